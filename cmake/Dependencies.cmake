@@ -1,0 +1,35 @@
+# Libraries come from Debian packages (scripts/install-deps).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(glm REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+# Debian's Recast/Detour ships neither a CMake package nor a pkg-config file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+set(recast_libs)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+  list(APPEND recast_libs ${RECAST_${lib}_LIBRARY})
+endforeach()
+add_library(tarvex_recast INTERFACE)
+target_include_directories(tarvex_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(tarvex_recast INTERFACE ${recast_libs})
+
+add_library(tarvex_bullet INTERFACE)
+target_include_directories(tarvex_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(tarvex_bullet INTERFACE ${BULLET_LIBRARIES})
+
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+add_library(tarvex_stb INTERFACE)
+target_include_directories(tarvex_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+include(GoogleTest)

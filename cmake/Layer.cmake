@@ -1,0 +1,30 @@
+# tarvex_layer(<name> DEPS <targets...>)
+# One static library per layer, built from every .cpp under the layer's folder.
+function(tarvex_layer name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A layer with no code yet still takes part in the dependency chain.
+    add_library(tarvex_${name} INTERFACE)
+    target_include_directories(tarvex_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(tarvex_${name} INTERFACE ${L_DEPS})
+    return()
+  endif()
+  add_library(tarvex_${name} STATIC ${sources})
+  target_include_directories(tarvex_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tarvex_${name} PUBLIC ${L_DEPS} PRIVATE tarvex_warnings)
+endfunction()
+
+# tarvex_test(<layer> DEPS <targets...>)
+# One test executable per layer, built from every .cpp under tests/<layer>.
+function(tarvex_test layer)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(tarvex_${layer}_tests ${sources})
+  target_link_libraries(tarvex_${layer}_tests PRIVATE ${T_DEPS} tarvex_testsupport GTest::gmock_main tarvex_warnings)
+  gtest_discover_tests(tarvex_${layer}_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TARVEX_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+endfunction()

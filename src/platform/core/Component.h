@@ -1,0 +1,93 @@
+#pragma once
+// Base of every component. Lifecycle, in order: created (when first in an active hierarchy),
+// enabled, before first frame, then per frame: physics step(s), frame, after frame; disabled and
+// destroyed at the end. Hooks are protected virtuals; the engine calls them through Lifecycle.
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct PointerEventData;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const { return _live; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Runs the routine at once up to its first wait; it ends when it returns, is stopped, or this
+    /// component is destroyed or its object deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual const char* TypeName() const = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    /// Declares the component's reference fields (see RefVisitor).
+    virtual void VisitRefs(RefVisitor&) {}
+
+    // Lifecycle hooks. Protected in spirit; public so that sibling components and the engine's
+    // physics and UI dispatch can reach them without friendship chains.
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnClick(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _live = false;          // in the engine's update list
+    bool _destroying = false;
+    bool _isTransform = false;
+};
+
+}  // namespace Engine
+
+/// Declares the copy and type-name hooks of a concrete component class.
+#define ENGINE_COMPONENT(Type)                                                  \
+public:                                                                          \
+    const char* TypeName() const override { return #Type; }                      \
+    std::unique_ptr<::Engine::Component> Clone() const override {                \
+        return std::make_unique<Type>(*this);                                    \
+    }
+
+#include "platform/core/GameObject.h"
+
+template <class T>
+T* Engine::Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}

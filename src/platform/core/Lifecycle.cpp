@@ -1,0 +1,247 @@
+#include "platform/core/Lifecycle.h"
+
+#include <algorithm>
+
+#include "platform/core/EngineLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+
+namespace Engine {
+namespace {
+struct State {
+    std::vector<Component*> live;  // update order; null where a component left
+    std::size_t holes = 0;
+    int passDepth = 0;
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<ObjectId> destroyQueue;
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    std::vector<std::unique_ptr<Component>> deadComponents;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        EngineLog::Exception(e);
+    }
+}
+
+bool Alive(const GameObject& g) { return g.IsAlive() && g.GetScene() && g.GetScene()->IsLive(); }
+
+template <class F>
+void PreOrder(GameObject& g, F&& f) {
+    f(g);
+    // Children may change while callbacks run; walk a snapshot of live handles.
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : g.GetTransform().Children()) children.emplace_back(&t->GetGameObject());
+    for (auto& c : children)
+        if (GameObject* child = c.Get()) PreOrder(*child, f);
+}
+}  // namespace
+
+void Lifecycle::GoLive(Component& c) {
+    auto& s = S();
+    c._live = true;
+    s.live.push_back(&c);
+    Guarded([&] { c.OnEnabled(); });
+    if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
+}
+
+void Lifecycle::LeaveLive(Component& c) {
+    auto& s = S();
+    c._live = false;
+    auto it = std::find(s.live.begin(), s.live.end(), &c);
+    if (it != s.live.end()) {
+        *it = nullptr;
+        ++s.holes;
+    }
+    Guarded([&] { c.OnDisabled(); });
+}
+
+void Lifecycle::Activate(GameObject& root) {
+    PreOrder(root, [](GameObject& g) {
+        if (!Alive(g) || g._destroying || !g.ActiveInHierarchy()) return;
+        // Components added by these callbacks run their own creation in Attach.
+        const std::size_t count = g._components.size();
+        for (std::size_t i = 0; i < count && i < g._components.size(); ++i) {
+            Component& c = *g._components[i];
+            if (c._isTransform || c._destroying) continue;
+            if (!c._created) {
+                c._created = true;
+                Guarded([&] { c.OnCreated(); });
+            }
+            if (c._enabled && !c._live && !c._destroying && !g._destroying && g.ActiveInHierarchy()) GoLive(c);
+        }
+    });
+}
+
+void Lifecycle::Deactivate(GameObject& root) {
+    PreOrder(root, [](GameObject& g) {
+        if (g.ActiveInHierarchy() && !g._destroying) return;
+        for (std::size_t i = 0; i < g._components.size(); ++i) {
+            Component& c = *g._components[i];
+            if (!c._live) continue;
+            RoutineScheduler::StopAll(c.Id());
+            LeaveLive(c);
+        }
+    });
+}
+
+void Lifecycle::ComponentAdded(Component& c) {
+    GameObject& g = c.GetGameObject();
+    if (!Alive(g) || !g.ActiveInHierarchy()) return;
+    c._created = true;
+    Guarded([&] { c.OnCreated(); });
+    if (c._enabled && !c._live && !c._destroying && g.ActiveInHierarchy()) GoLive(c);
+}
+
+void Lifecycle::SetComponentEnabled(Component& c, bool enabled) {
+    if (c._isTransform) return;
+    c._enabled = enabled;
+    GameObject& g = c.GetGameObject();
+    if (!Alive(g) || c._destroying) return;
+    if (enabled && !c._live && g.ActiveInHierarchy()) {
+        if (!c._created) {
+            c._created = true;
+            Guarded([&] { c.OnCreated(); });
+        }
+        if (c._enabled && !c._live) GoLive(c);
+    } else if (!enabled && c._live) {
+        LeaveLive(c);
+    }
+}
+
+void Lifecycle::QueueDestroy(Object& target) { S().destroyQueue.push_back(target.Id()); }
+
+void Lifecycle::DestroyNow(Object& target) {
+    if (auto* g = dynamic_cast<GameObject*>(&target)) DestroyObject(*g);
+    else if (auto* c = dynamic_cast<Component*>(&target)) DestroyComponent(*c);
+}
+
+void Lifecycle::DestroyObject(GameObject& root) {
+    if (root._destroying) return;
+    std::vector<GameObject*> tree;
+    PreOrder(root, [&](GameObject& g) {
+        g._destroying = true;
+        tree.push_back(&g);
+    });
+    for (GameObject* g : tree)
+        for (auto& c : g->_components)
+            if (c->_live) {
+                RoutineScheduler::StopAll(c->Id());
+                LeaveLive(*c);
+            }
+    for (GameObject* g : tree)
+        for (std::size_t i = 0; i < g->_components.size(); ++i) {
+            Component& c = *g->_components[i];
+            c._destroying = true;
+            RoutineScheduler::StopAll(c.Id());
+            if (c._created) Guarded([&] { c.OnDestroyed(); });
+        }
+    // Unlink the subtree from its parent or scene, then take ownership of every object in it.
+    root.GetTransform().DetachFromParent();
+    auto& s = S();
+    for (GameObject* g : tree) {
+        for (auto& c : g->_components) c->ReleaseIdentity();
+        g->ReleaseIdentity();
+        if (Scene* scene = g->GetScene())
+            if (auto owned = scene->Release(*g)) s.deadObjects.push_back(std::move(owned));
+    }
+}
+
+void Lifecycle::DestroyComponent(Component& c) {
+    if (c._destroying) return;
+    if (c._isTransform) {
+        EngineLog::Error("a transform cannot be destroyed on its own; destroy its object instead");
+        return;
+    }
+    c._destroying = true;
+    RoutineScheduler::StopAll(c.Id());
+    if (c._live) LeaveLive(c);
+    if (c._created) Guarded([&] { c.OnDestroyed(); });
+    c.ReleaseIdentity();
+    auto& list = c.GetGameObject()._components;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        S().deadComponents.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void Lifecycle::EndOfFrame() {
+    auto& s = S();
+    // Destroys queued by OnDestroyed callbacks of this batch are carried out in the same frame.
+    while (!s.destroyQueue.empty()) {
+        auto queue = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        for (ObjectId id : queue)
+            if (Object* o = Object::Find(id)) DestroyNow(*o);
+    }
+    if (s.passDepth == 0) {
+        s.deadObjects.clear();
+        s.deadComponents.clear();
+        Compact();
+    }
+}
+
+void Lifecycle::RunPass(Pass pass) {
+    auto& s = S();
+    const std::size_t count = s.live.size();
+    ++s.passDepth;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = s.live[i];
+        if (!c || !c->_live) continue;
+        try {
+            switch (pass) {
+                case Pass::PhysicsStep: c->OnPhysicsStep(); break;
+                case Pass::Frame: c->OnFrame(); break;
+                case Pass::AfterFrame: c->OnAfterFrame(); break;
+            }
+        } catch (const std::exception& e) {
+            EngineLog::Exception(e);
+        }
+    }
+    --s.passDepth;
+    if (s.passDepth == 0) Compact();
+}
+
+void Lifecycle::FlushStarts() {
+    auto& s = S();
+    while (!s.pendingStart.empty()) {
+        auto pending = std::move(s.pendingStart);
+        s.pendingStart.clear();
+        for (auto& ref : pending) {
+            Component* c = ref.Get();
+            if (!c || c->_started || !c->_live) continue;
+            c->_started = true;
+            Guarded([&] { c->OnStart(); });
+        }
+    }
+}
+
+void Lifecycle::Compact() {
+    auto& s = S();
+    if (s.holes * 4 < s.live.size() + 16) return;
+    std::erase(s.live, nullptr);
+    s.holes = 0;
+}
+
+std::size_t Lifecycle::LiveCount() { return S().live.size() - S().holes; }
+
+void Lifecycle::Clear() {
+    auto& s = S();
+    s.live.clear();
+    s.holes = 0;
+    s.pendingStart.clear();
+    s.destroyQueue.clear();
+    s.deadObjects.clear();
+    s.deadComponents.clear();
+}
+
+}  // namespace Engine

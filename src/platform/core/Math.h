@@ -1,0 +1,51 @@
+#pragma once
+// Math types and the world conventions: metres, +y up, +z forward, +x right when facing +z;
+// a positive yaw turns +z toward +x. Euler angles are degrees, applied z, then x, then y.
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace Engine {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+using Matrix4 = glm::mat4;
+
+struct Vector2Int {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Vector2Int&) const = default;
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    float XMax() const { return x + width; }
+    float YMax() const { return y + height; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+namespace Math {
+inline const Vector3 kUp{0, 1, 0};
+inline const Vector3 kRight{1, 0, 0};
+inline const Vector3 kForward{0, 0, 1};
+
+Quaternion Euler(Vector3 degrees);
+Vector3 ToEuler(Quaternion q);  // degrees in [0, 360)
+Quaternion AngleAxis(float degrees, Vector3 axis);
+Quaternion LookRotation(Vector3 forward, Vector3 up = kUp);
+float Angle(Quaternion a, Quaternion b);  // degrees
+Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+float Clamp01(float v);
+float Lerp(float a, float b, float t);
+float InverseLerp(float a, float b, float v);
+float Repeat(float t, float length);
+float DeltaAngle(float current, float target);
+float MoveTowards(float current, float target, float maxDelta);
+Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
+}  // namespace Math
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+// Identity of every engine object (scene objects, components, assets). Each object holds a slot in
+// one registry; destroying it bumps the slot's generation, so a handle taken earlier reads as empty
+// and never as whatever reuses the slot later.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace Engine {
+
+struct ObjectId {
+    std::uint32_t slot = 0;  // 0: no object
+    std::uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object&);  // a copy is a new object with its own identity
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    ObjectId Id() const { return _id; }
+    /// True until the object is destroyed (DestroyImmediate, or the end of the frame after Destroy).
+    bool IsAlive() const { return _id.slot != 0; }
+
+    /// The live object holding this id, or null.
+    static Object* Find(ObjectId id);
+    static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
+    static std::size_t LiveCount();
+
+protected:
+    /// Releases the identity early: handles read as empty from now on, while the memory stays
+    /// valid until the engine frees it.
+    void ReleaseIdentity();
+
+private:
+    ObjectId _id;
+};
+
+/// Upcast to the identity of an object given through any of its polymorphic interfaces.
+template <class T>
+Object* ObjectOf(T* p) {
+    if constexpr (std::is_base_of_v<Object, T>) return p;
+    else return dynamic_cast<Object*>(p);
+}
+
+}  // namespace Engine

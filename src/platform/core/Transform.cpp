@@ -1,0 +1,136 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+
+namespace Engine {
+
+Transform::Transform() = default;
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      _localPosition(other._localPosition),
+      _localRotation(other._localRotation),
+      _localScale(other._localScale) {}
+
+void Transform::MarkChanged() {
+    _changed = true;
+    for (Transform* c : _children) c->MarkChanged();
+}
+
+void Transform::DetachFromParent() {
+    if (_parent) {
+        std::erase(_parent->_children, this);
+        _parent = nullptr;
+    } else if (auto* scene = GetGameObject().GetScene()) {
+        scene->RemoveRoot(GetGameObject());
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    for (Transform* p = parent; p; p = p->_parent)
+        if (p == this) throw ArgumentError("a transform cannot become a child of its own descendant");
+    Vector3 pos = Position();
+    Quaternion rot = Rotation();
+    Vector3 scale = LossyScale();
+    bool wasActive = GetGameObject().ActiveInHierarchy();
+    DetachFromParent();
+    _parent = parent;
+    if (parent) {
+        parent->_children.push_back(this);
+        Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
+    } else {
+        GetGameObject().GetScene()->AddRoot(GetGameObject());
+    }
+    if (worldPositionStays) {
+        Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
+        _localScale = scale / glm::max(glm::abs(parentScale), Vector3(1e-9f)) * glm::sign(parentScale);
+        SetRotation(rot);
+        SetPosition(pos);
+    }
+    MarkChanged();
+    GetGameObject().ActivationChanged(wasActive);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    for (Transform* c : _children)
+        if (c->GetGameObject().Name() == name) return c;
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = _parent ? _parent->_children : GetGameObject().GetScene()->RootTransforms();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = _parent ? _parent->_children : GetGameObject().GetScene()->RootTransforms();
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Transform::SetLocalPosition(Vector3 p) {
+    _localPosition = p;
+    MarkChanged();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    _localRotation = glm::normalize(q);
+    MarkChanged();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    _localScale = s;
+    MarkChanged();
+}
+
+Matrix4 Transform::LocalMatrix() const {
+    Matrix4 m = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+Matrix4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
+Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
+
+Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+}
+
+Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetRotation(q);
+    SetPosition(p);
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(LocalToWorld() * Vector4(p, 1)); }
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return Vector3(WorldToLocal() * Vector4(p, 1)); }
+Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
+Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(Rotation()) * d; }
+
+void Transform::LookAt(Vector3 target, Vector3 up) { SetRotation(Math::LookRotation(target - Position(), up)); }
+
+}  // namespace Engine

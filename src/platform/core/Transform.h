@@ -1,0 +1,86 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, with the ordered children.
+// Every object has exactly one; it cannot be removed. Sibling order is draw order in the UI.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Engine {
+
+class Transform final : public Component {
+    ENGINE_COMPONENT(Transform)
+public:
+    Transform();
+    Transform(const Transform& other);  // a copy has no parent and no children
+
+    Transform* Parent() const { return _parent; }
+    /// Re-parents; keeps the world pose when `worldPositionStays`, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    const std::vector<Transform*>& Children() const { return _children; }
+    std::size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(std::size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
+    /// Direct child by object name, or null.
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Math::Euler(degrees)); }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s);
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 EulerAngles() const { return Math::ToEuler(Rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+    Matrix4 LocalMatrix() const;
+    Matrix4 LocalToWorld() const;
+    Matrix4 WorldToLocal() const;
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const;
+    Vector3 InverseTransformDirection(Vector3 d) const;
+
+    Vector3 Forward() const { return Rotation() * Math::kForward; }
+    Vector3 Right() const { return Rotation() * Math::kRight; }
+    Vector3 Up() const { return Rotation() * Math::kUp; }
+
+    void Translate(Vector3 delta) { SetPosition(Position() + delta); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(_localRotation * Math::Euler(eulerDegrees)); }
+    void LookAt(Vector3 target, Vector3 up = Math::kUp);
+
+    /// Set when this transform or an ancestor moved; whoever follows transforms clears it.
+    bool HasChanged() const { return _changed; }
+    void ClearChanged() { _changed = false; }
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    void MarkChanged();
+    void DetachFromParent();
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{0};
+    Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localScale{1};
+    bool _changed = true;
+};
+
+}  // namespace Engine

@@ -1,0 +1,48 @@
+#pragma once
+// The persistent key-value preference store: typed int, float and string entries in one SQLite file,
+// `prefs.sqlite3` in the data directory.
+//
+// Contracts:
+// - Every write is its own transaction and is on disk when the call returns.
+// - An entry has one type; a read that asks for another type gets the caller's default, and a write
+//   of another type replaces the entry together with its type.
+// - A file that is not a preference store (not a database, foreign schema, damaged) is reported in
+//   one error line, renamed to `prefs.sqlite3.corrupt-<local time>` (never deleted) and replaced by
+//   a fresh store. When the data directory or the file cannot be written, one error line says so and
+//   the store keeps working in memory (with whatever the file held) for the rest of the run.
+// - Main thread only.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Prefs {
+public:
+    Prefs() = delete;
+
+    /// Opens or creates `dataDir/prefs.sqlite3`, creating the directory; closes any store open
+    /// before. Returns whether the store is backed by the file; false means it fell back to memory
+    /// (the reason is already logged).
+    static bool Open(const std::filesystem::path& dataDir);
+    /// The first of: `cliDataDir`, $TARVEX_DATA_DIR, $XDG_DATA_HOME/tarvex (only when absolute),
+    /// ~/.local/share/tarvex. Empty values count as unset.
+    static std::filesystem::path DataDirectory(std::optional<std::string> cliDataDir);
+    static void Close();
+    /// The open file, or an empty path when nothing is open or the store lives in memory.
+    static std::filesystem::path FilePath();
+
+    // Reads and writes open DataDirectory(std::nullopt) when nothing is open.
+    static void SetInt(std::string_view key, int value);
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+};
+
+}  // namespace Engine

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Probe : public Component {
+    ENGINE_COMPONENT(Probe)
+public:
+    std::string tag = "p";
+    void OnCreated() override { g_calls.push_back(tag + ".created"); }
+    void OnEnabled() override { g_calls.push_back(tag + ".enabled"); }
+    void OnStart() override { g_calls.push_back(tag + ".start"); }
+    void OnPhysicsStep() override { g_calls.push_back(tag + ".physics"); }
+    void OnFrame() override { g_calls.push_back(tag + ".frame"); }
+    void OnAfterFrame() override { g_calls.push_back(tag + ".after"); }
+    void OnDisabled() override { g_calls.push_back(tag + ".disabled"); }
+    void OnDestroyed() override { g_calls.push_back(tag + ".destroyed"); }
+};
+
+class LifecycleTest : public Testing::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        g_calls.clear();
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AddingToActiveObjectCreatesAndEnablesAtOnceStartsBeforeFirstFrame) {
+    auto* g = GameObject::Create("A");
+    auto* p = g->AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.created", "p.enabled"}));
+    g_calls.clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.start", "p.physics", "p.frame", "p.after"}));
+    EXPECT_TRUE(p->IsActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilActivated) {
+    auto* g = GameObject::Create("A");
+    g->SetActive(false);
+    g->AddComponent<Probe>();
+    Step();
+    EXPECT_TRUE(g_calls.empty());
+    g->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.created", "p.enabled"}));
+    g->SetActive(false);
+    EXPECT_EQ(g_calls.back(), "p.disabled");
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndEmptiesRefs) {
+    auto* g = GameObject::Create("A");
+    auto* child = GameObject::Create("B", g->GetTransform());
+    Ref<Probe> p = child->AddComponent<Probe>();
+    Ref<GameObject> ref = g;
+    GameObject::Destroy(g);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(p);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(g_calls.back(), "p.destroyed");
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRunsCallbacksAtOnce) {
+    auto* g = GameObject::Create("A");
+    Ref<Probe> p = g->AddComponent<Probe>();
+    g_calls.clear();
+    GameObject::DestroyImmediate(g);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.disabled", "p.destroyed"}));
+}
+
+namespace {
+class Holder : public Component {
+    ENGINE_COMPONENT(Holder)
+public:
+    Ref<GameObject> target;
+    Ref<Probe> probe;
+    void VisitRefs(RefVisitor& v) override {
+        v(target);
+        v(probe);
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideTheCopy) {
+    auto* tpl = GameObject::CreateTemplate("Runner");
+    auto* fist = GameObject::Create("Fist", tpl->GetTransform());
+    auto* outside = GameObject::Create("Outside");
+    auto* h = tpl->AddComponent<Holder>();
+    h->probe = fist->AddComponent<Probe>();
+    h->target = outside;
+    EXPECT_TRUE(g_calls.empty()) << "templates never come alive";
+
+    GameObject* copy = GameObject::Instantiate(*tpl);
+    auto* ch = copy->GetComponent<Holder>();
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->probe.Get(), copy->GetTransform().GetChild(0)->GetGameObject().GetComponent<Probe>());
+    EXPECT_NE(ch->probe.Get(), h->probe.Get());
+    EXPECT_EQ(ch->target.Get(), outside);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.created", "p.enabled"}));
+}
+
+TEST_F(LifecycleTest, AsyncSceneLoadSpansFramesAndReportsProgress) {
+    SceneLoader::Register("Two", {[] { GameObject::Create("X")->AddComponent<Probe>(); },
+                                  [] { GameObject::Create("Y"); }});
+    auto* old = GameObject::Create("Old");
+    Ref<GameObject> oldRef = old;
+    auto op = SceneLoader::LoadAsync("Two");
+    std::vector<float> progress{op->Progress()};
+    int frames = 0;
+    while (!op->IsDone() && frames < 10) {
+        Step();
+        ++frames;
+        progress.push_back(op->Progress());
+    }
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(progress.front(), 0.f);
+    EXPECT_EQ(progress.back(), 1.f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FALSE(oldRef);
+    EXPECT_EQ(SceneLoader::Active().Name(), "Two");
+    EXPECT_NE(GameObject::Find("X"), nullptr);
+}
