@@ -1,1 +1,73 @@
-int main() { return 0; }
+// tarvex: command line, host selection and the main loop.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "content/ContentRegistry.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::optional<std::string> dataDir;
+    bool dumpObjects = false;
+};
+
+bool Done(const Options& o, int frame) {
+    if (Engine::Application::QuitRequested()) return true;
+    if (o.frames && frame >= *o.frames) return true;
+    if (o.seconds && Engine::Time::UnscaledTime() >= *o.seconds - 1e-9) return true;
+    return false;
+}
+
+int RunHeadless(const Options& o) {
+    Engine::Application::SetHeadless(true);
+    for (int frame = 0; !Done(o, frame); ++frame) Engine::Runtime::Frame(static_cast<float>(o.dt));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tarvex: a runner race. Hold the pointer to run, drag sideways to steer.", "tarvex"};
+    Options o;
+    app.set_version_flag("--version", std::string("tarvex ") + TARVEX_VERSION);
+    app.add_flag("--headless", o.headless, "Run without window, GL or audio device, on a simulated clock");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", o.seconds, "Stop after S seconds of simulated time")->check(CLI::PositiveNumber);
+    app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences");
+    app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "tarvex: error: %s\nRun 'tarvex --help' for usage.\n", e.what());
+        return 2;
+    }
+
+    Engine::Prefs::Open(Engine::Prefs::DataDirectory(o.dataDir));
+    Tarvex::Content::RegisterAll();
+    Engine::SceneLoader::Load("InitScene");
+
+    int status = RunHeadless(o);
+
+    if (o.dumpObjects) Engine::Runtime::DumpObjects(std::cout);
+    Engine::Runtime::Reset();
+    Engine::Prefs::Close();
+    return status;
+}

@@ -94,7 +94,14 @@ void RoutineScheduler::Resume(WaitKind phase) {
         } else if (p.waitFrame < frame) {
             switch (p.wait) {
                 case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::Until: ready = p.condition && p.condition(); break;
+                case WaitKind::Until:
+                    try {
+                        ready = p.condition && p.condition();
+                    } catch (const std::exception& ex) {
+                        EngineLog::Exception(ex);
+                        e.stopped = true;
+                    }
+                    break;
                 case WaitKind::Seconds: ready = Time::Now() >= p.resumeAt; break;
                 case WaitKind::SecondsUnscaled: ready = Time::UnscaledTime() >= p.resumeAt; break;
                 default: break;

@@ -1,0 +1,75 @@
+#include "framework/core/SceneManager.h"
+
+#include <string>
+
+#include "platform/core/EngineLog.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SceneLoader.h"
+
+namespace Lumeno {
+namespace {
+Engine::Ref<SceneManager>& InstanceRef() {
+    static Engine::Ref<SceneManager> instance;
+    return instance;
+}
+}  // namespace
+
+ISceneManager* SceneManager::Instance() { return InstanceRef().Get(); }
+
+void SceneManager::OnCreated() {
+    auto& instance = InstanceRef();
+    if (!instance || instance.Get() == this) {
+        instance = this;
+        Engine::GameObject::MarkPersistent(GetGameObject());
+    } else {
+        Engine::GameObject::Destroy(&GetGameObject());
+    }
+}
+
+SceneName SceneManager::CurrentScene() const {
+    const std::string& name = Engine::SceneLoader::Active().Name();
+    if (auto scene = SceneNameFromString(name)) return *scene;
+    throw Engine::ArgumentError("Requested value '" + name + "' was not found.");
+}
+
+void SceneManager::RaiseEnded(LoadSceneResult result, SceneName sceneName) {
+    if (_ended.HasHandlers()) _ended.Raise(result, sceneName);
+}
+
+void SceneManager::ChangeScene(SceneName sceneName, bool async) {
+    if (_loadRoutine) {
+        StopRoutine(*_loadRoutine);
+        RaiseEnded(LoadSceneResult::Interrupted, sceneName);
+    }
+    if (_started.HasHandlers()) _started.Raise(sceneName);
+    if (!async) {
+        try {
+            Engine::SceneLoader::Load(SceneNameToString(sceneName));
+        } catch (const std::exception& e) {
+            Engine::EngineLog::Error(e.what());
+            RaiseEnded(LoadSceneResult::Failed, sceneName);
+            return;
+        }
+        RaiseEnded(LoadSceneResult::Success, sceneName);
+        return;
+    }
+    _loadRoutine = StartRoutine(LoadRoutine(sceneName));
+}
+
+Engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
+    std::shared_ptr<Engine::SceneLoadOperation> operation;
+    try {
+        operation = Engine::SceneLoader::LoadAsync(SceneNameToString(sceneName));
+    } catch (const std::exception& e) {
+        Engine::EngineLog::Error(e.what());
+        RaiseEnded(LoadSceneResult::Failed, sceneName);
+        co_return;
+    }
+    while (!operation->IsDone()) {
+        if (_percent.HasHandlers()) _percent.Raise(operation->Progress());
+        co_await Engine::NextFrame{};
+    }
+    RaiseEnded(LoadSceneResult::Success, sceneName);
+}
+
+}  // namespace Lumeno
