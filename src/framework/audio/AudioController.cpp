@@ -1,14 +1,49 @@
 #include "framework/audio/AudioController.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "framework/persistence/DataContainer.h"
+#include "framework/persistence/DataManager.h"
+#include "platform/audio/BuiltInClips.h"
+#include "platform/core/EngineLog.h"
+#include "platform/tween/Tweens.h"
+
 namespace Lumeno {
 namespace {
-Engine::Ref<AudioController>& InstanceRef() {
+
+constexpr const char* kNoClip = "No clip received";
+
+/// Muted exactly when the saved volume is not above the smallest positive float.
+bool Silent(float volume) { return !(volume > std::numeric_limits<float>::denorm_min()); }
+
+void ApplyMute(Engine::AudioSource& source, bool mute) {
+    if (source.Mute() != mute) source.SetMute(mute);
+}
+
+bool HasClipNamed(const Engine::AudioSource* source, std::string_view name) {
+    const Engine::AudioClip* clip = source ? source->Clip() : nullptr;
+    return clip && clip->Name() == name;
+}
+
+}  // namespace
+
+Engine::Ref<AudioController>& AudioController::InstanceRef() {
     static Engine::Ref<AudioController> instance;
     return instance;
 }
-}  // namespace
 
-AudioController* AudioController::Instance() { return InstanceRef().Get(); }
+IAudioController* AudioController::Instance() { return InstanceRef().Get(); }
+
+void AudioController::VisitRefs(Engine::RefVisitor& v) {
+    v(_soundSourcesList);
+    v(_pausedSourcesList);
+    v(_audioContainerGO);
+    v(_musicContainerGO);
+    v(_musicSource);
+}
+
+// ---- start-up and the per-frame sweep ----
 
 void AudioController::OnCreated() {
     auto& instance = InstanceRef();
@@ -18,6 +53,393 @@ void AudioController::OnCreated() {
     }
     instance = this;
     Engine::GameObject::MarkPersistent(GetGameObject());
+    Engine::BuiltInClips::LoadAll();
+
+    _musicContainerGO = &GetGameObject();
+    AudioSource* music = GetGameObject().AddComponent<AudioSource>();
+    music->SetLoop(true);
+    if (IDataManager* data = DataManager::Instance()) _musicVolume = data->DataContainer().VolumeMusic();
+    music->SetVolume(_musicVolume);
+    _musicSource = music;
+    CreateSoundContainer();
 }
+
+void AudioController::CreateSoundContainer() {
+    Engine::GameObject* container = Engine::GameObject::Create(kSoundsObjectName);
+    Engine::GameObject::MarkPersistent(*container);
+    _audioContainerGO = container;
+}
+
+void AudioController::OnFrame() {
+    // Without the data service there are no saved volumes to apply; finished sounds still go.
+    IDataManager* data = DataManager::Instance();
+    const float soundVolume = data ? data->DataContainer().VolumeSound() : 0.f;
+    if (data) {
+        _musicVolume = data->DataContainer().VolumeMusic();
+        if (AudioSource* music = _musicSource.Get()) ApplyMute(*music, Silent(_musicVolume));
+    }
+    for (std::size_t i = 0; i < _soundSourcesList.size();) {
+        AudioSource* source = _soundSourcesList[i].Get();
+        if (!source || (source->Time() == 0 && !source->IsPlaying() && !IsPaused(source))) {
+            RemoveSourceAt(static_cast<int>(i));  // the next entry moves into place i
+            continue;
+        }
+        if (data) {
+            source->SetVolume(soundVolume);
+            ApplyMute(*source, Silent(soundVolume));
+        }
+        ++i;
+    }
+}
+
+// ---- sources ----
+
+Engine::AudioSource* AudioController::CreateSource(Engine::GameObject& hostObject) {
+    AudioSource* source = hostObject.AddComponent<AudioSource>();
+    _soundSourcesList.emplace_back(source);
+    return source;
+}
+
+bool AudioController::RemoveSource(AudioSource* soundSource) {
+    std::erase_if(_pausedSourcesList, [&](const auto& r) { return r.Get() == soundSource; });
+    const auto it = std::find_if(_soundSourcesList.begin(), _soundSourcesList.end(),
+                                 [&](const auto& r) { return r.Get() == soundSource; });
+    const bool listed = it != _soundSourcesList.end();
+    if (listed) _soundSourcesList.erase(it);
+    if (soundSource) Engine::GameObject::Destroy(soundSource);
+    return listed;
+}
+
+void AudioController::RemoveSourceAt(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= _soundSourcesList.size()) return;
+    AudioSource* source = _soundSourcesList[static_cast<std::size_t>(index)].Get();
+    _soundSourcesList.erase(_soundSourcesList.begin() + index);
+    if (!source) return;
+    std::erase_if(_pausedSourcesList, [&](const auto& r) { return r.Get() == source; });
+    Engine::GameObject::Destroy(source);
+}
+
+Engine::AudioSource* AudioController::FindSource(std::string_view soundClipName) {
+    for (const auto& r : _soundSourcesList)
+        if (HasClipNamed(r.Get(), soundClipName)) return r.Get();
+    return nullptr;
+}
+
+Engine::AudioSource* AudioController::FindSource(AudioClip* clip) {
+    for (const auto& r : _soundSourcesList)
+        if (AudioSource* s = r.Get(); s && s->Clip() == clip) return s;
+    return nullptr;
+}
+
+bool AudioController::IsPaused(const AudioSource* source) const {
+    return source && std::any_of(_pausedSourcesList.begin(), _pausedSourcesList.end(),
+                                 [&](const auto& r) { return r.Get() == source; });
+}
+
+std::vector<Engine::AudioSource*> AudioController::Snapshot() const {
+    std::vector<AudioSource*> out;
+    for (const auto& r : _soundSourcesList) out.push_back(r.Get());
+    return out;
+}
+
+Engine::TweenHandle AudioController::SetVolumeSource(AudioSource* soundSource, float volume, float delayFade) {
+    if (!soundSource) {
+        Engine::EngineLog::Error(kNoClip);
+        return {};
+    }
+    if (delayFade == 0) soundSource->SetVolume(volume);
+    // Completing the fades still running lands any pause, stop or removal they were to end in.
+    Engine::Tweens::Kill(soundSource, true);
+    Engine::Ref<AudioSource> source = soundSource;
+    return Engine::Tweens::To(
+               [source] { return source ? source->Volume() : 0.f; },
+               [source](float v) {
+                   if (source) source->SetVolume(v);
+               },
+               std::clamp(volume, 0.f, 1.f), delayFade)
+        .SetTarget(soundSource);
+}
+
+float AudioController::PlaySource(std::string_view soundClipName, AudioSource* soundSource, float delayFade,
+                                  float volume, bool loop) {
+    return PlaySource(GetClip(soundClipName), soundSource, delayFade, volume, loop);
+}
+
+float AudioController::PlaySource(AudioClip* soundClip, AudioSource* soundSource, float delayFade, float volume,
+                                  bool loop) {
+    if (!soundClip) {
+        Engine::EngineLog::Error(kNoClip);
+        return 0;
+    }
+    if (!soundSource) throw Engine::NullReferenceError("PlaySource needs an audio source");
+    soundSource->SetLoop(loop);
+    soundSource->SetClip(soundClip);
+    soundSource->Play();
+    SetVolumeSource(soundSource, volume, delayFade);
+    return soundClip->Length();
+}
+
+void AudioController::PauseSource(AudioSource* soundSource, float delayFade) {
+    if (soundSource) _pausedSourcesList.emplace_back(soundSource);
+    Engine::Ref<AudioSource> source = soundSource;
+    SetVolumeSource(soundSource, 0, delayFade).OnComplete([source] {
+        if (source) source->Pause();
+    });
+}
+
+void AudioController::UnPauseSource(AudioSource* soundSource, float delayFade, bool) {
+    const auto it = std::find_if(_pausedSourcesList.begin(), _pausedSourcesList.end(),
+                                 [&](const auto& r) { return r.Get() == soundSource; });
+    if (it != _pausedSourcesList.end()) _pausedSourcesList.erase(it);
+    if (soundSource) {
+        // A pause fade still running must land before the resume, or it would pause the sound again.
+        Engine::Tweens::Kill(soundSource, true);
+        soundSource->UnPause();
+    }
+    SetVolumeSource(soundSource, 1.0f, delayFade);
+}
+
+void AudioController::StopSource(AudioSource* soundSource, float delayFade) {
+    Engine::Ref<AudioSource> source = soundSource;
+    Engine::Ref<AudioController> self = this;
+    SetVolumeSource(soundSource, 0, delayFade).OnComplete([self, source] {
+        if (self) self->RemoveSource(source.Get());
+    });
+}
+
+Engine::AudioClip* AudioController::GetClip(std::string_view soundClipName) {
+    return Engine::BuiltInClips::Find(soundClipName);
+}
+
+// ---- music ----
+
+void AudioController::PlayMusic(AudioClip* soundClip, float delayFade) {
+    Engine::Ref<AudioSource> old = _musicSource;
+    _isMusicPaused = false;
+    StopMusic(delayFade);
+    Engine::Tweens::DelayedCall(
+        delayFade,
+        [old] {
+            if (old) Engine::GameObject::Destroy(old.Get());
+        },
+        false);
+    Engine::GameObject& host = _musicContainerGO ? *_musicContainerGO : GetGameObject();
+    AudioSource* music = host.AddComponent<AudioSource>();
+    music->SetLoop(true);
+    music->SetVolume(0);
+    _musicSource = music;
+    PlaySource(soundClip, music, delayFade, _musicVolume, true);
+}
+
+void AudioController::PlayMusic(std::string_view soundClipName, float delayFade) {
+    PlayMusic(GetClip(soundClipName), delayFade);
+}
+
+void AudioController::StopMusic(float delayFade) {
+    Engine::Ref<AudioSource> source = _musicSource;
+    SetVolumeSource(_musicSource.Get(), 0, delayFade).OnComplete([source] {
+        if (source) source->Stop();
+    });
+}
+
+void AudioController::PauseMusic(float delayFade) {
+    _isMusicPaused = true;
+    Engine::Ref<AudioSource> source = _musicSource;
+    SetVolumeSource(_musicSource.Get(), 0, delayFade).OnComplete([source] {
+        if (source) source->Pause();
+    });
+}
+
+void AudioController::UnPauseMusic(float delayFade) {
+    _isMusicPaused = false;
+    if (AudioSource* music = _musicSource.Get()) {
+        Engine::Tweens::Kill(music, true);  // as in UnPauseSource: land a pending pause first
+        music->UnPause();
+    }
+    SetVolumeSource(_musicSource.Get(), _musicVolume, delayFade);
+}
+
+void AudioController::PlayOrUnPauseMusic(AudioClip* soundClip, float delayFade) {
+    if (IsMusicClip(soundClip) && _isMusicPaused)
+        UnPauseMusic(delayFade);
+    else
+        PlayMusic(soundClip, delayFade);
+}
+
+void AudioController::PlayOrUnPauseMusic(std::string_view soundClipName, float delayFade) {
+    if (IsMusicClip(soundClipName) && _isMusicPaused)
+        UnPauseMusic(delayFade);
+    else
+        PlayMusic(soundClipName, delayFade);
+}
+
+void AudioController::PlayMusicIfNotPlaying(AudioClip* soundClip, float delayFade) {
+    if (!IsMusicPlaying(soundClip)) PlayMusic(soundClip, delayFade);
+}
+
+float AudioController::PlayMusicIfNotPlaying(std::string_view soundClipName, float delayFade) {
+    if (IsMusicPlaying(soundClipName)) return 0;
+    AudioClip* clip = GetClip(soundClipName);
+    PlayMusic(clip, delayFade);
+    return clip ? clip->Length() : 0.f;
+}
+
+Engine::AudioClip* AudioController::GetMusicClip() { return _musicSource ? _musicSource->Clip() : nullptr; }
+bool AudioController::IsMusicClip(AudioClip* soundClip) { return GetMusicClip() == soundClip; }
+bool AudioController::IsMusicClip(std::string_view soundClipName) { return HasClipNamed(_musicSource.Get(), soundClipName); }
+bool AudioController::IsMusicPaused(AudioClip* soundClip) { return _isMusicPaused && IsMusicClip(soundClip); }
+bool AudioController::IsMusicPaused(std::string_view soundClipName) {
+    return _isMusicPaused && IsMusicClip(soundClipName);
+}
+bool AudioController::IsMusicPlaying() { return _musicSource && _musicSource->IsPlaying(); }
+bool AudioController::IsMusicPlaying(AudioClip* soundClip) { return IsMusicPlaying() && IsMusicClip(soundClip); }
+bool AudioController::IsMusicPlaying(std::string_view soundClipName) {
+    return IsMusicPlaying() && IsMusicClip(soundClipName);
+}
+
+Engine::TweenHandle AudioController::SetMusicVolume(float volume, float delayFade) {
+    _musicVolume = volume;
+    if (IDataManager* data = DataManager::Instance()) data->DataContainer().SetVolumeMusic(volume);
+    return SetVolumeSource(_musicSource.Get(), _musicVolume, delayFade);
+}
+
+float AudioController::GetMusicSourceVolume() { return _musicSource ? _musicSource->Volume() : 0.f; }
+
+// ---- sounds ----
+
+float AudioController::Play(AudioClip* soundClip, float delayFade, bool loop) {
+    if (!_audioContainerGO) throw Engine::NullReferenceError("the sound container is gone");
+    return PlaySource(soundClip, CreateSource(*_audioContainerGO), delayFade, 1.0f, loop);
+}
+
+float AudioController::Play(std::string_view soundClipName, float delayFade, bool loop) {
+    return Play(GetClip(soundClipName), delayFade, loop);
+}
+
+void AudioController::PlayOrUnPause(AudioClip* soundClip, float delayFade, bool loop) {
+    if (IsSoundPaused(soundClip))
+        UnPause(soundClip, delayFade, loop);
+    else
+        Play(soundClip, delayFade, loop);
+}
+
+void AudioController::PlayOrUnPause(std::string_view soundClipName, float delayFade, bool loop) {
+    if (IsSoundPaused(soundClipName))
+        UnPause(soundClipName, delayFade, loop);
+    else
+        Play(soundClipName, delayFade, loop);
+}
+
+void AudioController::PlayIfNotPlaying(AudioClip* soundClip, float delayFade, bool loop) {
+    if (!IsSoundPlaying(soundClip)) Play(soundClip, delayFade, loop);
+}
+
+void AudioController::PlayIfNotPlaying(std::string_view soundClipName, float delayFade, bool loop) {
+    if (!IsSoundPlaying(soundClipName)) Play(soundClipName, delayFade, loop);
+}
+
+void AudioController::Pause(float delayFade) {
+    for (AudioSource* s : Snapshot()) PauseSource(s, delayFade);
+}
+
+bool AudioController::Pause(AudioClip* soundClip, float delayFade) {
+    AudioSource* s = FindSource(soundClip);
+    if (!s) return false;
+    PauseSource(s, delayFade);
+    return true;
+}
+
+bool AudioController::Pause(std::string_view soundClipName, float delayFade) {
+    AudioSource* s = FindSource(soundClipName);
+    if (!s) return false;
+    PauseSource(s, delayFade);
+    return true;
+}
+
+void AudioController::UnPause(float delayFade, bool) {
+    for (AudioSource* s : Snapshot()) UnPauseSource(s, delayFade, false);
+}
+
+bool AudioController::UnPause(AudioClip* clip, float delayFade, bool) {
+    AudioSource* s = FindSource(clip);
+    if (!s) return false;
+    UnPauseSource(s, delayFade, false);
+    return true;
+}
+
+bool AudioController::UnPause(std::string_view soundClipName, float delayFade, bool) {
+    AudioSource* s = FindSource(soundClipName);
+    if (!s) return false;
+    UnPauseSource(s, delayFade, false);
+    return true;
+}
+
+void AudioController::Stop(float delayFade) {
+    for (AudioSource* s : Snapshot()) StopSource(s, delayFade);
+}
+
+bool AudioController::Stop(AudioClip* clip, float delayFade) {
+    AudioSource* s = FindSource(clip);
+    if (!s) return false;
+    StopSource(s, delayFade);
+    return true;
+}
+
+bool AudioController::Stop(std::string_view soundClipName, float delayFade) {
+    AudioSource* s = FindSource(soundClipName);
+    if (!s) return false;
+    StopSource(s, delayFade);
+    return true;
+}
+
+bool AudioController::IsSoundPlaying(AudioClip* soundClip) {
+    AudioSource* s = FindSource(soundClip);
+    return s && s->IsPlaying();
+}
+
+bool AudioController::IsSoundPlaying(std::string_view soundClipName) {
+    AudioSource* s = FindSource(soundClipName);
+    return s && s->IsPlaying();
+}
+
+bool AudioController::IsSoundPlaying() {
+    return std::any_of(_soundSourcesList.begin(), _soundSourcesList.end(),
+                       [](const auto& r) { return r && r->IsPlaying(); });
+}
+
+bool AudioController::IsSoundPaused(AudioClip* soundClip) { return IsPaused(FindSource(soundClip)); }
+bool AudioController::IsSoundPaused(std::string_view soundClipName) { return IsPaused(FindSource(soundClipName)); }
+
+void AudioController::SetVolume(float volume, float delayFade) {
+    for (AudioSource* s : Snapshot()) SetVolumeSource(s, volume, delayFade);
+}
+
+Engine::TweenHandle AudioController::SetVolume(AudioClip* soundClip, float volume, float delayFade) {
+    return SetVolumeSource(FindSource(soundClip), volume, delayFade);
+}
+
+Engine::TweenHandle AudioController::SetVolume(std::string_view soundClipName, float volume, float delayFade) {
+    return SetVolumeSource(FindSource(soundClipName), volume, delayFade);
+}
+
+float AudioController::GetSourceVolume(AudioClip* soundClip) {
+    AudioSource* s = FindSource(soundClip);
+    return s ? s->Volume() : 0.f;
+}
+
+float AudioController::GetSourceVolume(std::string_view soundClipName) {
+    AudioSource* s = FindSource(soundClipName);
+    return s ? s->Volume() : 0.f;
+}
+
+// ---- scene changes ----
+
+void AudioController::OnSceneLoadStartedHandler(SceneName) {
+    Stop(0);
+    _soundSourcesList.clear();
+    _pausedSourcesList.clear();
+}
+
+void AudioController::OnSceneLoadEndedHandler(LoadSceneResult, SceneName) { CreateSoundContainer(); }
 
 }  // namespace Lumeno

@@ -34,7 +34,7 @@ Engine::Routine CoreServices::LoadRoutine(Engine::Component&) {
     auto eventSystemRequest = Engine::Resources::LoadAsync(kEventSystemPath);
     Engine::EngineLog::Info("Load LumenoSettings");
     auto settingsRequest = Engine::Resources::LoadAsync(LumenoSettings::kResourceName);
-    co_await Engine::WaitUntil{[settingsRequest] { return settingsRequest->IsDone(); }};
+    co_await Engine::WaitUntil{[&settingsRequest] { return settingsRequest->IsDone(); }};
 
     Engine::Object* asset = settingsRequest->Asset();
     auto* settings = dynamic_cast<LumenoSettings*>(asset);
@@ -45,7 +45,7 @@ Engine::Routine CoreServices::LoadRoutine(Engine::Component&) {
     Engine::GameObject* overlay = Engine::GameObject::Instantiate(overlayTemplate->GetGameObject());
     _loadingCanvas = overlay->GetComponent<LoadingCanvas>();
 
-    co_await Engine::WaitUntil{[eventSystemRequest] { return eventSystemRequest->IsDone(); }};
+    co_await Engine::WaitUntil{[&eventSystemRequest] { return eventSystemRequest->IsDone(); }};
     auto* eventSystemTemplate = dynamic_cast<Engine::GameObject*>(eventSystemRequest->Asset());
     if (!eventSystemTemplate)
         throw Engine::InvalidCastError(std::string("\"") + kEventSystemPath + "\" is not an object template");

@@ -11,15 +11,24 @@ Initializer::Initializer() : _loadableCoreServices{std::make_shared<CoreServices
 Initializer::Initializer(const Initializer& other)
     : Engine::Component(other), settings(other.settings), _loadableCoreServices{std::make_shared<CoreServices>()} {}
 
-bool& Initializer::InitializationCompleteFlag() {
-    static bool flag = false;
-    return flag;
+namespace {
+// Process-wide start-up flags; a runtime reset starts a fresh application.
+struct StartupFlags {
+    bool complete = false;
+    bool used = false;
+};
+StartupFlags& Flags() {
+    static StartupFlags flags = [] {
+        Engine::Runtime::OnReset().Add([] { Flags() = StartupFlags{}; });
+        return StartupFlags{};
+    }();
+    return flags;
 }
+}  // namespace
 
-bool& Initializer::WasInitializerUsed() {
-    static bool flag = false;
-    return flag;
-}
+bool& Initializer::InitializationCompleteFlag() { return Flags().complete; }
+
+bool& Initializer::WasInitializerUsed() { return Flags().used; }
 
 void Initializer::OnStart() {
     if (InitializedAlreadyCheck()) return;
@@ -43,16 +52,16 @@ void Initializer::InitApp() {
 Engine::Routine Initializer::LoadServicesRoutine() {
     for (auto& service : _loadableCoreServices) service->StartLoad(*this);
     for (auto& service : _loadableCoreServices)
-        co_await Engine::WaitUntil{[service] { return service->IsLoaded(); }};
+        co_await Engine::WaitUntil{[&service] { return service->IsLoaded(); }};
 
     // Phase 2: a missing entry is a broken editor list; it throws and ends start-up here.
     for (auto& service : settings.asyncLoadableServiceTemplates) service->StartLoad(*this);
     for (auto& service : settings.asyncLoadableServiceTemplates)
-        co_await Engine::WaitUntil{[service] { return service->IsLoaded(); }};
+        co_await Engine::WaitUntil{[&service] { return service->IsLoaded(); }};
 
     for (auto& service : settings.orderedLoadableServices) {
         service->StartLoad(*this);
-        co_await Engine::WaitUntil{[service] { return service->IsLoaded(); }};
+        co_await Engine::WaitUntil{[&service] { return service->IsLoaded(); }};
     }
     OnAllServicesLoaded();
 }

@@ -1,23 +1,66 @@
 #include "framework/input/InputController.h"
 
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
 namespace Lumeno {
 namespace {
-Engine::Ref<InputController>& InstanceRef() {
+bool g_traceInput = false;
+}  // namespace
+
+Engine::Ref<InputController>& InputController::InstanceRef() {
     static Engine::Ref<InputController> instance;
     return instance;
 }
-}  // namespace
 
-InputController* InputController::Instance() { return InstanceRef().Get(); }
+IInputController* InputController::Instance() { return InstanceRef().Get(); }
+
+void InputController::SetTraceInput(bool trace) { g_traceInput = trace; }
+bool InputController::TraceInput() { return g_traceInput; }
 
 void InputController::OnCreated() {
     auto& instance = InstanceRef();
     if (instance && instance.Get() != this) {
-        Engine::GameObject::Destroy(&GetGameObject());
+        Engine::GameObject::DestroyImmediate(&GetGameObject());
         return;
     }
     instance = this;
     Engine::GameObject::MarkPersistent(GetGameObject());
+    Engine::Input::SetMultiTouchEnabled(false);
+    _mouseData = Lumeno::MouseData::GetDefaultFromUpdate();
+}
+
+void InputController::OnFrame() {
+    if (Engine::Input::PointerWentDown()) {
+        _mouseData = Lumeno::MouseData::GetDefaultFromUpdate();
+        Raise(_onMouseTouchedEvent, "touched");
+    }
+    if (Engine::Input::PointerHeld()) {
+        Raise(_onMouseHoldEvent, "hold");
+        _mouseData = Lumeno::MouseData(_mouseData, Engine::Input::PointerPosition());
+    }
+    if (Engine::Input::PointerReleased()) {
+        Raise(_onMouseReleasedEvent, "released");
+        _mouseData = Lumeno::MouseData::GetDefaultFromUpdate();
+    }
+}
+
+void InputController::Raise(Engine::Event<const IMouseData&>& event, const char* name) {
+    const Lumeno::MouseData snapshot = _mouseData;
+    if (g_traceInput) {
+        const auto drag = snapshot.SummaryDragDelta();
+        const auto delta = snapshot.FrameDragDelta();
+        std::fputs(fmt::format("input {} {} touching={} drag={},{} distance={} delta={},{}\n", Engine::Time::FrameCount(),
+                               name, snapshot.IsTouching() ? 1 : 0, drag.x, drag.y, snapshot.SummaryDragDistance(),
+                               delta.x, delta.y)
+                       .c_str(),
+                   stdout);
+    }
+    if (event.HasHandlers()) event.Raise(snapshot);
 }
 
 }  // namespace Lumeno

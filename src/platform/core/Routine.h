@@ -5,6 +5,9 @@
 // Waits: NextFrame (resumes in the next frame's routine step), EndOfFrame (after rendering this
 // frame), WaitUntil{pred} (re-checked once per frame), WaitSeconds{s} (scaled) and
 // WaitSecondsUnscaled{s}. An exception thrown inside a routine ends it and is logged.
+// A WaitUntil predicate captures routine locals by reference only: GCC 12 destroys the
+// temporaries of a co_await expression twice, so a by-value capture of a shared_ptr or string
+// is released twice. Trivially destructible captures (pointers, numbers) are fine either way.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+Scene::Scene(std::string name, SceneState state) : _name(std::move(name)), _state(state) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::RootObjects() const {

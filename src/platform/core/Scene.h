@@ -15,7 +15,7 @@ enum class SceneState { Building, Loaded, Persistent, Templates, Unloaded };
 
 class Scene {
 public:
-    Scene(std::string name, SceneState state) : _name(std::move(name)), _state(state) {}
+    Scene(std::string name, SceneState state);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -25,12 +25,20 @@ class JsonText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(JsonText, ParsesToKindAndDumpsCompactly) {
     const JsonValue value = JsonValue::Parse(GetParam().text);
-    EXPECT_EQ(value.Type(), GetParam().type);
+    const JsonType type = GetParam().type;
+    EXPECT_EQ(value.Type(), type);
+    EXPECT_EQ(value.IsNull(), type == JsonType::Null);
+    EXPECT_EQ(value.IsBool(), type == JsonType::Bool);
+    EXPECT_EQ(value.IsInteger(), type == JsonType::Int || type == JsonType::UInt);
+    EXPECT_EQ(value.IsNumber(), value.IsInteger() || type == JsonType::Double);
+    EXPECT_EQ(value.IsString(), type == JsonType::String);
+    EXPECT_EQ(value.IsArray(), type == JsonType::Array);
+    EXPECT_EQ(value.IsObject(), type == JsonType::Object);
     EXPECT_EQ(value.Dump(), GetParam().dump);
     EXPECT_EQ(JsonValue::Parse(value.Dump()), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, JsonText, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(JsonValues, JsonText, ::testing::Values(
     TextCase{"null", "null", JsonType::Null},
     TextCase{"true", "true", JsonType::Bool},
     TextCase{" false ", "false", JsonType::Bool},
@@ -60,7 +68,7 @@ TEST_P(JsonBadText, ThrowsJsonErrorWithReason) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JsonBadText, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(JsonBadTexts, JsonBadText, ::testing::Values(
     "", "   ", "{", "[1,]", "{'a':1}", "tru", "1 2", "[1] x", "01", "NaN", "1e400",
     "// comment\n1", std::string("\"\xFF\""), std::string("\"a\0b\"", 5)));
 

@@ -19,7 +19,7 @@ TEST_P(Md5Vectors, MatchesReferenceDigest) {
 }
 
 // The test suite of RFC 1321, appendix A.5.
-INSTANTIATE_TEST_SUITE_P(Rfc1321, Md5Vectors, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Md5Rfc1321, Md5Vectors, ::testing::Values(
     Md5Case{"", "d41d8cd98f00b204e9800998ecf8427e"},
     Md5Case{"a", "0cc175b9c0f1b6a831c399e269772661"},
     Md5Case{"abc", "900150983cd24fb0d6963f7d28e17f72"},
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Rfc1321, Md5Vectors, ::testing::Values(
 
 // Padding boundaries (55 bytes fit one block with the length, 56 need a second), an embedded NUL
 // (the input is bytes, not a C string) and UTF-8 text; digests from an independent implementation.
-INSTANTIATE_TEST_SUITE_P(Bytes, Md5Vectors, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Md5Bytes, Md5Vectors, ::testing::Values(
     Md5Case{std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
     Md5Case{std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
     Md5Case{std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},

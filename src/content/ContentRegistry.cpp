@@ -1,0 +1,28 @@
+#include "content/ContentRegistry.h"
+
+#include "content/scenes/GameScene.h"
+#include "content/scenes/InitScene.h"
+#include "content/ui/EventSystemTemplate.h"
+#include "content/ui/LoadingCanvasTemplate.h"
+#include "framework/core/CoreServices.h"
+#include "framework/core/LumenoSettings.h"
+#include "framework/ui/LoadingCanvas.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneLoader.h"
+
+namespace Tarvex::Content {
+
+void RegisterAll() {
+    Engine::SceneLoader::Register("InitScene", InitScene::Steps());
+    Engine::SceneLoader::Register("Game", GameScene::Steps());
+    Engine::Resources::RegisterTemplate(Lumeno::CoreServices::kEventSystemPath, &EventSystemTemplate::Build);
+    Engine::Resources::RegisterTemplate(LoadingCanvasTemplate::kName, &LoadingCanvasTemplate::Build);
+    Engine::Resources::RegisterAsset(Lumeno::LumenoSettings::kResourceName, [] {
+        auto settings = std::make_unique<Lumeno::LumenoSettings>();
+        auto* overlay = Engine::Resources::Load<Engine::GameObject>(LoadingCanvasTemplate::kName);
+        settings->SetLoadingCanvas(overlay->GetComponent<Lumeno::LoadingCanvas>());
+        return settings;
+    });
+}
+
+}  // namespace Tarvex::Content

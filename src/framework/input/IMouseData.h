@@ -1,0 +1,34 @@
+#pragma once
+// Read-only view of the pointer record handed to listeners and callers.
+#include <optional>
+
+#include "platform/core/Math.h"
+
+namespace Lumeno {
+
+class IMouseData {
+public:
+    virtual ~IMouseData() = default;
+    /// True once the record has been advanced by at least one held frame.
+    virtual bool IsTouching() const = 0;
+    /// Game time (scaled) when the record was last reset.
+    virtual float TouchTimeScaled() const = 0;
+    /// Real time (unscaled) when the record was last reset.
+    virtual float TouchTimeUnscaled() const = 0;
+    /// Sum of the lengths of all frame deltas since the reset, in pixels.
+    virtual float SummaryDragDistance() const = 0;
+    /// Net drag since the reset, in pixels.
+    virtual Engine::Vector2 SummaryDragDelta() const = 0;
+    /// Pointer movement between the last two advances, in pixels.
+    virtual Engine::Vector2 FrameDragDelta() const = 0;
+    /// The pointer's screen position now (read live, not stored in the record).
+    virtual Engine::Vector2 Position() const = 0;
+    /// Pointer position at the last advance; none in a fresh record.
+    virtual std::optional<Engine::Vector2> PrevMousePos() const = 0;
+    /// Game time since the reset, read live.
+    virtual float TouchDurationScaled() const = 0;
+    /// Real time since the reset, read live.
+    virtual float TouchDurationUnscaled() const = 0;
+};
+
+}  // namespace Lumeno

@@ -1,0 +1,35 @@
+#pragma once
+// The loading overlay: shows itself when the scene service starts a scene change and hides when
+// the change ends, however it ended. The first one made owns the scene events for the whole run
+// and survives scene changes; later ones destroy themselves. Concrete overlays fill in the hooks.
+#include "framework/core/LoadSceneResult.h"
+#include "framework/core/SceneName.h"
+#include "framework/ui/ILoadingCanvas.h"
+#include "framework/ui/UIElement.h"
+
+namespace Lumeno {
+
+class LoadingCanvas : public UIElement, public ILoadingCanvas {
+    ENGINE_COMPONENT(LoadingCanvas)
+public:
+    /// The overlay that owns the scene events, or null; not cleared when it is destroyed.
+    static ILoadingCanvas* Instance();
+    static void SetInstance(ILoadingCanvas* canvas);
+
+    void OnSceneLoadStartedHandler(SceneName sceneName);
+    void OnSceneLoadPercentChangedHandler(float percent);
+    void OnSceneLoadEndedHandler(LoadSceneResult loadSceneResult, SceneName sceneName);
+
+protected:
+    void OnAwakeHandler() override;
+    void OnDestroyHandler() override;
+
+    virtual void OnSceneLoadStarted(SceneName) {}
+    virtual void OnSceneLoadPercentChanged(float) {}
+    virtual void OnSceneLoadEnded(LoadSceneResult, SceneName) {}
+
+private:
+    static Engine::Ref<ILoadingCanvas>& InstanceRef();
+};
+
+}  // namespace Lumeno

@@ -1,0 +1,18 @@
+#pragma once
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "framework/util/EnumInfo.h"
+
+enum PageType : int { StartPage = 0, GameplayPage = 1, LosePage = 2, WinPage = 3 };
+
+template <>
+struct Lumeno::EnumInfo<PageType> {
+    static constexpr std::array<std::pair<PageType, std::string_view>, 4> members{{
+        {StartPage, "StartPage"},
+        {GameplayPage, "GameplayPage"},
+        {LosePage, "LosePage"},
+        {WinPage, "WinPage"},
+    }};
+};

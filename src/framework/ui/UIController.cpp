@@ -1,0 +1,103 @@
+#include "framework/ui/UIController.h"
+
+#include <memory>
+
+#include "platform/core/EngineLog.h"
+
+namespace Lumeno {
+namespace {
+void BringToFront(Page& page) { page.GetTransform().SetAsLastSibling(); }
+}  // namespace
+
+Engine::Ref<UIController>& UIController::InstanceRef() {
+    static Engine::Ref<UIController> instance;
+    return instance;
+}
+
+UIController* UIController::Instance() { return InstanceRef().Get(); }
+
+void UIController::OnCreated() {
+    auto& instance = InstanceRef();
+    if (instance && instance.Get() != this) {
+        Engine::GameObject::Destroy(&GetGameObject());
+        return;
+    }
+    instance = this;
+    _currentPage.SetValue(settings.currentPage);  // nothing subscribed yet: only seeds the value
+    _currentPage.OnValueChanged.Add(this, &UIController::OnCurrentPageChanged);
+}
+
+void UIController::OnStart() {
+    if (InstanceRef().Get() != this) return;  // a duplicate waiting for its destruction
+    Page* page = GetPage(_currentPage.Value());
+    if (page) page->Show(true, true);
+    _isTransition = false;
+    _activePage = page;
+}
+
+bool UIController::SetPage(PageType pageType) {
+    if (_isTransition || pageType == _currentPage.Value()) return false;
+    _currentPage.SetValue(pageType);
+    return true;
+}
+
+Page* UIController::GetPage(PageType pageType) const {
+    for (const auto& entry : settings.pageList)
+        if (Page* page = entry.Get(); page && page->PageType() == pageType) return page;
+    return nullptr;
+}
+
+template <class F>
+void UIController::OnNextShow(UIElement& element, F then) {
+    // The handler outlives neither the element (its event goes with it) nor, usefully, this
+    // controller, which it only touches while alive.
+    auto token = std::make_shared<Engine::EventToken>();
+    Engine::Ref<UIController> self(this);
+    Engine::Ref<UIElement> source(&element);
+    *token = element.OnShowEvent().Add([self, source, token, then](bool) {
+        if (UIElement* e = source.Get()) e->OnShowEvent().Remove(*token);
+        if (UIController* controller = self.Get()) {
+            controller->_isTransition = false;
+            then();
+        }
+    });
+}
+
+void UIController::OnCurrentPageChanged(const PageType& pageType) {
+    Page* current = _activePage.Get();
+    Page* next = GetPage(pageType);
+    if (next == current) return;
+
+    if (!next) {
+        BringToFront(*current);
+        // Logs whether this handler is unset, which it never is.
+        OnNextShow(*current, [] { Engine::EngineLog::Info("False"); });
+        current->Show(false, false);
+        _activePage.Reset();
+    } else if (!current) {
+        BringToFront(*next);
+        OnNextShow(*next, [] {});
+        next->Show(true, false);
+        _activePage = next;
+    } else if (current->Order() < next->Order()) {
+        _isTransition = true;
+        _activePage = next;
+        BringToFront(*next);
+        BringToFront(*current);
+        OnNextShow(*current, [] {});
+        current->Show(false, false);
+        next->Show(true, true);
+    } else {
+        _isTransition = true;
+        _activePage = next;
+        BringToFront(*current);
+        BringToFront(*next);
+        Engine::Ref<Page> previous(current);
+        OnNextShow(*next, [previous] {
+            if (Page* page = previous.Get()) page->Show(false, true);
+        });
+        next->Show(true, false);
+    }
+}
+
+}  // namespace Lumeno

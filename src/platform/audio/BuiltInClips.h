@@ -1,0 +1,31 @@
+#pragma once
+// The game's sounds, synthesised instead of read from asset files, and found by name. Each clip is
+// built once per process and handed out as a shared resource ("Audio/<name>").
+#include <span>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+
+namespace Engine {
+
+class BuiltInClips {
+public:
+    BuiltInClips() = delete;
+
+    static constexpr std::string_view kCoin = "Coin";
+    static constexpr std::string_view kPunch = "Punch";
+    static constexpr std::string_view kJump = "Jump";
+    static constexpr std::string_view kSplash = "Splash";
+    static constexpr std::string_view kWin = "Win";
+    static constexpr std::string_view kLose = "Lose";
+    /// Loops seamlessly; 8 s.
+    static constexpr std::string_view kMusic = "Music";
+
+    static std::span<const std::string_view> Names();
+    /// The clip of that name, or null.
+    static AudioClip* Find(std::string_view name);
+    /// Builds every clip now (start-up), so no frame later pays for it.
+    static void LoadAll();
+};
+
+}  // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+// A scripted timeline of pointer and key events, fed into Input on the frame clock (frames are
+// counted from 1 at start-up). Text form:
+//   {"events":[{"frame":10,"pointer":"down","x":540,"y":960},
+//              {"frame":11,"pointer":"move","dx":10,"dy":0},
+//              {"frame":20,"pointer":"up"},
+//              {"frame":30,"key":"W"}]}
+// The pointer stays where it was put and stays held until "up". A key event is a tap: the key goes
+// down in its frame and up in the next. Events of one frame are applied in file order.
+#include <string>
+#include <string_view>
+
+#include "platform/input/InputEvent.h"
+
+namespace Engine {
+
+class InputScript {
+public:
+    InputScript() = delete;
+
+    /// Replaces the timeline with the file's. Returns an empty string on success, else one error
+    /// line naming the file and the offending event; the previous timeline is then kept.
+    static std::string LoadFile(const std::string& path);
+    /// The same for JSON text; `origin` names the text in error lines.
+    static std::string Load(std::string_view text, std::string_view origin = "input script");
+    /// Adds one event at `frame` (after those already there for that frame).
+    static void Add(int frame, InputEvent event);
+};
+
+}  // namespace Engine

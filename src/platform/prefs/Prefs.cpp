@@ -1,0 +1,458 @@
+// Storage: one table, `prefs(key, type, value)`, with `PRAGMA user_version = 1` marking the file as
+// ours. `type` is 'int', 'float' or 'string'; an int is an INTEGER, a string TEXT, and a float the
+// INTEGER of its IEEE-754 bit pattern, because SQLite turns NaN into NULL and may not keep -0.
+// Keys and values are raw bytes (embedded NULs included) and always travel as bound parameters.
+//
+// Durability: WAL journal with synchronous=FULL, so each autocommitted write is synced to disk
+// before the call returns.
+//
+// Opening classifies the file: readable and ours (or empty) -> use it; damaged or foreign -> move it
+// and its journal companions aside, start fresh; cannot be opened or written -> memory, with a copy
+// of whatever could still be read. A write that fails later moves the store to memory the same way,
+// so the run goes on with every value it had.
+#include "platform/prefs/Prefs.h"
+
+#include <fmt/format.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/EngineLog.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "prefs.sqlite3";
+constexpr const char* kInMemory = "preferences are kept in memory for this run";
+constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    "  value NOT NULL"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+constexpr std::string_view kInt = "int";
+constexpr std::string_view kFloat = "float";
+constexpr std::string_view kString = "string";
+
+enum Query { kGet, kSet, kHas, kDelete, kDeleteAll, kQueryCount };
+constexpr std::array<const char*, kQueryCount> kQueries = {
+    "SELECT type, value FROM prefs WHERE key = ?1",
+    "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
+    "SELECT 1 FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+};
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct Store {
+    bool opened = false;  // Open ran (the lazy open happens once, even if it ended in memory)
+    Database db;
+    fs::path file;  // empty while in memory
+    std::array<Statement, kQueryCount> statements;  // prepared on first use, per database
+
+    void Reset() {
+        for (auto& statement : statements) statement.reset();
+        db.reset();
+        file.clear();
+        opened = false;
+    }
+    ~Store() { Reset(); }
+};
+
+Store g_store;
+
+std::string Message(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+// ---- Opening -------------------------------------------------------------------------------------
+
+enum class Verdict { Usable, Foreign, Unavailable };
+
+struct Opened {
+    Verdict verdict;
+    Database db;  // for Unavailable: still readable, or null
+    std::string reason;
+};
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a one-column query and collects its rows as text; returns the SQLite result code.
+int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        rows.emplace_back(text ? text : "");
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Opened Verify(Database db) {
+    sqlite3* raw = db.get();
+    const auto failed = [&](int rc) {
+        return Opened{IsDamage(rc) ? Verdict::Foreign : Verdict::Unavailable, nullptr, Message(raw, rc)};
+    };
+
+    std::vector<std::string> check;
+    if (int rc = Rows(raw, "PRAGMA quick_check", check); rc != SQLITE_OK) return failed(rc);
+    if (check.empty() || check.front() != "ok")
+        return {Verdict::Foreign, nullptr, "damaged: " + (check.empty() ? std::string("no check result") : check.front())};
+
+    std::vector<std::string> version, objects, columns;
+    if (int rc = Rows(raw, "PRAGMA user_version", version); rc != SQLITE_OK) return failed(rc);
+    if (int rc = Rows(raw, "SELECT name FROM sqlite_schema", objects); rc != SQLITE_OK) return failed(rc);
+    if (int rc = Rows(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns); rc != SQLITE_OK)
+        return failed(rc);
+    const std::string userVersion = version.empty() ? std::string() : version.front();
+    const bool fresh = userVersion == "0" && objects.empty();
+    const bool ours = userVersion == "1" && columns == std::vector<std::string>{"key", "type", "value"};
+    if (!fresh && !ours) return {Verdict::Foreign, nullptr, "not a preference store of this game"};
+
+    // From here on the file is ours: a failure means it cannot be written, and what it holds can
+    // still be copied into memory.
+    const auto unwritable = [&](std::string reason) { return Opened{Verdict::Unavailable, std::move(db), std::move(reason)}; };
+    if (sqlite3_db_readonly(raw, "main") == 1) return unwritable("the file is read-only");
+    if (int rc = sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return unwritable(Message(raw, rc));
+    if (int rc = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return unwritable(Message(raw, rc));
+    if (fresh) {
+        if (int rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            std::string reason = Message(raw, rc);
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return unwritable(std::move(reason));
+        }
+    }
+    return {Verdict::Usable, std::move(db), {}};
+}
+
+Opened OpenFile(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return {Verdict::Unavailable, nullptr, Message(raw, rc)};
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);  // another running copy may hold the lock briefly
+    return Verify(std::move(db));
+}
+
+// A fresh in-memory store, filled from `source` when it can still be read.
+void UseMemory(sqlite3* source) {
+    const auto open = [] {
+        sqlite3* raw = nullptr;
+        sqlite3_open(":memory:", &raw);
+        Database db(raw);
+        sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
+        return db;
+    };
+    Database memory = open();
+    if (source && memory) {
+        sqlite3_backup* backup = sqlite3_backup_init(memory.get(), "main", source, "main");
+        const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (sqlite3_backup_finish(backup) != SQLITE_OK || !copied) memory = open();
+    }
+    for (auto& statement : g_store.statements) statement.reset();
+    g_store.db = std::move(memory);
+    g_store.file.clear();
+}
+
+std::string LocalTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
+    return text;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+fs::path AsidePath(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + LocalTimestamp();
+    const auto taken = [](const std::string& candidate) {
+        if (Exists(candidate)) return true;
+        for (const char* companion : kCompanions)
+            if (Exists(candidate + companion)) return true;
+        return false;
+    };
+    std::string candidate = base;
+    for (int counter = 1; taken(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
+    return candidate;
+}
+
+// Renames the file and its journal companions (a stale journal would be replayed into the new store).
+std::error_code MoveAside(const fs::path& file, const fs::path& aside) {
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    for (const char* companion : kCompanions) {
+        const fs::path from = file.string() + companion;
+        if (!ec && Exists(from)) fs::rename(from, aside.string() + companion, ec);
+    }
+    return ec;
+}
+
+bool ReplaceForeign(const fs::path& file, const std::string& reason) {
+    const std::string problem = fmt::format("Prefs: {} is not a usable preference store ({})", Quoted(file), reason);
+    const fs::path aside = AsidePath(file);
+    if (const std::error_code ec = MoveAside(file, aside)) {
+        EngineLog::Error(fmt::format("{}; it cannot be moved aside ({}); {}", problem, ec.message(), kInMemory));
+        UseMemory(nullptr);
+        return false;
+    }
+    Opened fresh = OpenFile(file);
+    if (fresh.verdict != Verdict::Usable) {
+        EngineLog::Error(fmt::format("{}; moved it aside to {}, but a fresh store cannot be created ({}); {}", problem,
+                                     Quoted(aside), fresh.reason, kInMemory));
+        UseMemory(nullptr);
+        return false;
+    }
+    EngineLog::Error(fmt::format("{}; moved it aside to {} and started a fresh store", problem, Quoted(aside)));
+    g_store.db = std::move(fresh.db);
+    g_store.file = file;
+    return true;
+}
+
+// ---- Queries -------------------------------------------------------------------------------------
+
+void EnsureOpen() {
+    if (!g_store.opened) Prefs::Open(Prefs::DataDirectory(std::nullopt));
+}
+
+// Resets a cached statement and drops its bindings when the operation using it ends.
+class Bound {
+public:
+    explicit Bound(Query query) {
+        auto& cached = g_store.statements[query];
+        if (!cached && g_store.db) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v3(g_store.db.get(), kQueries[query], -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) ==
+                SQLITE_OK)
+                cached.reset(raw);
+            else
+                sqlite3_finalize(raw);
+        }
+        _statement = cached.get();
+    }
+    ~Bound() {
+        if (_statement) {
+            sqlite3_reset(_statement);
+            sqlite3_clear_bindings(_statement);
+        }
+    }
+    Bound(const Bound&) = delete;
+    Bound& operator=(const Bound&) = delete;
+
+    sqlite3_stmt* get() const { return _statement; }
+    explicit operator bool() const { return _statement != nullptr; }
+
+    // The bytes must outlive the step; callers step before the view goes away.
+    void Text(int index, std::string_view text) {
+        sqlite3_bind_text64(_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    void Integer(int index, std::int64_t value) { sqlite3_bind_int64(_statement, index, value); }
+    int Step() { return sqlite3_step(_statement); }
+
+private:
+    sqlite3_stmt* _statement = nullptr;
+};
+
+std::string LastError() { return g_store.db ? sqlite3_errmsg(g_store.db.get()) : "the store is not available"; }
+
+std::string Where() { return g_store.file.empty() ? std::string("the in-memory preferences") : Quoted(g_store.file); }
+
+// Runs a statement that changes the store. A failing file moves the store to memory (with a copy
+// of what the file holds) and the change is made there, so the run keeps every value.
+template <class BindArguments>
+void Change(Query query, BindArguments bind) {
+    EnsureOpen();
+    const auto run = [&] {
+        Bound statement(query);
+        if (!statement) return false;
+        bind(statement);
+        return statement.Step() == SQLITE_DONE;
+    };
+    if (run()) return;
+    if (!g_store.file.empty()) {
+        EngineLog::Error(fmt::format("Prefs: cannot write {} ({}); {}", Quoted(g_store.file), LastError(), kInMemory));
+        UseMemory(g_store.db.get());
+        if (run()) return;
+    }
+    EngineLog::Error(fmt::format("Prefs: cannot change {} ({})", Where(), LastError()));
+}
+
+void Write(std::string_view key, std::string_view type, std::int64_t integer, std::optional<std::string_view> text) {
+    Change(kSet, [&](Bound& statement) {
+        statement.Text(1, key);
+        statement.Text(2, type);
+        if (text)
+            statement.Text(3, *text);
+        else
+            statement.Integer(3, integer);
+    });
+}
+
+struct Entry {
+    std::string type;
+    int storage = SQLITE_NULL;
+    std::int64_t integer = 0;
+    std::string text;
+};
+
+std::optional<Entry> Read(std::string_view key) {
+    EnsureOpen();
+    Bound statement(kGet);
+    if (!statement) return std::nullopt;
+    statement.Text(1, key);
+    const int rc = statement.Step();
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE)
+            EngineLog::Error(fmt::format("Prefs: cannot read {} ({})", Where(), LastError()));
+        return std::nullopt;
+    }
+    sqlite3_stmt* row = statement.get();
+    Entry entry;
+    const auto column = [row](int index) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, index));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, index))) : std::string();
+    };
+    entry.type = column(0);
+    entry.storage = sqlite3_column_type(row, 1);
+    if (entry.storage == SQLITE_INTEGER) entry.integer = sqlite3_column_int64(row, 1);
+    if (entry.storage == SQLITE_TEXT) entry.text = column(1);
+    return entry;
+}
+
+const char* Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+fs::path HomeDirectory() {
+    if (const char* home = Environment("HOME")) return home;
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
+    return {};  // no home at all: relative to the working directory
+}
+
+}  // namespace
+
+bool Prefs::Open(const fs::path& dataDir) {
+    Close();
+    g_store.opened = true;
+    std::error_code ec;
+    if (!dataDir.empty()) fs::create_directories(dataDir, ec);
+    if (ec) {
+        EngineLog::Error(fmt::format("Prefs: cannot create the data directory {} ({}); {}", Quoted(dataDir),
+                                     ec.message(), kInMemory));
+        UseMemory(nullptr);
+        return false;
+    }
+    const fs::path file = dataDir / kFileName;
+    Opened opened = OpenFile(file);
+    switch (opened.verdict) {
+        case Verdict::Usable:
+            g_store.db = std::move(opened.db);
+            g_store.file = file;
+            return true;
+        case Verdict::Foreign: return ReplaceForeign(file, opened.reason);
+        case Verdict::Unavailable: break;
+    }
+    EngineLog::Error(fmt::format("Prefs: cannot use {} ({}); {}", Quoted(file), opened.reason, kInMemory));
+    UseMemory(opened.db.get());
+    return false;
+}
+
+fs::path Prefs::DataDirectory(std::optional<std::string> cliDataDir) {
+    if (cliDataDir && !cliDataDir->empty()) return *cliDataDir;
+    if (const char* dir = Environment("TARVEX_DATA_DIR")) return dir;
+    // Relative XDG paths are invalid by the base-directory rules and are ignored.
+    if (const char* xdg = Environment("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tarvex";
+    return HomeDirectory() / ".local" / "share" / "tarvex";
+}
+
+void Prefs::Close() { g_store.Reset(); }
+
+fs::path Prefs::FilePath() { return g_store.file; }
+
+void Prefs::SetInt(std::string_view key, int value) { Write(key, kInt, value, std::nullopt); }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    const auto entry = Read(key);
+    if (!entry || entry->type != kInt || entry->storage != SQLITE_INTEGER) return defaultValue;
+    if (entry->integer < std::numeric_limits<int>::min() || entry->integer > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(entry->integer);
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    Write(key, kFloat, std::bit_cast<std::uint32_t>(value), std::nullopt);
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+    const auto entry = Read(key);
+    if (!entry || entry->type != kFloat || entry->storage != SQLITE_INTEGER) return defaultValue;
+    if (entry->integer < 0 || entry->integer > std::numeric_limits<std::uint32_t>::max()) return defaultValue;
+    return std::bit_cast<float>(static_cast<std::uint32_t>(entry->integer));
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) { Write(key, kString, 0, value); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    auto entry = Read(key);
+    if (!entry || entry->type != kString || entry->storage != SQLITE_TEXT) return std::string(defaultValue);
+    return std::move(entry->text);
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    EnsureOpen();
+    Bound statement(kHas);
+    if (!statement) return false;
+    statement.Text(1, key);
+    return statement.Step() == SQLITE_ROW;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    Change(kDelete, [&](Bound& statement) { statement.Text(1, key); });
+}
+
+void Prefs::DeleteAll() {
+    Change(kDeleteAll, [](Bound&) {});
+}
+
+}  // namespace Engine

@@ -1,0 +1,118 @@
+#include "platform/tween/Tween.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "platform/tween/TweenManager.h"
+
+namespace Engine {
+namespace {
+// Frame times summed in floating point miss exact loop ends by far less than this; without it a
+// 1 s tween stepped at 1/60 s could end one frame late.
+constexpr double kEpsilon = 1e-5;
+}  // namespace
+
+int Tween::EffectiveLoops() const {
+    // A loop of no length cannot repeat forever: it plays once.
+    return loops < 0 && Duration() <= 0 ? 1 : loops;
+}
+
+double Tween::Span() const {
+    const int count = EffectiveLoops();
+    if (count < 0) return std::numeric_limits<double>::infinity();
+    return delay + static_cast<double>(count) * Duration();
+}
+
+std::int64_t Tween::LoopsDoneAt(double played) const {
+    const int count = EffectiveLoops();
+    const float duration = Duration();
+    if (duration <= 0) return count;
+    const auto done = static_cast<std::int64_t>(std::floor((played + kEpsilon) / duration));
+    return count < 0 ? done : std::min<std::int64_t>(done, count);
+}
+
+void Tween::Goto(double elapsed, bool fire) {
+    if (killed) return;
+    const double span = Span();
+    elapsed = std::clamp(elapsed, 0.0, span);
+    if (elapsed > span - kEpsilon) elapsed = span;
+    const bool atEnd = elapsed >= span;
+    // Standing still shows nothing new (so a finished child of a sequence does not keep rewriting
+    // its value), unless a callback completes the tween while it stands at its end.
+    if (_started && elapsed == _elapsed && !(fire && atEnd && !_atEnd)) return;
+    fire = fire && elapsed >= _elapsed;
+    _elapsed = elapsed;
+    if (!_started) {
+        if (elapsed + kEpsilon < delay) return;
+        _started = true;
+        Startup();
+    }
+
+    const float duration = Duration();
+    const double played = std::max(0.0, elapsed - delay);
+    const std::int64_t done = LoopsDoneAt(played);
+    const std::int64_t last = EffectiveLoops() - 1;
+    if (fire) {
+        // Every loop end on the way is shown and announced; the last one waits for the final state.
+        while (_completedLoops < done && !(atEnd && _completedLoops == last)) {
+            if (!Drive(_completedLoops, duration, true)) return;
+            ++_completedLoops;
+            if (!Raise(onStepComplete)) return;
+        }
+    }
+    _completedLoops = atEnd ? last : done;
+
+    const float loopTime = atEnd ? duration
+                                 : static_cast<float>(std::clamp(
+                                       played - static_cast<double>(_completedLoops) * duration, 0.0,
+                                       static_cast<double>(duration)));
+    if (!Drive(_completedLoops, loopTime, fire)) return;
+    if (fire && !Raise(onUpdate)) return;
+    const bool reachedEnd = atEnd && !_atEnd;
+    _atEnd = atEnd;
+    if (fire && reachedEnd) {
+        if (!Raise(onStepComplete)) return;
+        TweenManager::Instance().Finished(*this);
+    }
+}
+
+void Tween::Rewind() {
+    if (_started) Goto(0, false);
+    else _elapsed = 0;
+}
+
+void Tween::JumpToEnd() {
+    if (LoopsForever())
+        loops = static_cast<int>(std::min<std::int64_t>(_completedLoops + 1, INT_MAX));
+    // The span may have shrunk below the position a running walk over loops already set.
+    _elapsed = std::min(_elapsed, Span());
+    Goto(Span(), true);
+}
+
+bool Tween::Raise(const std::function<void()>& callback) {
+    if (callback) {
+        auto run = callback;
+        run();
+    }
+    return !killed;
+}
+
+float Tween::Progress(std::int64_t loop, float loopTime) const {
+    const float duration = Duration();
+    float x = duration > 0 ? std::clamp(loopTime / duration, 0.f, 1.f) : 1.f;
+    if (loopType == LoopType::Yoyo && loop % 2 != 0) x = 1.f - x;
+    return ApplyEase(ease, x);
+}
+
+bool Tween::Drive(std::int64_t loop, float loopTime, bool fire) {
+    if (TargetLost()) {
+        TweenManager::Instance().KillSilently(*this);
+        return false;
+    }
+    Apply(loop, loopTime, fire);
+    return !killed;
+}
+
+}  // namespace Engine

@@ -1,0 +1,87 @@
+#pragma once
+// The record behind a TweenHandle: options, callbacks and the play position of one tween or
+// sequence. The TweenManager owns every record and frees it only between its own calls, so a
+// record stays valid while any of its callbacks run, even when they kill it.
+//
+// Time model. `elapsed` runs from 0 over the start delay, then `loops` times over Duration().
+// Goto(elapsed) moves there: the start value is captured (Startup) when the delay has passed, not
+// at creation; every loop end crossed on the way is applied and raises OnStepComplete; the end
+// raises OnComplete. Sequences drive their children with Goto as well, backwards too (yoyo loops
+// and rewinds); callbacks only run while a tween's own time moves forward.
+#include <cstdint>
+#include <functional>
+
+#include "platform/core/Object.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenHandle.h"
+#include "platform/tween/TweenOptions.h"
+
+namespace Engine {
+
+class Tween {
+public:
+    virtual ~Tween() = default;
+
+    // Options (set through the handle).
+    float delay = 0;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;  // -1: forever
+    LoopType loopType = LoopType::Restart;
+    UpdateMode updateMode = UpdateMode::Frame;
+    bool ignoreTimeScale = false;
+    bool relative = false;
+    ObjectId target;  // slot 0: none
+    std::function<void()> onComplete, onStepComplete, onUpdate, onKill;
+
+    // Bookkeeping of the manager.
+    TweenHandle handle;
+    Tween* owner = nullptr;  // the sequence that drives this tween
+    bool paused = false;
+    bool killed = false;
+    bool fresh = true;  // not advanced yet: its first update advances by 0
+
+    /// Seconds from creation to the end, delay included; infinite for endless loops.
+    double Span() const;
+    bool LoopsForever() const { return EffectiveLoops() < 0; }
+    bool Started() const { return _started; }
+    /// Index of the loop being played.
+    std::int64_t CurrentLoop() const { return _completedLoops; }
+    bool IsPlaying() const { return !paused && (!owner || owner->IsPlaying()); }
+    bool TargetLost() const { return target.slot != 0 && !Object::IsAlive(target); }
+
+    void Advance(double seconds) { Goto(_elapsed + seconds, true); }
+    /// Moves to `elapsed` seconds after creation; `fire` lets callbacks run (when moving forward).
+    void Goto(double elapsed, bool fire);
+    /// Back to the start state, without starting a tween that has not started yet.
+    void Rewind();
+    /// Plays on to the end, callbacks included; a tween looping forever ends with its current loop.
+    void JumpToEnd();
+
+    /// Runs `callback` (a copy: the callback may replace itself); false if the tween was killed meanwhile.
+    bool Raise(const std::function<void()>& callback);
+    /// Kills the tweens this one drives, silently.
+    virtual void ReleaseChildren() {}
+
+protected:
+    /// Seconds of one loop.
+    virtual float Duration() const = 0;
+    /// Captures start values; called once, when the delay has passed.
+    virtual void Startup() = 0;
+    /// Shows the state `loopTime` seconds into loop `loop`.
+    virtual void Apply(std::int64_t loop, float loopTime, bool fire) = 0;
+    /// Eased progress of a loop, running backwards in the odd loops of a yoyo.
+    float Progress(std::int64_t loop, float loopTime) const;
+
+private:
+    int EffectiveLoops() const;
+    std::int64_t LoopsDoneAt(double played) const;
+    /// Apply, unless the target is gone (then the tween is killed silently); false once killed.
+    bool Drive(std::int64_t loop, float loopTime, bool fire);
+
+    double _elapsed = 0;
+    std::int64_t _completedLoops = 0;
+    bool _started = false;
+    bool _atEnd = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+// A tween of one value reached through a getter and a setter: float, vectors (colours too) and
+// quaternions (slerp, the shortest way). The value of loop `n` at eased progress `e` is
+// start + change * (k + e), with k = n for incremental loops and 0 otherwise; for quaternions
+// "+ change * x" is the rotation `change` raised to the power x, applied before the start rotation.
+#include <functional>
+#include <utility>
+
+#include "platform/core/Math.h"
+#include "platform/tween/Tween.h"
+
+namespace Engine {
+
+namespace TweenValues {
+template <class T>
+T Change(T from, T to) {
+    return to - from;
+}
+template <class T>
+T Offset(T base, T change, float times) {
+    return base + change * times;
+}
+Quaternion Change(Quaternion from, Quaternion to);
+Quaternion Offset(Quaternion base, Quaternion change, float times);
+}  // namespace TweenValues
+
+template <class T>
+class ValueTween final : public Tween {
+public:
+    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration)
+        : _getter(std::move(getter)), _setter(std::move(setter)), _end(endValue), _duration(duration) {}
+
+private:
+    float Duration() const override { return _duration; }
+
+    void Startup() override {
+        _start = _getter();
+        _change = relative ? _end : TweenValues::Change(_start, _end);
+    }
+
+    void Apply(std::int64_t loop, float loopTime, bool) override {
+        const float base = loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
+        _setter(TweenValues::Offset(_start, _change, base + Progress(loop, loopTime)));
+    }
+
+    std::function<T()> _getter;
+    std::function<void(T)> _setter;
+    T _end;
+    T _start{};
+    T _change{};
+    float _duration;
+};
+
+}  // namespace Engine

@@ -1,0 +1,17 @@
+#include "platform/ui/UICanvas.h"
+
+#include "platform/core/Screen.h"
+
+namespace Engine {
+
+float UICanvas::ScaleFactor() const {
+    const float screenHeight = static_cast<float>(Screen::Height());
+    if (referenceResolution.y <= 0 || screenHeight <= 0) return 1;
+    return screenHeight / referenceResolution.y;
+}
+
+Vector2 UICanvas::Size() const {
+    return Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+}
+
+}  // namespace Engine

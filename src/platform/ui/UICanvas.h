@@ -1,0 +1,22 @@
+#pragma once
+// Root of a UI tree. Layout is done in canvas units: the reference resolution is scaled so its
+// height fills the screen height, and the width follows the screen's aspect ratio.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Engine {
+
+class UICanvas final : public Component {
+    ENGINE_COMPONENT(UICanvas)
+public:
+    Vector2 referenceResolution{1080, 1920};
+
+    /// Pixels per canvas unit; 1 when the reference height or the screen height is not positive.
+    float ScaleFactor() const;
+    /// The whole screen in canvas units.
+    Vector2 Size() const;
+    Rect CanvasRect() const { return Rect{0, 0, Size().x, Size().y}; }
+    Vector2 ScreenToCanvas(Vector2 pixels) const { return pixels / ScaleFactor(); }
+};
+
+}  // namespace Engine
