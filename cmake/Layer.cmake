@@ -25,6 +25,6 @@ function(tarvex_test layer)
   endif()
   add_executable(tarvex_${layer}_tests ${sources})
   target_link_libraries(tarvex_${layer}_tests PRIVATE ${T_DEPS} tarvex_testsupport GTest::gmock_main tarvex_warnings)
-  gtest_discover_tests(tarvex_${layer}_tests DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(tarvex_${layer}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "TARVEX_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
 endfunction()

@@ -1,24 +1,15 @@
 #include "framework/core/LogManager.h"
 
+#include "framework/core/SingleInstance.h"
 #include "framework/core/DefaultLogger.h"
 #include "framework/core/EditorOnlyLogger.h"
 
 namespace Lumeno {
 
-Engine::Ref<LogManager>& LogManager::InstanceRef() {
-    static Engine::Ref<LogManager> instance;
-    return instance;
-}
-
-ILogManager* LogManager::Instance() { return InstanceRef().Get(); }
+ILogManager* LogManager::Instance() { return SingleInstance<LogManager>::Get(); }
 
 void LogManager::OnCreated() {
-    auto& instance = InstanceRef();
-    if (instance && instance.Get() != this) {
-        Engine::GameObject::Destroy(&GetGameObject());
-        return;
-    }
-    instance = this;
+    if (!SingleInstance<LogManager>::Claim(*this, this)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
     _defaultLogger = std::make_shared<Lumeno::DefaultLogger>();
     _editorLogger = std::make_shared<EditorOnlyLogger>();

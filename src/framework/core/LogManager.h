@@ -19,7 +19,6 @@ public:
     void OnCreated() override;
 
 private:
-    static Engine::Ref<LogManager>& InstanceRef();
     std::shared_ptr<ILogger> _defaultLogger;
     std::shared_ptr<ILogger> _editorLogger;
 };

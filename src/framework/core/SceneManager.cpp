@@ -2,28 +2,17 @@
 
 #include <string>
 
+#include "framework/core/SingleInstance.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneLoader.h"
 
 namespace Lumeno {
-namespace {
-Engine::Ref<SceneManager>& InstanceRef() {
-    static Engine::Ref<SceneManager> instance;
-    return instance;
-}
-}  // namespace
 
-ISceneManager* SceneManager::Instance() { return InstanceRef().Get(); }
+ISceneManager* SceneManager::Instance() { return SingleInstance<SceneManager>::Get(); }
 
 void SceneManager::OnCreated() {
-    auto& instance = InstanceRef();
-    if (!instance || instance.Get() == this) {
-        instance = this;
-        Engine::GameObject::MarkPersistent(GetGameObject());
-    } else {
-        Engine::GameObject::Destroy(&GetGameObject());
-    }
+    if (SingleInstance<SceneManager>::Claim(*this, this)) Engine::GameObject::MarkPersistent(GetGameObject());
 }
 
 SceneName SceneManager::CurrentScene() const {

@@ -1,24 +1,14 @@
 #include "framework/core/TimeManager.h"
 
+#include "framework/core/SingleInstance.h"
 #include "platform/core/Time.h"
 
 namespace Lumeno {
-namespace {
-Engine::Ref<TimeManager>& InstanceRef() {
-    static Engine::Ref<TimeManager> instance;
-    return instance;
-}
-}  // namespace
 
-ITimeManager* TimeManager::Instance() { return InstanceRef().Get(); }
+ITimeManager* TimeManager::Instance() { return SingleInstance<TimeManager>::Get(); }
 
 void TimeManager::OnCreated() {
-    auto& instance = InstanceRef();
-    if (instance && instance.Get() != this) {
-        Engine::GameObject::DestroyImmediate(&GetGameObject());
-        return;
-    }
-    instance = this;
+    if (!SingleInstance<TimeManager>::Claim(*this, this, DuplicateDestroy::Immediately)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
     _lastTimeScale = Engine::Time::TimeScale();
     _isPaused = _lastTimeScale == 0;

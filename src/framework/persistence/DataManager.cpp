@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/core/SingleInstance.h"
 #include "framework/core/Log.h"
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DefaultPrefsManager.h"
@@ -13,12 +14,8 @@
 
 namespace Lumeno {
 
-Engine::Ref<IDataManager>& DataManager::InstanceRef() {
-    static Engine::Ref<IDataManager> instance;
-    return instance;
-}
 
-IDataManager* DataManager::Instance() { return InstanceRef().Get(); }
+IDataManager* DataManager::Instance() { return SingleInstance<IDataManager>::Get(); }
 
 ::DataContainer& DataManager::DataContainer() const {
     if (!_dataContainer) throw Engine::NullReferenceError("the data manager is not created yet");
@@ -113,12 +110,7 @@ DataManager::KeyManagers DataManager::BuildKeyManagers(std::span<const KeyMember
 }
 
 void DataManager::OnCreated() {
-    auto& instance = InstanceRef();
-    if (instance && instance.Get() != this) {
-        Engine::GameObject::Destroy(&GetGameObject());
-        return;
-    }
-    instance = this;
+    if (!SingleInstance<IDataManager>::Claim(*this, this)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
 
     // Runs before the stores below exist, so each key gets a store object of its own kind.

@@ -1,24 +1,16 @@
 #include "framework/ui/LoadingCanvas.h"
 
+#include "framework/core/SingleInstance.h"
 #include "framework/core/SceneManager.h"
 #include "platform/core/EngineLog.h"
 
 namespace Lumeno {
 
-Engine::Ref<ILoadingCanvas>& LoadingCanvas::InstanceRef() {
-    static Engine::Ref<ILoadingCanvas> instance;
-    return instance;
-}
-
-ILoadingCanvas* LoadingCanvas::Instance() { return InstanceRef().Get(); }
-void LoadingCanvas::SetInstance(ILoadingCanvas* canvas) { InstanceRef() = canvas; }
+ILoadingCanvas* LoadingCanvas::Instance() { return SingleInstance<ILoadingCanvas>::Get(); }
+void LoadingCanvas::SetInstance(ILoadingCanvas* canvas) { SingleInstance<ILoadingCanvas>::Set(canvas); }
 
 void LoadingCanvas::OnAwakeHandler() {
-    if (Instance()) {
-        Engine::GameObject::Destroy(&GetGameObject());
-        return;
-    }
-    SetInstance(this);
+    if (!SingleInstance<ILoadingCanvas>::Claim(*this, this)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
     ISceneManager* scenes = SceneManager::Instance();
     if (!scenes) {

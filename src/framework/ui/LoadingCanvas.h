@@ -29,7 +29,6 @@ protected:
     virtual void OnSceneLoadEnded(LoadSceneResult, SceneName) {}
 
 private:
-    static Engine::Ref<ILoadingCanvas>& InstanceRef();
 };
 
 }  // namespace Lumeno

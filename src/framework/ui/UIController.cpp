@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/core/SingleInstance.h"
 #include "platform/core/EngineLog.h"
 
 namespace Lumeno {
@@ -9,26 +10,16 @@ namespace {
 void BringToFront(Page& page) { page.GetTransform().SetAsLastSibling(); }
 }  // namespace
 
-Engine::Ref<UIController>& UIController::InstanceRef() {
-    static Engine::Ref<UIController> instance;
-    return instance;
-}
-
-UIController* UIController::Instance() { return InstanceRef().Get(); }
+UIController* UIController::Instance() { return SingleInstance<UIController>::Get(); }
 
 void UIController::OnCreated() {
-    auto& instance = InstanceRef();
-    if (instance && instance.Get() != this) {
-        Engine::GameObject::Destroy(&GetGameObject());
-        return;
-    }
-    instance = this;
+    if (!SingleInstance<UIController>::Claim(*this, this)) return;
     _currentPage.SetValue(settings.currentPage);  // nothing subscribed yet: only seeds the value
     _currentPage.OnValueChanged.Add(this, &UIController::OnCurrentPageChanged);
 }
 
 void UIController::OnStart() {
-    if (InstanceRef().Get() != this) return;  // a duplicate waiting for its destruction
+    if (Instance() != this) return;  // a duplicate waiting for its destruction
     Page* page = GetPage(_currentPage.Value());
     if (page) page->Show(true, true);
     _isTransition = false;

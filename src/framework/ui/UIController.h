@@ -41,7 +41,6 @@ public:
     }
 
 private:
-    static Engine::Ref<UIController>& InstanceRef();
     Page* GetPage(PageType pageType) const;
     void OnCurrentPageChanged(const PageType& pageType);
     /// Subscribes a handler to `element`'s show event that ends the pending switch, runs `then`
