@@ -26,7 +26,9 @@ struct Plain final : PlainBase {};
 constexpr int kComponents = 1000;
 
 // A frame at 1/50 s runs exactly one physics step, so both sides make three calls per object.
-double PlainLoopSeconds() {
+// Devirtualisation is off here: with one known subclass GCC would inline the empty calls away
+// and the limit would measure nothing.
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) double PlainLoopSeconds() {
     std::vector<std::unique_ptr<PlainBase>> objects;
     for (int i = 0; i < kComponents; ++i) objects.push_back(std::make_unique<Plain>());
     constexpr int kRounds = 20000;

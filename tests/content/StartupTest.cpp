@@ -9,6 +9,7 @@
 #include "content/ContentRegistry.h"
 #include "framework/core/Initializer.h"
 #include "framework/core/LumenoSettings.h"
+#include "framework/core/MonoHelpers.h"
 #include "platform/core/Resources.h"
 #include "framework/core/SceneManager.h"
 #include "framework/ui/LoadingCanvas.h"
@@ -20,9 +21,24 @@
 #include "platform/ui/UIImage.h"
 #include "support/TestWorld.h"
 
-// Start-up flags are process-wide and never reset, as in the product; CTest runs every test in
-// its own process, which gives each of these a fresh program start.
+// Start-up flags are process-wide and never reset in the product; a runtime reset between tests
+// gives each of these a fresh program start.
 namespace {
+
+// A start-up service from the editor lists, recording every call into a shared trace.
+class FakeService final : public Lumeno::LoadableMonoService {
+    ENGINE_COMPONENT(FakeService)
+public:
+    std::string label;
+    bool loaded = false;
+    std::vector<std::string>* trace = nullptr;
+
+    void StartLoad(Engine::Component&) override { trace->push_back("start " + label); }
+    bool IsLoaded() override {
+        trace->push_back("poll " + label);
+        return loaded;
+    }
+};
 
 class StartupTest : public Engine::Testing::TestWorld {
 protected:
@@ -117,4 +133,64 @@ TEST_F(StartupTest, SecondInitializerDestroysItselfWithoutCreatingServicesAgain)
     EXPECT_EQ(Engine::GameObject::Find("Initializer"), nullptr);
     EXPECT_EQ(Engine::SceneLoader::Persistent().RootObjects().size(), persistent);
     EXPECT_TRUE(Lumeno::Initializer::initializationComplete());
+}
+
+TEST_F(StartupTest, PhaseTwoStartsAllTogetherPhaseThreeOneByOneAndAnUnloadedServiceHolds) {
+    std::vector<std::string> trace;
+    auto service = [&](const char* label) {
+        auto* fake = Engine::GameObject::Create(label)->AddComponent<FakeService>();
+        fake->label = label;
+        fake->trace = &trace;
+        return fake;
+    };
+    FakeService* a = service("a");
+    FakeService* b = service("b");
+    FakeService* c = service("c");
+    FakeService* d = service("d");
+    auto* initializer = Engine::GameObject::Create("Initializer")->AddComponent<Lumeno::Initializer>();
+    initializer->settings.asyncLoadableServiceTemplates = {a, b};
+    initializer->settings.orderedLoadableServices = {c, d};
+
+    Step(10);
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 3),
+              (std::vector<std::string>{"start a", "start b", "poll a"}));
+    const auto started = [&](const char* entry) { return std::count(trace.begin(), trace.end(), entry); };
+    EXPECT_EQ(started("start c"), 0);
+
+    a->loaded = b->loaded = true;
+    Step(30);
+    EXPECT_EQ(started("start c"), 1);
+    EXPECT_EQ(started("start d"), 0) << "the next ordered service waits for the one before";
+    EXPECT_FALSE(Lumeno::Initializer::initializationComplete());
+    EXPECT_EQ(Engine::SceneLoader::Active().Name(), "") << "no hand-over while a service loads";
+
+    c->loaded = true;
+    Step(2);
+    EXPECT_EQ(started("start d"), 1);
+    d->loaded = true;
+    Step(2);
+    EXPECT_TRUE(Lumeno::Initializer::initializationComplete());
+    Step(10);
+    EXPECT_EQ(Engine::SceneLoader::Active().Name(), "Game");
+    EXPECT_EQ(started("start a") + started("start b") + started("start c") + started("start d"), 4);
+}
+
+TEST_F(StartupTest, SettingsReadBeforeStartUpLoadOnceSynchronously) {
+    Lumeno::LumenoSettings& settings = Lumeno::LumenoSettings::Instance();
+    EXPECT_TRUE(settings.LoadingCanvas()) << "the asset carries the overlay template";
+    EXPECT_EQ(&Lumeno::LumenoSettings::Instance(), &settings);
+    EXPECT_EQ(CountLines("Load LumenoSettings"), 1);
+    EXPECT_EQ(CountLines("Set LumenoSettings"), 0);
+}
+
+TEST_F(StartupTest, MonoHelpersIsOneComponentThatOutlivesSceneChanges) {
+    Lumeno::MonoHelpers& first = Lumeno::MonoHelpers::Instance();
+    EXPECT_EQ(&Lumeno::MonoHelpers::Instance(), &first);
+    Engine::Ref<Lumeno::MonoHelpers> ref = &first;
+    Engine::SceneLoader::Load("Game");
+    Step(2);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(&Lumeno::MonoHelpers::Instance(), ref.Get());
+    EXPECT_EQ(first.GetGameObject().Name(), "MonoHelpers");
 }
