@@ -1,0 +1,186 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/core/EngineLog.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace Engine {
+namespace {
+const std::string kNoState;
+
+Transform* FindDescendant(const Transform& root, std::string_view name) {
+    for (Transform* child : root.Children()) {
+        if (child->GetGameObject().Name() == name) return child;
+        if (Transform* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool Compare(AnimatorConditionMode mode, int value, int threshold) {
+    switch (mode) {
+        case AnimatorConditionMode::Trigger: return value != 0;
+        case AnimatorConditionMode::Equals: return value == threshold;
+        case AnimatorConditionMode::NotEqual: return value != threshold;
+        case AnimatorConditionMode::Greater: return value > threshold;
+        case AnimatorConditionMode::Less: return value < threshold;
+    }
+    return false;
+}
+}  // namespace
+
+void Animator::SetController(AnimatorController* controller) {
+    _controller = controller;
+    _values.clear();
+    _limbs.clear();
+    _fadeFrom.clear();
+    _bound = false;
+    _state = -1;
+    if (controller) {
+        for (const AnimatorParameter& p : controller->Parameters()) _values.push_back(p.defaultValue);
+        _state = controller->DefaultState();
+    }
+    Enter(_state, 0);
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (int p = Parameter(name, AnimatorParameterType::Int); p >= 0) _values[static_cast<std::size_t>(p)] = value;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    int p = Parameter(name, AnimatorParameterType::Int);
+    return p >= 0 ? _values[static_cast<std::size_t>(p)] : 0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) _values[static_cast<std::size_t>(p)] = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) _values[static_cast<std::size_t>(p)] = 0;
+}
+
+void Animator::Play(std::string_view stateName) {
+    const AnimatorController* c = _controller.Get();
+    int s = c ? c->StateIndex(stateName) : -1;
+    if (s < 0)
+        ReportOnce(fmt::format("state:{}", stateName), fmt::format("state '{}' does not exist", stateName));
+    else
+        Enter(s, 0);
+}
+
+const std::string& Animator::CurrentStateName() const {
+    const AnimatorController* c = _controller.Get();
+    if (!c || _state < 0) return kNoState;
+    return c->States()[static_cast<std::size_t>(_state)].description.name;
+}
+
+void Animator::OnFrame() {
+    const AnimatorController* c = _controller.Get();
+    if (!c || _state < 0) return;
+    if (!_bound) Bind(*c);
+    float dt = Time::DeltaTime();
+    _time += dt * c->States()[static_cast<std::size_t>(_state)].description.speed;
+    _fadeElapsed += dt;
+    if (const AnimatorController::Transition* t = ReadyTransition(*c)) Fire(*t);
+    ApplyPose(*c);
+}
+
+int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
+    const AnimatorController* c = _controller.Get();
+    int p = c ? c->ParameterIndex(name) : -1;
+    if (p < 0) {
+        ReportOnce(fmt::format("parameter:{}", name), fmt::format("parameter '{}' does not exist", name));
+        return -1;
+    }
+    if (c->Parameters()[static_cast<std::size_t>(p)].type != type) {
+        ReportOnce(fmt::format("type:{}", name),
+                   fmt::format("parameter '{}' is not {}", name,
+                               type == AnimatorParameterType::Int ? "an integer" : "a trigger"));
+        return -1;
+    }
+    return p;
+}
+
+const AnimatorController::Transition* Animator::ReadyTransition(const AnimatorController& c) const {
+    for (const AnimatorController::Transition& t : c.AnyStateTransitions())
+        if ((t.to != _state || t.canTransitionToSelf) && Holds(c, t)) return &t;
+    for (const AnimatorController::Transition& t : c.States()[static_cast<std::size_t>(_state)].transitions)
+        if (Holds(c, t)) return &t;
+    return nullptr;
+}
+
+bool Animator::Holds(const AnimatorController& c, const AnimatorController::Transition& t) const {
+    if (t.hasExitTime) {
+        float length = c.States()[static_cast<std::size_t>(_state)].description.clip.Length();
+        // A clip without length has played in full at once.
+        if (length > 0 && _time < t.exitTime * length) return false;
+    }
+    return std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimatorController::Condition& k) {
+        return Compare(k.mode, _values[static_cast<std::size_t>(k.parameter)], k.threshold);
+    });
+}
+
+void Animator::Fire(const AnimatorController::Transition& t) {
+    for (const AnimatorController::Condition& k : t.conditions)
+        if (k.mode == AnimatorConditionMode::Trigger) _values[static_cast<std::size_t>(k.parameter)] = 0;
+    if (t.duration > 0) {
+        _fadeFrom.clear();
+        for (const Ref<Transform>& limb : _limbs) {
+            const Transform* l = limb.Get();
+            _fadeFrom.push_back(l ? Pose{l->LocalRotation(), l->LocalPosition()}
+                                  : Pose{Quaternion{1, 0, 0, 0}, Vector3{0}});
+        }
+    }
+    Enter(t.to, t.duration);
+}
+
+void Animator::Enter(int state, float fadeDuration) {
+    _state = state;
+    _time = 0;
+    _fadeElapsed = 0;
+    _fadeDuration = fadeDuration;
+}
+
+void Animator::Bind(const AnimatorController& c) {
+    _bound = true;
+    _limbs.clear();
+    for (const std::string& name : c.Limbs()) {
+        Transform* limb = FindDescendant(GetTransform(), name);
+        if (!limb) ReportOnce(fmt::format("limb:{}", name), fmt::format("limb '{}' not found", name));
+        _limbs.emplace_back(limb);
+    }
+}
+
+void Animator::ApplyPose(const AnimatorController& c) {
+    const AnimatorController::State& state = c.States()[static_cast<std::size_t>(_state)];
+    const AnimationClip& clip = state.description.clip;
+    const float t = clip.LocalTime(_time);
+    const bool fading = IsInTransition();
+    const float w = fading ? _fadeElapsed / _fadeDuration : 1;
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const auto limbIndex = static_cast<std::size_t>(state.trackLimbs[i]);
+        Transform* limb = limbIndex < _limbs.size() ? _limbs[limbIndex].Get() : nullptr;
+        if (!limb) continue;
+        const LimbTrack& track = clip.tracks[i];
+        const Vector3 value = track.Sample(t);
+        const bool blend = fading && limbIndex < _fadeFrom.size();
+        if (track.channel == LimbChannel::Rotation) {
+            Quaternion q = Math::Euler(value);
+            limb->SetLocalRotation(blend ? glm::slerp(_fadeFrom[limbIndex].rotation, q, w) : q);
+        } else {
+            limb->SetLocalPosition(blend ? glm::mix(_fadeFrom[limbIndex].position, value, w) : value);
+        }
+    }
+}
+
+void Animator::ReportOnce(const std::string& key, std::string_view problem) const {
+    if (std::find(_reported.begin(), _reported.end(), key) != _reported.end()) return;
+    _reported.push_back(key);
+    EngineLog::Warning(fmt::format("Animator on '{}': {}", Name(), problem));
+}
+
+}  // namespace Engine

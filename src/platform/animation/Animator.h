@@ -1,0 +1,82 @@
+#pragma once
+// Runs a shared AnimatorController on one object: integer parameters and triggers, the current
+// state and its clip time, and the pose of the limbs the clips name.
+//
+// Once per frame, with the scaled frame time: the state's time advances, then the first transition
+// that is ready fires (any-state transitions first, then the state's own, in declaration order; at
+// most one per frame, consuming the triggers its conditions use), then the current clip poses the
+// limbs. A trigger stays set until a transition consumes it or ResetTrigger clears it.
+//
+// Limbs are found by name among the object's descendants (depth first, inactive ones included)
+// at the first evaluation and held as handles, which a copy remaps to its own limbs. A disabled
+// animator never touches the limbs, so a ragdoll can own them; parameters and Play still work and
+// take effect once it is enabled again. Unknown parameter, state and limb names are reported once
+// per animator and name, and the call does nothing.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
+
+namespace Engine {
+
+class Animator final : public Component {
+    ENGINE_COMPONENT(Animator)
+public:
+    Animator() = default;
+    explicit Animator(AnimatorController* controller) { SetController(controller); }
+
+    AnimatorController* Controller() const { return _controller.Get(); }
+    /// Starts over in the controller's default state with default parameter values.
+    void SetController(AnimatorController* controller);
+
+    void SetInteger(std::string_view name, int value);
+    /// 0 for an unknown parameter.
+    int GetInteger(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+
+    /// Switches to the state at once, from the start of its clip and without a crossfade.
+    void Play(std::string_view stateName);
+
+    /// Empty without a controller.
+    const std::string& CurrentStateName() const;
+    /// Seconds of clip time played in the current state.
+    float CurrentStateTime() const { return _time; }
+    bool IsInTransition() const { return _fadeDuration > 0 && _fadeElapsed < _fadeDuration; }
+
+    void OnFrame() override;
+    void VisitRefs(RefVisitor& v) override {
+        v(_controller);
+        v(_limbs);
+    }
+
+private:
+    struct Pose {
+        Quaternion rotation;
+        Vector3 position;
+    };
+    /// Index of a parameter of that type, or -1 after reporting the misuse.
+    int Parameter(std::string_view name, AnimatorParameterType type) const;
+    const AnimatorController::Transition* ReadyTransition(const AnimatorController& c) const;
+    bool Holds(const AnimatorController& c, const AnimatorController::Transition& t) const;
+    void Fire(const AnimatorController::Transition& t);
+    void Enter(int state, float fadeDuration);
+    void Bind(const AnimatorController& c);
+    void ApplyPose(const AnimatorController& c);
+    void ReportOnce(const std::string& key, std::string_view problem) const;
+
+    Ref<AnimatorController> _controller;
+    std::vector<int> _values;  // per parameter; triggers hold 1 while set
+    int _state = -1;
+    float _time = 0;
+    float _fadeElapsed = 0;
+    float _fadeDuration = 0;
+    std::vector<Pose> _fadeFrom;  // per limb, the pose at the start of the crossfade
+    bool _bound = false;
+    std::vector<Ref<Transform>> _limbs;  // per controller limb; empty where not found
+    mutable std::vector<std::string> _reported;
+};
+
+}  // namespace Engine

@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+// A power of two, so clip times add up exactly.
+constexpr float kDt = 1.f / 16.f;
+
+using Mode = AnimatorConditionMode;
+
+LimbTrack Rotation(std::string limb, std::vector<Keyframe> keys) {
+    return {.limb = std::move(limb), .channel = LimbChannel::Rotation, .keys = std::move(keys)};
+}
+
+// A runner-like machine:
+//   Idle --MoveState>0--> Run --Punch--> Punch --(end)--> Run --MoveState==0--> Idle
+//   any --Smash (restarts itself)--> Smash --(end)--> Idle
+//   any --MoveState==2 (0.25 s crossfade)--> Hang --MoveState!=2--> Idle
+//   any --WinDance--> Win
+AnimatorController::Definition RunnerDefinition() {
+    return {
+        .parameters = {{.name = "MoveState"},
+                       {.name = "Punch", .type = AnimatorParameterType::Trigger},
+                       {.name = "Smash", .type = AnimatorParameterType::Trigger},
+                       {.name = "WinDance", .type = AnimatorParameterType::Trigger}},
+        .states =
+            {
+                {.name = "Idle", .clip = {.name = "idle", .tracks = {Rotation("ArmL", {{0, {0, 0, 0}}})}}},
+                {.name = "Run",
+                 .clip = {.name = "run",
+                          .loop = true,
+                          .tracks = {Rotation("ArmL", {{0, {0, 0, 0}}, {0.5f, {90, 0, 0}}, {1, {0, 0, 0}}})}}},
+                {.name = "Punch",
+                 .clip = {.name = "punch", .tracks = {Rotation("ArmR", {{0, {0, 0, 0}}, {0.25f, {-90, 0, 0}}})}}},
+                {.name = "Smash",
+                 .clip = {.name = "smash", .tracks = {Rotation("ArmL", {{0, {0, 0, 0}}, {0.5f, {0, 0, 30}}})}}},
+                {.name = "Hang", .clip = {.name = "hang", .tracks = {Rotation("ArmL", {{0, {80, 0, 0}}})}}},
+                {.name = "Win",
+                 .clip = {.name = "win",
+                          .tracks = {{.limb = "ArmR",
+                                      .channel = LimbChannel::Position,
+                                      .interpolation = Interpolation::Smooth,
+                                      .keys = {{0.5f, {0, 1, 0}}, {0, {0, 0, 0}}}}}}},  // unsorted on purpose
+            },
+        .transitions =
+            {
+                {.from = "Idle", .to = "Run", .conditions = {{"MoveState", Mode::Greater, 0}}},
+                {.from = "Run", .to = "Idle", .conditions = {{"MoveState", Mode::Equals, 0}}},
+                {.from = "Run", .to = "Punch", .conditions = {{"Punch"}}},
+                {.from = "Punch", .to = "Run", .hasExitTime = true, .exitTime = 1},
+                {.from = kAnyState, .to = "Smash", .conditions = {{"Smash"}}, .canTransitionToSelf = true},
+                {.from = "Smash", .to = "Idle", .hasExitTime = true, .exitTime = 1},
+                {.from = kAnyState, .to = "Hang", .conditions = {{"MoveState", Mode::Equals, 2}}, .duration = 0.25f},
+                {.from = "Hang", .to = "Idle", .conditions = {{"MoveState", Mode::NotEqual, 2}}},
+                {.from = kAnyState, .to = "Win", .conditions = {{"WinDance"}}},
+            },
+        .defaultState = "Idle",
+    };
+}
+
+// Angle between two rotations small enough to call them equal (0.2 degrees).
+::testing::AssertionResult SameRotation(Quaternion actual, Vector3 expectedEuler) {
+    float dot = std::abs(glm::dot(glm::normalize(actual), Math::Euler(expectedEuler)));
+    if (dot > 1 - 2e-6f) return ::testing::AssertionSuccess();
+    Vector3 e = Math::ToEuler(actual);
+    return ::testing::AssertionFailure() << "rotation (" << e.x << ", " << e.y << ", " << e.z << ") expected ("
+                                         << expectedEuler.x << ", " << expectedEuler.y << ", " << expectedEuler.z
+                                         << ")";
+}
+
+class AnimatorTest : public Testing::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        controller = std::make_unique<AnimatorController>("Runner", RunnerDefinition());
+    }
+
+    // Runner -> Body -> ArmL, ArmR: limbs sit deeper than direct children.
+    GameObject* MakeRunner(bool asTemplate = false) {
+        GameObject* root = asTemplate ? GameObject::CreateTemplate("Runner") : GameObject::Create("Runner");
+        GameObject* body = GameObject::Create("Body", root->GetTransform());
+        GameObject::Create("ArmL", body->GetTransform());
+        GameObject::Create("ArmR", body->GetTransform());
+        root->AddComponent<Animator>(controller.get());
+        return root;
+    }
+    static Transform& Limb(GameObject& runner, const char* name) {
+        return *runner.GetTransform().Find("Body")->Find(name);
+    }
+    void Frames(int n) { Step(n, kDt); }
+
+    std::unique_ptr<AnimatorController> controller;
+};
+}  // namespace
+
+TEST_F(AnimatorTest, ControllerDefinitionIsCleanAndStartsInDefaultState) {
+    EXPECT_TRUE(LinesOf(LogType::Error).empty());
+    EXPECT_EQ(controller->Limbs(), (std::vector<std::string>{"ArmL", "ArmR"}));
+    GameObject* runner = MakeRunner();
+    EXPECT_EQ(runner->GetComponent<Animator>()->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, TriggerStaysSetUntilATransitionConsumesIt) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetTrigger("Punch");
+    Frames(10);  // Idle has no transition on "Punch": the trigger waits
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+
+    animator->SetInteger("MoveState", 1);
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Punch");
+
+    Frames(3);  // the punch clip lasts 0.25 s = 4 frames; its exit time is the clip's end
+    EXPECT_EQ(animator->CurrentStateName(), "Punch");
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    Frames(8);  // consumed: no second punch
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+}
+
+TEST_F(AnimatorTest, ResetTriggerClearsAPendingTrigger) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetTrigger("Punch");
+    animator->ResetTrigger("Punch");
+    animator->SetInteger("MoveState", 1);
+    Frames(6);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+}
+
+TEST_F(AnimatorTest, OneTriggerFiresOneTransitionEvenWhenItCouldRestartItsState) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetTrigger("Smash");
+    Frames(1);
+    ASSERT_EQ(animator->CurrentStateName(), "Smash");
+    Frames(3);
+    EXPECT_EQ(animator->CurrentStateName(), "Smash");
+    EXPECT_FLOAT_EQ(animator->CurrentStateTime(), 3 * kDt);  // not restarted every frame
+
+    animator->SetTrigger("Smash");  // a second bump restarts the reaction once
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Smash");
+    EXPECT_FLOAT_EQ(animator->CurrentStateTime(), 0);
+    Frames(8);  // 0.5 s clip played out
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, IntegerConditionsCompareWithTheirThreshold) {
+    struct Case {
+        Mode mode;
+        int value;
+        bool fires;
+    };
+    const Case cases[] = {
+        {Mode::Equals, 2, true},  {Mode::Equals, 3, false},  {Mode::NotEqual, 3, true}, {Mode::NotEqual, 2, false},
+        {Mode::Greater, 3, true}, {Mode::Greater, 2, false}, {Mode::Less, 1, true},     {Mode::Less, 2, false},
+    };
+    for (const Case& c : cases) {
+        AnimatorController machine(
+            "Compare",
+            {
+                .parameters = {{.name = "N", .defaultValue = 2}, {.name = "Gate", .defaultValue = 1}},
+                .states = {{.name = "A"}, {.name = "B"}},
+                .transitions = {{.from = "A", .to = "B", .conditions = {{"N", c.mode, 2}, {"Gate", Mode::Equals, 1}}}},
+            });
+        auto* animator = GameObject::Create("M")->AddComponent<Animator>(&machine);
+        animator->SetInteger("N", c.value);
+        Frames(1);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " value " << c.value);
+        EXPECT_EQ(animator->CurrentStateName(), c.fires ? "B" : "A");
+        EXPECT_EQ(animator->GetInteger("N"), c.value);
+        GameObject::DestroyImmediate(&animator->GetGameObject());
+    }
+
+    // Every condition of a transition must hold.
+    AnimatorController machine("Both",
+                               {
+                                   .parameters = {{.name = "N"}, {.name = "Gate"}},
+                                   .states = {{.name = "A"}, {.name = "B"}},
+                                   .transitions = {{.from = "A",
+                                                    .to = "B",
+                                                    .conditions = {{"N", Mode::Equals, 1}, {"Gate", Mode::Equals, 1}}}},
+                               });
+    auto* animator = GameObject::Create("M")->AddComponent<Animator>(&machine);
+    animator->SetInteger("N", 1);
+    Frames(2);
+    EXPECT_EQ(animator->CurrentStateName(), "A");
+    animator->SetInteger("Gate", 1);
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "B");
+    EXPECT_TRUE(LinesOf(LogType::Error).empty());
+}
+
+TEST_F(AnimatorTest, PlaySwitchesAtOnceAndRestartsTheClip) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetTrigger("WinDance");
+    Frames(5);
+    ASSERT_EQ(animator->CurrentStateName(), "Win");
+
+    // What a runner reset does: drop a pending win dance, go to "Idle" now.
+    animator->SetTrigger("WinDance");
+    animator->ResetTrigger("WinDance");
+    animator->Play("Idle");
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(animator->CurrentStateTime(), 0);
+    Frames(3);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+
+    animator->SetInteger("MoveState", 1);  // else Run's own transition leads straight back to Idle
+    animator->Play("Run");
+    Frames(4);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    EXPECT_TRUE(SameRotation(Limb(*runner, "ArmL").LocalRotation(), {45, 0, 0}));
+}
+
+TEST_F(AnimatorTest, LoopingClipSwingsTheLimbAndWrapsAround) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    Transform& arm = Limb(*runner, "ArmL");
+    animator->SetInteger("MoveState", 1);
+    Frames(1);  // enters Run at clip time 0
+    ASSERT_EQ(animator->CurrentStateName(), "Run");
+    struct Check {
+        int frames;
+        float degrees;
+    };
+    // Cumulative clip times 0.25, 0.5, 0.75, 1.0 (wraps to 0), 1.25, 1.625.
+    for (Check c : {Check{4, 45}, {4, 90}, {4, 45}, {4, 0}, {4, 45}, {6, 67.5f}}) {
+        Frames(c.frames);
+        EXPECT_TRUE(SameRotation(arm.LocalRotation(), {c.degrees, 0, 0})) << "at " << animator->CurrentStateTime();
+    }
+    EXPECT_TRUE(SameRotation(Limb(*runner, "ArmR").LocalRotation(), {0, 0, 0}));  // not in the clip
+}
+
+TEST_F(AnimatorTest, OnceClipEasesAndHoldsItsLastKey) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    Transform& arm = Limb(*runner, "ArmR");
+    animator->SetTrigger("WinDance");
+    Frames(1);
+    ASSERT_EQ(animator->CurrentStateName(), "Win");
+    struct Check {
+        int frames;
+        float y;
+    };
+    // Smooth keys 0 -> 1 over 0.5 s: a quarter of the way in is 0.15625 (linear would be 0.25).
+    for (Check c : {Check{2, 0.15625f}, {2, 0.5f}, {2, 0.84375f}, {2, 1}, {12, 1}}) {
+        Frames(c.frames);
+        EXPECT_NEAR(arm.LocalPosition().y, c.y, 1e-5f) << "at " << animator->CurrentStateTime();
+    }
+}
+
+TEST_F(AnimatorTest, CrossfadeBlendsFromThePoseAtTheSwitch) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    Transform& arm = Limb(*runner, "ArmL");
+    Frames(1);
+    animator->SetInteger("MoveState", 2);
+    Frames(1);
+    ASSERT_EQ(animator->CurrentStateName(), "Hang");
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_TRUE(SameRotation(arm.LocalRotation(), {0, 0, 0}));
+    Frames(2);  // half of the 0.25 s crossfade
+    EXPECT_TRUE(SameRotation(arm.LocalRotation(), {40, 0, 0}));
+    Frames(2);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_TRUE(SameRotation(arm.LocalRotation(), {80, 0, 0}));
+    Frames(10);  // the any-state transition does not restart the state it leads to
+    EXPECT_EQ(animator->CurrentStateName(), "Hang");
+    EXPECT_TRUE(SameRotation(arm.LocalRotation(), {80, 0, 0}));
+
+    animator->SetInteger("MoveState", 1);
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, DisabledMachineLeavesTheLimbsAlone) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    Transform& arm = Limb(*runner, "ArmL");
+    animator->SetInteger("MoveState", 1);
+    Frames(3);
+    animator->SetEnabled(false);
+    const float time = animator->CurrentStateTime();
+    // A ragdoll takes over the limb.
+    arm.SetLocalRotation(Math::Euler({10, 20, 30}));
+    arm.SetLocalPosition({0.5f, 0, 0});
+    animator->SetTrigger("Smash");  // parameters still take values while disabled
+    Frames(10);
+    EXPECT_TRUE(SameRotation(arm.LocalRotation(), {10, 20, 30}));
+    EXPECT_EQ(arm.LocalPosition(), Vector3(0.5f, 0, 0));
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    EXPECT_FLOAT_EQ(animator->CurrentStateTime(), time);
+
+    animator->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Smash");
+    EXPECT_TRUE(SameRotation(arm.LocalRotation(), {0, 0, 0}));  // the smash clip's first key
+}
+
+TEST_F(AnimatorTest, UnknownNamesAreReportedOncePerNameAndChangeNothing) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetInteger("MoveState", 1);
+    Frames(1);
+    for (int i = 0; i < 3; ++i) {
+        animator->SetInteger("Speed", 4);
+        EXPECT_EQ(animator->GetInteger("Speed"), 0);
+        animator->SetTrigger("Jump");
+        animator->ResetTrigger("Jump");
+        animator->Play("Fly");
+        animator->SetInteger("Punch", 1);   // a trigger, not an integer
+        animator->SetTrigger("MoveState");  // an integer, not a trigger
+    }
+    Frames(2);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    EXPECT_EQ(animator->GetInteger("MoveState"), 1);
+    EXPECT_EQ(LinesOf(LogType::Warning),
+              (std::vector<std::string>{"Animator on 'Runner': parameter 'Speed' does not exist",
+                                        "Animator on 'Runner': parameter 'Jump' does not exist",
+                                        "Animator on 'Runner': state 'Fly' does not exist",
+                                        "Animator on 'Runner': parameter 'Punch' is not an integer",
+                                        "Animator on 'Runner': parameter 'MoveState' is not a trigger"}));
+}
+
+TEST_F(AnimatorTest, MissingLimbIsReportedOnceAndTheOthersStillMove) {
+    AnimatorController machine(
+        "Tailed", {
+                      .states = {{.name = "Wag",
+                                  .clip = {.loop = true,
+                                           .tracks = {Rotation("Tail", {{0, {0, 0, 0}}, {1, {0, 90, 0}}}),
+                                                      Rotation("ArmL", {{0, {0, 0, 0}}, {1, {90, 0, 0}}})}}}},
+                  });
+    GameObject* runner = MakeRunner();
+    runner->GetComponent<Animator>()->SetController(&machine);
+    Frames(8);
+    EXPECT_TRUE(SameRotation(Limb(*runner, "ArmL").LocalRotation(), {45, 0, 0}));
+    EXPECT_EQ(LinesOf(LogType::Warning), (std::vector<std::string>{"Animator on 'Runner': limb 'Tail' not found"}));
+}
+
+TEST_F(AnimatorTest, BrokenDefinitionEntriesAreReportedAndLeftOut) {
+    log.clear();
+    AnimatorController machine(
+        "Broken",
+        {
+            .parameters = {{.name = "N"}, {.name = "N"}, {.name = "T", .type = AnimatorParameterType::Trigger}},
+            .states = {{.name = "A"},
+                       {.name = "B"},
+                       {.name = "A"},
+                       {.name = "C", .clip = {.name = "c", .tracks = {{.limb = "ArmL"}}}}},
+            .transitions =
+                {
+                    {.from = "Nowhere", .to = "B", .conditions = {{"N", Mode::Equals, 1}}},
+                    {.from = "A", .to = "Nowhere", .conditions = {{"N", Mode::Equals, 1}}},
+                    {.from = "A", .to = "B", .conditions = {{"Missing", Mode::Equals, 1}}},
+                    {.from = "A", .to = "B", .conditions = {{"T", Mode::Equals, 1}}},
+                    {.from = "A", .to = "B", .conditions = {{"N"}}},
+                    {.from = "A", .to = "B"},
+                    {.from = "A", .to = "C", .conditions = {{"N", Mode::Equals, 1}}},
+                },
+            .defaultState = "Z",
+        });
+    EXPECT_EQ(LinesOf(LogType::Error).size(), 10u);  // one per broken entry
+    EXPECT_EQ(machine.Parameters().size(), 2u);
+    EXPECT_EQ(machine.States().size(), 3u);
+    EXPECT_TRUE(machine.States()[2].description.clip.tracks.empty());
+    EXPECT_TRUE(machine.Limbs().empty());
+    EXPECT_EQ(machine.States()[0].transitions.size(), 1u);
+    EXPECT_EQ(
+        CountLines(
+            "Animator controller 'Broken': transition 'A' -> 'B': neither a condition nor an exit time; left out"),
+        1);
+
+    auto* animator = GameObject::Create("M")->AddComponent<Animator>(&machine);
+    EXPECT_EQ(animator->CurrentStateName(), "A");  // the unknown default falls back to the first state
+    animator->SetInteger("N", 1);
+    animator->SetTrigger("T");
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "C");  // only the sound transition remains
+}
+
+TEST_F(AnimatorTest, CopiesAnimateTheirOwnLimbsAndShareTheController) {
+    GameObject* prefab = MakeRunner(/*asTemplate=*/true);
+    GameObject* a = GameObject::Instantiate(*prefab);
+    GameObject* b = GameObject::Instantiate(*prefab);
+    auto* animA = a->GetComponent<Animator>();
+    auto* animB = b->GetComponent<Animator>();
+    EXPECT_EQ(animA->Controller(), controller.get());
+    animA->SetInteger("MoveState", 1);
+    Frames(5);
+    EXPECT_TRUE(SameRotation(Limb(*a, "ArmL").LocalRotation(), {45, 0, 0}));
+    EXPECT_TRUE(SameRotation(Limb(*b, "ArmL").LocalRotation(), {0, 0, 0}));
+    EXPECT_TRUE(SameRotation(Limb(*prefab, "ArmL").LocalRotation(), {0, 0, 0}));
+    EXPECT_EQ(animB->CurrentStateName(), "Idle");
+
+    // A copy of a live, already bound runner drives its own limbs, not the original's.
+    animA->SetEnabled(false);
+    GameObject* c = GameObject::Instantiate(*a);
+    auto* animC = c->GetComponent<Animator>();
+    animC->SetEnabled(true);
+    EXPECT_EQ(animC->CurrentStateName(), "Run");
+    Frames(4);
+    EXPECT_TRUE(SameRotation(Limb(*c, "ArmL").LocalRotation(), {90, 0, 0}));
+    EXPECT_TRUE(SameRotation(Limb(*a, "ArmL").LocalRotation(), {45, 0, 0}));
+}
+
+TEST_F(AnimatorTest, DestroyedControllerLeavesTheAnimatorInert) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetInteger("MoveState", 1);
+    Frames(5);
+    const Quaternion pose = Limb(*runner, "ArmL").LocalRotation();
+    controller.reset();
+    Frames(5);
+    EXPECT_EQ(animator->CurrentStateName(), "");
+    EXPECT_EQ(Limb(*runner, "ArmL").LocalRotation(), pose);
+}
