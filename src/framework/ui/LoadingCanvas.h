@@ -1,7 +1,7 @@
 #pragma once
 // The loading overlay: shows itself when the scene service starts a scene change and hides when
-// the change ends, however it ended. The first one made owns the scene events for the whole run
-// and survives scene changes; later ones destroy themselves. Concrete overlays fill in the hooks.
+// the change ends, however it ended. The first one made owns the scene events and survives scene
+// changes; later ones destroy themselves while it lives. Concrete overlays fill in the hooks.
 #include "framework/core/LoadSceneResult.h"
 #include "framework/core/SceneName.h"
 #include "framework/ui/ILoadingCanvas.h"
@@ -12,7 +12,8 @@ namespace Lumeno {
 class LoadingCanvas : public UIElement, public ILoadingCanvas {
     ENGINE_COMPONENT(LoadingCanvas)
 public:
-    /// The overlay that owns the scene events, or null; not cleared when it is destroyed.
+    /// The overlay that owns the scene events, or null. Nothing clears it, but it reads null once
+    /// its overlay is destroyed (never a dangling overlay), so an overlay made after that takes over.
     static ILoadingCanvas* Instance();
     static void SetInstance(ILoadingCanvas* canvas);
 

@@ -116,9 +116,21 @@ TEST_F(LoadingCanvasTest, SecondOverlayDestroysItselfAndTheFirstKeepsTheEvents) 
     EXPECT_EQ(record, (std::vector<std::string>{"show 0.00", "hide 1.00"}));
 }
 
-TEST_F(LoadingCanvasTest, DestroyedOverlayLeavesTheSceneEvents) {
+TEST_F(LoadingCanvasTest, DestroyedOverlayLeavesTheSceneEventsToTheNextOneMade) {
     GameObject::DestroyImmediate(&overlay->GetGameObject());
     EXPECT_FALSE(scenes->OnSceneLoadStartedEvent().HasHandlers());
+    EXPECT_EQ(LoadingCanvas::Instance(), nullptr);
     scenes->ChangeScene(InitScene, false);  // must not reach the destroyed overlay
     EXPECT_EQ(SceneLoader::Active().Name(), "InitScene");
+
+    overlay = MakeOverlay("Replacement");
+    Ref<GameObject> replacement = &overlay->GetGameObject();
+    Step();
+    ASSERT_TRUE(replacement) << "no live overlay held the scene events";
+    EXPECT_EQ(LoadingCanvas::Instance(), overlay);
+    scenes->ChangeScene(Game, true);
+    EXPECT_TRUE(Visible());
+    Step(10);
+    EXPECT_FALSE(Visible());
+    EXPECT_FLOAT_EQ(Bar().FillAmount(), 1.f);
 }
