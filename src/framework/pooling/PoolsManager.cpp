@@ -32,18 +32,25 @@ void PoolsManager::OnCreated() {
 }
 
 void PoolsManager::Register(Engine::GameObject& objectTemplate) {
-    const auto* typed = objectTemplate.GetComponent<ITypedElement>();
     const std::string& name = objectTemplate.Name();
-    if (FindEntry(name) || (typed && FindEntry(typed->TypeAsString()))) {
+    // Looked up among the type strings: catches a template listed twice when named after its type.
+    if (FindEntry(name)) {
         Engine::EngineLog::Error("Duplicate template '" + name + "' in the objects for pooling");
         return;
     }
+    // From here on a refused template keeps its pool in the scene, unregistered.
     Pool* pool = Pool::Create(objectTemplate, _initialCountPerType, "Pool");
+    const auto* typed = objectTemplate.GetComponent<ITypedElement>();
     if (!typed) {
         Engine::EngineLog::Error("No type found on template '" + name + "'");
         return;
     }
-    _pools.emplace_back(typed->TypeAsString(), pool);
+    std::string type = typed->TypeAsString();
+    if (FindEntry(type)) {
+        Engine::EngineLog::Error("No type found on template '" + name + "': type '" + type + "' already has a pool");
+        return;
+    }
+    _pools.emplace_back(std::move(type), pool);
 }
 
 void PoolsManager::VisitRefs(Engine::RefVisitor& v) { v(_objectsForPooling); }

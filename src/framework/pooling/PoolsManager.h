@@ -2,8 +2,9 @@
 // Builds one pool per template of its settings when it is created. Each pool sits on its own new
 // top-level object named "Pool" (this object must have no children, or the manager disables
 // itself). Set-up problems go straight to the engine's log as errors:
-//  - a template whose name or type string is already registered is a duplicate: no pool;
-//  - a template without an ITypedElement keeps its pool in the scene but unregistered.
+//  - a template whose name is already a registered type string is a duplicate: no pool;
+//  - a template without an ITypedElement, or whose type string is already registered, keeps its
+//    pool in the scene but unregistered.
 #include <string>
 #include <utility>
 #include <vector>

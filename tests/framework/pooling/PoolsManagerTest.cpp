@@ -177,8 +177,14 @@ TEST_P(PoolsManagerSetUpErrors, AreLoggedAndSkipped) {
 INSTANTIATE_TEST_SUITE_P(Table, PoolsManagerSetUpErrors, ::testing::Values(
     SetUpErrorCase{"SameNameTwice", {{"Line", "Line"}, {"Line", "Line"}, {"Dot", "Dot"}}, {"Line", "Dot"}, {2, 2},
                    {"Duplicate template 'Line'"}},
-    SetUpErrorCase{"SameTypeUnderAnotherName", {{"Line", "Line"}, {"Thin", "Line"}}, {"Line"}, {2},
-                   {"Duplicate template 'Thin'"}},
+    // Only a name that is already a type string counts as a duplicate; a taken type string still
+    // gets its pool made, left unregistered.
+    SetUpErrorCase{"SameTypeUnderAnotherName", {{"Line", "Line"}, {"Thin", "Line"}}, {"Line"}, {2, 2},
+                   {"No type found on template 'Thin'"}},
+    SetUpErrorCase{"ListedTwiceUnderAnotherType", {{"LineTemplate", "Line"}, {"LineTemplate", "Line"}}, {"Line"},
+                   {2, 2}, {"No type found on template 'LineTemplate'"}},
+    SetUpErrorCase{"NameIsAnEarlierType", {{"DotTemplate", "Dot"}, {"Dot", "Square"}}, {"Dot"}, {2},
+                   {"Duplicate template 'Dot'"}},
     SetUpErrorCase{"NoType", {{"Plain", nullptr}, {"Dot", "Dot"}}, {"Dot"}, {2, 2},
                    {"No type found on template 'Plain'"}}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
 #include "platform/tween/ValueTween.h"
 #include "support/TestWorld.h"
 
@@ -63,6 +64,34 @@ TEST_F(TweenExtensionsTest, PausedTweenIsLeftPaused) {
     tween.Play();
     StepSeconds(1.5f);
     EXPECT_EQ(value, 1.f) << "still the same tween, resumed";
+}
+
+TEST_F(TweenExtensionsTest, PendingDelayedCallIsDroppedOrRunAtOnce) {
+    int dropped = 0;
+    Engine::TweenHandle call = Engine::Tweens::DelayedCall(1.f, [&] { ++dropped; });
+    StepSeconds(0.5f);
+    EXPECT_TRUE(TweenExtensions::KillIfPlaying(call, false)) << "waiting out its delay counts as playing";
+    StepSeconds(1.f);
+    EXPECT_EQ(dropped, 0);
+
+    int completed = 0;
+    Engine::TweenHandle early = Engine::Tweens::DelayedCall(1.f, [&] { ++completed; });
+    EXPECT_TRUE(TweenExtensions::KillIfPlaying(early, true));
+    EXPECT_EQ(completed, 1);
+    StepSeconds(1.5f);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenExtensionsTest, SequenceIsKilledWithItsTweens) {
+    Engine::SequenceHandle sequence = Engine::Tweens::Sequence();
+    sequence.Append(Fade());
+    StepSeconds(0.5f);
+    const float reached = value;
+    ASSERT_GT(reached, 0.f);
+    EXPECT_TRUE(TweenExtensions::KillIfPlaying(sequence, false));
+    EXPECT_FALSE(sequence.IsActive());
+    StepSeconds(1.f);
+    EXPECT_EQ(value, reached);
 }
 
 TEST_F(TweenExtensionsTest, EmptyFinishedOrKilledHandlesAreLeftAlone) {
