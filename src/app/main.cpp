@@ -7,9 +7,12 @@
 #include <string>
 
 #include "content/ContentRegistry.h"
+#include "content/ui/ConsoleTemplate.h"
+#include "framework/input/InputController.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
@@ -21,6 +24,9 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::optional<std::string> dataDir;
     bool dumpObjects = false;
+    std::optional<std::string> inputFile;
+    bool traceInput = false;
+    bool console = false;
 };
 
 bool Done(const Options& o, int frame) {
@@ -48,6 +54,9 @@ int main(int argc, char** argv) {
     app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
     app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences");
     app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
+    app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events played in the headless host");
+    app.add_flag("--trace-input", o.traceInput, "Print one line per pointer event raised by the input service");
+    app.add_flag("--console", o.console, "Show the on-screen log console from the start");
 
     try {
         app.parse(argc, argv);
@@ -59,6 +68,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvex: error: %s\nRun 'tarvex --help' for usage.\n", e.what());
         return 2;
     }
+
+    if (o.inputFile) {
+        if (const std::string error = Engine::InputScript::LoadFile(*o.inputFile); !error.empty()) {
+            std::fprintf(stderr, "tarvex: error: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    Lumeno::InputController::SetTraceInput(o.traceInput);
+    Tarvex::Content::ConsoleTemplate::SetStartOn(o.console);
 
     Engine::Prefs::Open(Engine::Prefs::DataDirectory(o.dataDir));
     Tarvex::Content::RegisterAll();

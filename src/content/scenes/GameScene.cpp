@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ui/ConsoleTemplate.h"
 #include "content/ui/UIBuilder.h"
 #include "framework/core/TimeManager.h"
 #include "framework/ui/Page.h"
@@ -55,6 +56,7 @@ std::vector<Engine::SceneBuildStep> Steps() {
     return {
         [built] { BuildUI(*built); },
         [built] { BuildControllers(*built); },
+        [] { ConsoleTemplate::Build(); },
     };
 }
 

@@ -3,6 +3,11 @@
 #include <optional>
 
 #include "platform/core/Math.h"
+#include "platform/core/Plane.h"
+
+namespace Engine {
+class Camera;
+}
 
 namespace Lumeno {
 
@@ -29,6 +34,19 @@ public:
     virtual float TouchDurationScaled() const = 0;
     /// Real time since the reset, read live.
     virtual float TouchDurationUnscaled() const = 0;
+
+    // World queries. Without a camera the one enabled last in the camera registry is used; with
+    // none there, "Camera not found" goes to the log facade and the neutral result comes back.
+    // Without a plane, the plane z = 0 is used.
+
+    /// World movement on the plane between the previous and the current pointer position; zero
+    /// without a previous position or when either ray misses the plane.
+    virtual Engine::Vector3 GetWorldDelta(Engine::Camera* camera = nullptr,
+                                          std::optional<Engine::Plane> plane = std::nullopt) const = 0;
+    /// The point on the plane under the pointer; none when the ray misses the plane, and the zero
+    /// vector (present) without a camera.
+    virtual std::optional<Engine::Vector3> GetWorldPosition(Engine::Camera* camera = nullptr,
+                                                            std::optional<Engine::Plane> plane = std::nullopt) const = 0;
 };
 
 }  // namespace Lumeno

@@ -1,9 +1,35 @@
 #include "framework/input/MouseData.h"
 
+#include "framework/camera/CameraHelpers.h"
+#include "framework/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 
 namespace Lumeno {
+namespace {
+
+/// The given camera, else the one enabled last; null (after the error line) when there is none.
+Engine::Camera* ResolveCamera(Engine::Camera* camera) {
+    if (camera) return camera;
+    if (const auto info = CameraHelpers::LastActivated(); info && info->link) return info->link.Get();
+    Log::Error("Camera not found");
+    return nullptr;
+}
+
+Engine::Plane PlaneOrDefault(const std::optional<Engine::Plane>& plane) {
+    return plane ? *plane : Engine::Plane({0, 0, -1}, {0, 0, 0});
+}
+
+/// Where the ray through a screen point meets the plane.
+std::optional<Engine::Vector3> OnPlane(const Engine::Camera& camera, const Engine::Plane& plane, Engine::Vector2 point) {
+    const Engine::Ray ray = camera.ScreenPointToRay(point);
+    float enter = 0;
+    if (!plane.Raycast(ray, enter)) return std::nullopt;
+    return ray.GetPoint(enter);
+}
+
+}  // namespace
 
 MouseData MouseData::GetDefaultFromUpdate() { return GetDefault(Engine::Time::Now(), Engine::Time::UnscaledTime()); }
 
@@ -29,5 +55,23 @@ MouseData::MouseData(const MouseData& mouseData, Engine::Vector2 mousePos) {
 Engine::Vector2 MouseData::Position() const { return Engine::Input::PointerPosition(); }
 float MouseData::TouchDurationScaled() const { return Engine::Time::Now() - _touchTimeScaled; }
 float MouseData::TouchDurationUnscaled() const { return Engine::Time::UnscaledTime() - _touchTimeUnscaled; }
+
+Engine::Vector3 MouseData::GetWorldDelta(Engine::Camera* camera, std::optional<Engine::Plane> plane) const {
+    if (!_previousFramePosition) return Engine::Vector3{0};
+    Engine::Camera* cam = ResolveCamera(camera);
+    if (!cam) return Engine::Vector3{0};
+    const Engine::Plane p = PlaneOrDefault(plane);
+    const auto previous = OnPlane(*cam, p, *_previousFramePosition);
+    if (!previous) return Engine::Vector3{0};
+    const auto current = OnPlane(*cam, p, Position());
+    return current ? *current - *previous : Engine::Vector3{0};
+}
+
+std::optional<Engine::Vector3> MouseData::GetWorldPosition(Engine::Camera* camera,
+                                                           std::optional<Engine::Plane> plane) const {
+    Engine::Camera* cam = ResolveCamera(camera);
+    if (!cam) return Engine::Vector3{0};
+    return OnPlane(*cam, PlaneOrDefault(plane), Position());
+}
 
 }  // namespace Lumeno

@@ -28,6 +28,10 @@ public:
     std::optional<Engine::Vector2> PrevMousePos() const override { return _previousFramePosition; }
     float TouchDurationScaled() const override;
     float TouchDurationUnscaled() const override;
+    Engine::Vector3 GetWorldDelta(Engine::Camera* camera = nullptr,
+                                  std::optional<Engine::Plane> plane = std::nullopt) const override;
+    std::optional<Engine::Vector3> GetWorldPosition(Engine::Camera* camera = nullptr,
+                                                    std::optional<Engine::Plane> plane = std::nullopt) const override;
 
 private:
     MouseData() = default;

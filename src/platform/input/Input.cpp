@@ -123,12 +123,16 @@ void Poll() {
 
 void Input::Enqueue(InputEvent event) { S().queue.push_back(std::move(event)); }
 
+// Subscribing to either event installs the input phase, so a feeder never waits on a phase that
+// nothing else has started yet.
 Event<>& Input::BeforePoll() {
+    S();
     static Event<> event;
     return event;
 }
 
 Event<>& Input::Polled() {
+    S();
     static Event<> event;
     return event;
 }

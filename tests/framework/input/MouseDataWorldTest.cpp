@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "framework/camera/CameraHelpers.h"
+#include "framework/core/LogManager.h"
+#include "framework/input/MouseData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+using Lumeno::MouseData;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+class MouseDataWorldTest : public Testing::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        Screen::SetSize(1080, 1920);
+        GameObject::Create("LogManager")->AddComponent<Lumeno::LogManager>();
+    }
+
+    /// A camera 10 units behind the origin looking along +z, registered unless told otherwise.
+    Camera* MakeCamera(Vector3 position = {0, 0, -10}, bool registered = true) {
+        auto* go = GameObject::Create("Camera");
+        go->GetTransform().SetPosition(position);
+        auto* camera = go->AddComponent<Camera>();
+        if (registered) go->AddComponent<Lumeno::CameraHelpers>();
+        return camera;
+    }
+
+    void PointerAt(Vector2 pixels) {
+        Input::Enqueue(InputEvent::MoveTo(pixels));
+        Step();
+    }
+
+    /// A record advanced once with the pointer at `previous`.
+    static MouseData HeldAt(Vector2 previous) { return MouseData(MouseData::GetDefault(0, 0), previous); }
+};
+
+}  // namespace
+
+TEST_F(MouseDataWorldTest, WorldPositionIsWhereThePointerRayMeetsTheZeroPlane) {
+    Camera* camera = MakeCamera();
+    const Vector3 target{2, -1, 0};
+    PointerAt(Vector2(camera->WorldToScreenPoint(target)));
+    const auto position = MouseData::GetDefault(0, 0).GetWorldPosition();
+    ASSERT_TRUE(position.has_value());
+    ExpectNear(*position, target);
+
+    // Another plane: z = 5, the same screen point lies further out along the ray.
+    const auto far = MouseData::GetDefault(0, 0).GetWorldPosition(nullptr, Plane({0, 0, -1}, {0, 0, 5}));
+    ASSERT_TRUE(far.has_value());
+    ExpectNear(*far, {3, -1.5f, 5});
+}
+
+TEST_F(MouseDataWorldTest, WorldDeltaIsTheMovementOnThePlaneBetweenPreviousAndCurrentPointer) {
+    Camera* camera = MakeCamera();
+    const Vector2 from(camera->WorldToScreenPoint({1, 1, 0}));
+    const Vector2 to(camera->WorldToScreenPoint({4, -1, 0}));
+    const MouseData record = HeldAt(from);
+    PointerAt(to);
+    ExpectNear(record.GetWorldDelta(), {3, -2, 0});
+    SCOPED_TRACE("a fresh record has no previous position");
+    ExpectNear(MouseData::GetDefault(0, 0).GetWorldDelta(), {0, 0, 0});
+}
+
+TEST_F(MouseDataWorldTest, MissedPlaneGivesNoPositionAndAZeroDelta) {
+    MakeCamera();
+    PointerAt({540, 960});  // the ray runs straight along +z
+    const Plane parallel({1, 0, 0}, {0, 0, 0});
+    EXPECT_FALSE(MouseData::GetDefault(0, 0).GetWorldPosition(nullptr, parallel).has_value());
+    const Plane behind({0, 0, -1}, {0, 0, -20});
+    EXPECT_FALSE(MouseData::GetDefault(0, 0).GetWorldPosition(nullptr, behind).has_value());
+    ExpectNear(HeldAt({500, 900}).GetWorldDelta(nullptr, behind), {0, 0, 0});
+}
+
+TEST_F(MouseDataWorldTest, GivenCameraWinsOverTheRegistryAndTheRegistryUsesTheCameraEnabledLast) {
+    MakeCamera({0, 0, -10});
+    Camera* shifted = MakeCamera({5, 0, -10});  // enabled last
+    Camera* unregistered = MakeCamera({-5, 0, -10}, false);
+    PointerAt({540, 960});
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {5, 0, 0});
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(unregistered), {-5, 0, 0});
+    shifted->GetGameObject().GetComponent<Lumeno::CameraHelpers>()->SetEnabled(false);
+    SCOPED_TRACE("last activated is never cleared");
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {5, 0, 0});
+}
+
+TEST_F(MouseDataWorldTest, WithoutACameraQueriesReturnTheirNeutralValues) {
+    PointerAt({100, 100});
+    const auto position = MouseData::GetDefault(0, 0).GetWorldPosition();
+    ASSERT_TRUE(position.has_value()) << "present zero vector, not an absent one";
+    ExpectNear(*position, {0, 0, 0});
+    ExpectNear(HeldAt({50, 50}).GetWorldDelta(), {0, 0, 0});
+
+    // A registered camera whose object is gone counts as none.
+    GameObject::DestroyImmediate(&MakeCamera()->GetGameObject());
+    ASSERT_TRUE(MouseData::GetDefault(0, 0).GetWorldPosition().has_value());
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {0, 0, 0});
+}
