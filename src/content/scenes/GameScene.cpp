@@ -43,9 +43,13 @@ void BuildUI(Built& built) {
 }
 
 void BuildControllers(const Built& built) {
-    auto* controller = Engine::GameObject::Create("UIController")->AddComponent<Lumeno::UIController>();
+    // Built inactive: the controller reads its settings when it is created on activation.
+    Engine::GameObject* host = Engine::GameObject::Create("UIController");
+    host->SetActive(false);
+    auto* controller = host->AddComponent<Lumeno::UIController>();
     controller->settings.pageList = built.pages;
     controller->settings.currentPage = StartPage;
+    host->SetActive(true);
     Engine::GameObject::Create("TimeManager")->AddComponent<Lumeno::TimeManager>();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/core/SingleInstance.h"
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "platform/audio/BuiltInClips.h"
@@ -28,12 +29,7 @@ bool HasClipNamed(const Engine::AudioSource* source, std::string_view name) {
 
 }  // namespace
 
-Engine::Ref<AudioController>& AudioController::InstanceRef() {
-    static Engine::Ref<AudioController> instance;
-    return instance;
-}
-
-IAudioController* AudioController::Instance() { return InstanceRef().Get(); }
+IAudioController* AudioController::Instance() { return SingleInstance<AudioController>::Get(); }
 
 void AudioController::VisitRefs(Engine::RefVisitor& v) {
     v(_soundSourcesList);
@@ -46,12 +42,7 @@ void AudioController::VisitRefs(Engine::RefVisitor& v) {
 // ---- start-up and the per-frame sweep ----
 
 void AudioController::OnCreated() {
-    auto& instance = InstanceRef();
-    if (instance && instance.Get() != this) {
-        Engine::GameObject::Destroy(&GetGameObject());
-        return;
-    }
-    instance = this;
+    if (!SingleInstance<AudioController>::Claim(*this, this)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
     Engine::BuiltInClips::LoadAll();
 

@@ -96,7 +96,6 @@ public:
     void VisitRefs(Engine::RefVisitor& v) override;
 
 private:
-    static Engine::Ref<AudioController>& InstanceRef();
     static AudioClip* GetClip(std::string_view soundClipName);
     void CreateSoundContainer();
     bool IsPaused(const AudioSource* source) const;

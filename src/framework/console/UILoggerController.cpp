@@ -4,6 +4,7 @@
 #include <ctime>
 #include <limits>
 
+#include "framework/core/SingleInstance.h"
 #include "framework/console/UILogElement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -35,22 +36,12 @@ std::string LocalTimeStamp() {
 
 }  // namespace
 
-Engine::Ref<UILoggerController>& UILoggerController::InstanceRef() {
-    static Engine::Ref<UILoggerController> instance;
-    return instance;
-}
-
-IUILoggerController* UILoggerController::Instance() { return InstanceRef().Get(); }
+IUILoggerController* UILoggerController::Instance() { return SingleInstance<UILoggerController>::Get(); }
 
 void UILoggerController::SetClock(Clock clock) { ClockRef() = std::move(clock); }
 
 void UILoggerController::OnCreated() {
-    auto& instance = InstanceRef();
-    if (instance && instance.Get() != this) {
-        Engine::GameObject::Destroy(&GetGameObject());
-        return;
-    }
-    instance = this;
+    if (!SingleInstance<UILoggerController>::Claim(*this, this)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
 }
 

@@ -49,7 +49,6 @@ public:
     void VisitRefs(Engine::RefVisitor& v) override { v(settings.uiTextsPool); }
 
 private:
-    static Engine::Ref<UILoggerController>& InstanceRef();
     void ShowText(const std::string& message, Engine::Color color, float delay);
 
     bool _subscribed = false;

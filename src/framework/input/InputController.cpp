@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "framework/core/SingleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
@@ -12,23 +13,13 @@ namespace {
 bool g_traceInput = false;
 }  // namespace
 
-Engine::Ref<InputController>& InputController::InstanceRef() {
-    static Engine::Ref<InputController> instance;
-    return instance;
-}
-
-IInputController* InputController::Instance() { return InstanceRef().Get(); }
+IInputController* InputController::Instance() { return SingleInstance<InputController>::Get(); }
 
 void InputController::SetTraceInput(bool trace) { g_traceInput = trace; }
 bool InputController::TraceInput() { return g_traceInput; }
 
 void InputController::OnCreated() {
-    auto& instance = InstanceRef();
-    if (instance && instance.Get() != this) {
-        Engine::GameObject::DestroyImmediate(&GetGameObject());
-        return;
-    }
-    instance = this;
+    if (!SingleInstance<InputController>::Claim(*this, this, DuplicateDestroy::Immediately)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
     Engine::Input::SetMultiTouchEnabled(false);
     _mouseData = Lumeno::MouseData::GetDefaultFromUpdate();

@@ -27,7 +27,6 @@ public:
     void OnFrame() override;
 
 private:
-    static Engine::Ref<InputController>& InstanceRef();
     /// Raises `event` (when it has handlers) with a copy of the current record.
     void Raise(Engine::Event<const IMouseData&>& event, const char* name);
 
