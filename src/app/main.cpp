@@ -42,6 +42,23 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+// CLI11's own range checks print the type's whole range; this says what is wanted instead.
+CLI::Validator Positive(const std::string& kind) {
+    return CLI::Validator(
+        [kind](std::string& text) -> std::string {
+            std::size_t used = 0;
+            double value = 0;
+            try {
+                value = std::stod(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != text.size() || !(value > 0)) return "'" + text + "' is not " + kind + " greater than 0";
+            return {};
+        },
+        "> 0");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,8 +66,8 @@ int main(int argc, char** argv) {
     Options o;
     app.set_version_flag("--version", std::string("tarvex ") + TARVEX_VERSION);
     app.add_flag("--headless", o.headless, "Run without window, GL or audio device, on a simulated clock");
-    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", o.seconds, "Stop after S seconds of simulated time")->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(Positive("a whole number"));
+    app.add_option("--seconds", o.seconds, "Stop after S seconds of simulated time")->check(Positive("a number"));
     app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
     app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences");
     app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
