@@ -5,11 +5,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "content/ContentRegistry.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
+#include "platform/host/WindowHost.h"
 #include "platform/prefs/Prefs.h"
 
 namespace {
@@ -21,6 +23,9 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::optional<std::string> dataDir;
     bool dumpObjects = false;
+    std::optional<std::string> window;
+    bool fullscreen = false;
+    Engine::ScreenshotOptions screenshots;
 };
 
 bool Done(const Options& o, int frame) {
@@ -36,6 +41,29 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+int RunWindowed(const Options& o) {
+    Engine::WindowOptions window;
+    if (o.window) {
+        const auto size = Engine::WindowOptions::ParseSize(*o.window);
+        window.width = size->x;
+        window.height = size->y;
+    }
+    window.fullscreen = o.fullscreen;
+    if (!Engine::WindowHost::Open(window)) {
+        std::fprintf(stderr, "tarvex: error: no game window could be opened; run with --headless, or under xvfb-run "
+                             "when there is no display\n");
+        return 1;
+    }
+    Engine::WindowHost::SetScreenshots(o.screenshots);
+    for (int frame = 0; !Done(o, frame); ++frame) {
+        const float dt = Engine::WindowHost::BeginFrame();
+        if (Engine::Application::QuitRequested()) break;
+        Engine::Runtime::Frame(dt);
+        Engine::WindowHost::EndFrame();
+    }
+    return Engine::WindowHost::Close() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +76,20 @@ int main(int argc, char** argv) {
     app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
     app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences");
     app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
+    auto* headless = app.get_option("--headless");
+    app.add_option("--window", o.window, "Window size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& text) {
+            return Engine::WindowOptions::ParseSize(text) ? std::string() : "expected WxH, e.g. 540x960, got '" + text + "'";
+        })
+        ->excludes(headless);
+    app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the window")->excludes(headless);
+    app.add_option("--screenshot", o.screenshots.finalPath, "At exit, write the last frame drawn to PATH as PNG")
+        ->type_name("PATH")
+        ->excludes(headless);
+    std::pair<int, std::string> every;
+    auto* everyOption = app.add_option("--screenshot-every", every, "Write every Nth frame to DIR/frame-NNNNNN.png")
+                            ->type_name("N DIR")
+                            ->excludes(headless);
 
     try {
         app.parse(argc, argv);
@@ -59,12 +101,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvex: error: %s\nRun 'tarvex --help' for usage.\n", e.what());
         return 2;
     }
+    if (everyOption->count() > 0) {
+        if (every.first <= 0 || every.second.empty()) {
+            std::fprintf(stderr, "tarvex: error: --screenshot-every needs a positive frame count and a directory\n"
+                                 "Run 'tarvex --help' for usage.\n");
+            return 2;
+        }
+        o.screenshots.everyFrames = every.first;
+        o.screenshots.everyDirectory = every.second;
+    }
 
     Engine::Prefs::Open(Engine::Prefs::DataDirectory(o.dataDir));
     Tarvex::Content::RegisterAll();
     Engine::SceneLoader::Load("InitScene");
 
-    int status = RunHeadless(o);
+    int status = o.headless ? RunHeadless(o) : RunWindowed(o);
 
     if (o.dumpObjects) Engine::Runtime::DumpObjects(std::cout);
     Engine::Runtime::Reset();
