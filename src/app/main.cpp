@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "content/ContentRegistry.h"
 #include "content/ui/ConsoleTemplate.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
+#include "platform/host/WindowHost.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 
@@ -27,6 +29,9 @@ struct Options {
     std::optional<std::string> inputFile;
     bool traceInput = false;
     bool console = false;
+    std::optional<std::string> window;
+    bool fullscreen = false;
+    Engine::ScreenshotOptions screenshots;
 };
 
 bool Done(const Options& o, int frame) {
@@ -59,6 +64,29 @@ CLI::Validator Positive(const std::string& kind) {
         "> 0");
 }
 
+int RunWindowed(const Options& o) {
+    Engine::WindowOptions window;
+    if (o.window) {
+        const auto size = Engine::WindowOptions::ParseSize(*o.window);
+        window.width = size->x;
+        window.height = size->y;
+    }
+    window.fullscreen = o.fullscreen;
+    if (!Engine::WindowHost::Open(window)) {
+        std::fprintf(stderr, "tarvex: error: no game window could be opened; run with --headless, or under xvfb-run "
+                             "when there is no display\n");
+        return 1;
+    }
+    Engine::WindowHost::SetScreenshots(o.screenshots);
+    for (int frame = 0; !Done(o, frame); ++frame) {
+        const float dt = Engine::WindowHost::BeginFrame();
+        if (Engine::Application::QuitRequested()) break;
+        Engine::Runtime::Frame(dt);
+        Engine::WindowHost::EndFrame();
+    }
+    return Engine::WindowHost::Close() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +102,20 @@ int main(int argc, char** argv) {
     app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events played in the headless host");
     app.add_flag("--trace-input", o.traceInput, "Print one line per pointer event raised by the input service");
     app.add_flag("--console", o.console, "Show the on-screen log console from the start");
+    auto* headless = app.get_option("--headless");
+    app.add_option("--window", o.window, "Window size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& text) {
+            return Engine::WindowOptions::ParseSize(text) ? std::string() : "expected WxH, e.g. 540x960, got '" + text + "'";
+        })
+        ->excludes(headless);
+    app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the window")->excludes(headless);
+    app.add_option("--screenshot", o.screenshots.finalPath, "At exit, write the last frame drawn to PATH as PNG")
+        ->type_name("PATH")
+        ->excludes(headless);
+    std::pair<int, std::string> every;
+    auto* everyOption = app.add_option("--screenshot-every", every, "Write every Nth frame to DIR/frame-NNNNNN.png")
+                            ->type_name("N DIR")
+                            ->excludes(headless);
 
     try {
         app.parse(argc, argv);
@@ -84,6 +126,15 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "tarvex: error: %s\nRun 'tarvex --help' for usage.\n", e.what());
         return 2;
+    }
+    if (everyOption->count() > 0) {
+        if (every.first <= 0 || every.second.empty()) {
+            std::fprintf(stderr, "tarvex: error: --screenshot-every needs a positive frame count and a directory\n"
+                                 "Run 'tarvex --help' for usage.\n");
+            return 2;
+        }
+        o.screenshots.everyFrames = every.first;
+        o.screenshots.everyDirectory = every.second;
     }
 
     if (o.inputFile) {
@@ -99,7 +150,7 @@ int main(int argc, char** argv) {
     Tarvex::Content::RegisterAll();
     Engine::SceneLoader::Load("InitScene");
 
-    int status = RunHeadless(o);
+    int status = o.headless ? RunHeadless(o) : RunWindowed(o);
 
     if (o.dumpObjects) Engine::Runtime::DumpObjects(std::cout);
     Engine::Runtime::Reset();

@@ -1,8 +1,8 @@
 #pragma once
 // Triangle mesh data shared by renderers and mesh colliders: positions, per-vertex normals and
 // indices, three per triangle. Triangles wind counter-clockwise when seen from the side their
-// normal points to (right-hand rule in the engine's math); the renderer, which mirrors the view
-// (see Camera.h), accounts for the flipped screen winding. Kept free of any graphics API.
+// normal points to (right-hand rule in the engine's math); the renderer accounts for the left-handed
+// projection, which shows front faces clockwise on screen. Kept free of any graphics API.
 #include <cstdint>
 #include <vector>
 

@@ -16,6 +16,9 @@ class MeshRenderer final : public Component {
 public:
     MeshRenderer() = default;
     explicit MeshRenderer(Material* material) { SetSharedMaterial(material); }
+    /// A copy draws with the same materials; the original's own material is shared with it until
+    /// the copy asks for one of its own.
+    MeshRenderer(const MeshRenderer& other);
 
     /// Whether this renderer darkens what lies below it toward the light (runners do).
     bool castShadows = false;
@@ -36,7 +39,9 @@ public:
 
 private:
     std::vector<Ref<Material>> _materials;
-    std::shared_ptr<Material> _own;  // copies of the component share it, as they share materials
+    // Materials made by GetMaterial here or on an original, kept alive while any copy may use them.
+    std::vector<std::shared_ptr<Material>> _held;
+    Material* _own = nullptr;  // the one GetMaterial made for this renderer; not passed on to copies
 };
 
 }  // namespace Engine

@@ -1,0 +1,119 @@
+#include "platform/render/Font.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/EngineLog.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+namespace Engine {
+namespace {
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct CodeRange {
+    char32_t first;
+    int count;
+};
+// Printable ASCII, Latin-1, dashes and quotes, the ellipsis and the euro sign.
+constexpr CodeRange kRanges[] = {{0x20, 95}, {0xA0, 96}, {0x2013, 2}, {0x2018, 6}, {0x2026, 1}, {0x20AC, 1}};
+}  // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+Font::~Font() = default;
+
+const Font::Glyph& Font::Atlas::Find(char32_t codePoint) const {
+    if (auto it = glyphs.find(codePoint); it != glyphs.end()) return it->second;
+    return glyphs.at(U'?');
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) data.clear();
+    auto font = std::unique_ptr<Font>(new Font());
+    font->_impl = std::make_unique<Impl>();
+    font->_impl->data = std::move(data);
+    auto& impl = *font->_impl;
+    const int offset = impl.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
+        EngineLog::Error(fmt::format("Cannot load font '{}': {}", path, impl.data.empty() ? "unreadable file" : "not a TrueType font"));
+        return nullptr;
+    }
+    return font;
+}
+
+Font* Font::Default() {
+    static std::unique_ptr<Font> font = [] {
+        const char* env = std::getenv("TARVEX_FONT");
+        return Load(env && *env ? env : kSystemFont);
+    }();
+    return font.get();
+}
+
+const Font::Atlas& Font::AtlasFor(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxAtlasPixelSize);
+    auto& slot = _atlases[pixelSize];
+    if (slot) return *slot;
+
+    auto atlas = std::make_unique<Atlas>();
+    atlas->pixelSize = pixelSize;
+    int glyphCount = 0;
+    for (const CodeRange& r : kRanges) glyphCount += r.count;
+    // Start from room for every glyph as an em square plus padding; grow until all of them fit.
+    const double area = glyphCount * std::pow(pixelSize + 2.0, 2.0);
+    int side = 64;
+    while (side * side < area) side *= 2;
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    for (;;) {
+        atlas->width = atlas->height = side;
+        atlas->coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+        packed.clear();
+        std::vector<stbtt_pack_range> ranges;
+        for (const CodeRange& r : kRanges) {
+            auto& out = packed.emplace_back(static_cast<std::size_t>(r.count));
+            stbtt_pack_range range{};
+            range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+            range.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+            range.num_chars = r.count;
+            range.chardata_for_range = out.data();
+            ranges.push_back(range);
+        }
+        stbtt_pack_context pack;
+        stbtt_PackBegin(&pack, atlas->coverage.data(), side, side, 0, 1, nullptr);
+        const int fitted = stbtt_PackFontRanges(&pack, _impl->data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&pack);
+        if (fitted) break;
+        side *= 2;
+    }
+
+    for (std::size_t i = 0; i < std::size(kRanges); ++i)
+        for (int c = 0; c < kRanges[i].count; ++c) {
+            const stbtt_packedchar& p = packed[i][static_cast<std::size_t>(c)];
+            const float inv = 1.f / static_cast<float>(side);
+            atlas->glyphs[kRanges[i].first + static_cast<char32_t>(c)] =
+                Glyph{p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance};
+        }
+
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&_impl->info, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&_impl->info, static_cast<float>(pixelSize));
+    atlas->ascent = static_cast<float>(ascent) * scale;
+    atlas->descent = static_cast<float>(descent) * scale;
+    atlas->lineGap = static_cast<float>(lineGap) * scale;
+    slot = std::move(atlas);
+    return *slot;
+}
+
+}  // namespace Engine

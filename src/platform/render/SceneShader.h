@@ -1,0 +1,82 @@
+#pragma once
+// GLSL of the lit mesh shader: one directional light with a shadow map, ambient light, linear
+// fog toward the background colour. Textures are projected along the dominant axis of the object's
+// own normal, as the procedural meshes carry no texture coordinates.
+namespace Engine::SceneShader {
+
+inline constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec3 vLocalPos;
+out vec3 vLocalNormal;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vLocalPos = aPos;
+    vLocalNormal = aNormal;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec3 vLocalPos;
+in vec3 vLocalNormal;
+uniform vec4 uColor;
+uniform bool uUseTexture;
+uniform sampler2D uTexture;
+uniform vec3 uLightDir;      // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;      // start, end
+uniform bool uFog;
+uniform bool uShadows;
+uniform float uShadowStrength;
+uniform mat4 uWorldToShadow;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Lit() {
+    if (!uShadows) return 1.0;
+    vec4 s = uWorldToShadow * vec4(vWorldPos, 1.0);
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    vec2 texel = vec2(1.0 / 1024.0);
+    float sum = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * texel, s.z - 0.0015));
+    return sum * 0.25;
+}
+
+vec3 Albedo() {
+    vec3 base = uColor.rgb;
+    if (!uUseTexture) return base;
+    vec3 a = abs(vLocalNormal);
+    vec2 uv = a.y >= a.x && a.y >= a.z ? vLocalPos.xz : (a.x >= a.z ? vLocalPos.zy : vLocalPos.xy);
+    return base * texture(uTexture, vec2(uv.x + 0.5, 0.5 - uv.y)).rgb;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float direct = diffuse * (1.0 - uShadowStrength * (1.0 - Lit()));
+    vec3 color = Albedo() * (uAmbient + uLightColor * direct);
+    if (uFog) {
+        float f = clamp((distance(vWorldPos, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, uColor.a);
+}
+)";
+
+}  // namespace Engine::SceneShader

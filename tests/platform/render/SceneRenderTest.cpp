@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "RenderTestWorld.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
+
+using namespace Engine;
+
+namespace {
+constexpr Color32 kBackground{0, 0, 0, 255};
+
+class SceneRenderTest : public Testing::RenderTestWorld {
+protected:
+    void SetUp() override {
+        RenderTestWorld::SetUp();
+        if (IsSkipped()) return;
+        RenderSettings::Current().fog = false;
+        cameraObject = GameObject::Create("Camera");
+        camera = cameraObject->AddComponent<Camera>();
+        camera->backgroundColor = Color{0, 0, 0, 1};
+        cameraObject->GetTransform().SetPosition({0, 0, -10});
+    }
+
+    GameObject* Shape(const char* name, Mesh mesh, Vector3 position, Material* material) {
+        auto* g = GameObject::Create(name);
+        g->GetTransform().SetPosition(position);
+        g->AddComponent<MeshFilter>(std::make_shared<Mesh>(std::move(mesh)));
+        g->AddComponent<MeshRenderer>(material);
+        return g;
+    }
+
+    /// Top-left-origin pixel of a world point.
+    Vector2Int PixelOf(Vector3 world) const {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return Vector2Int{static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y)};
+    }
+
+    static Color32 At(const Image& image, Vector2Int p) { return image.At(p.x, p.y); }
+
+    /// Mean column of the pixels whose red channel dominates, or -1 when there are none.
+    static float RedCentroid(const Image& image, int& count) {
+        long sum = 0;
+        count = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const Color32 c = image.At(x, y);
+                if (c.r > 60 && c.r > 2 * c.g && c.r > 2 * c.b) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        return count ? static_cast<float>(sum) / static_cast<float>(count) : -1.f;
+    }
+
+    static int Brightness(Color32 c) { return c.r + c.g + c.b; }
+
+    GameObject* cameraObject = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(SceneRenderTest, WorldRightIsScreenRight) {
+    struct Case {
+        float x;
+        bool left;
+    };
+    for (Case c : {Case{-2.5f, true}, Case{2.5f, false}}) {
+        SCOPED_TRACE(c.x);
+        Material red("Red", Color{1, 0, 0, 1});
+        auto* box = Shape("Box", Mesh::Box(), {c.x, 0, 0}, &red);
+        int count = 0;
+        const float centre = RedCentroid(RenderFrame(), count);
+        EXPECT_GT(count, 100) << "the box is drawn";
+        if (c.left) {
+            EXPECT_LT(centre, kWidth / 2.f - 20);
+        } else {
+            EXPECT_GT(centre, kWidth / 2.f + 20);
+        }
+        GameObject::DestroyImmediate(box);
+    }
+}
+
+TEST_F(SceneRenderTest, RecolouringASharedMaterialRecoloursEveryUserButNotACopy) {
+    Material shared("Shared", Color{1, 0, 0, 1});
+    std::unique_ptr<Material> copy = shared.Copy();
+    Shape("Left", Mesh::Box(), {-2.5f, 0, 0}, &shared);
+    Shape("Right", Mesh::Box(), {2.5f, 0, 0}, &shared);
+    Shape("Copy", Mesh::Box(), {0, 3, 0}, copy.get());
+    const Vector2Int left = PixelOf({-2.5f, 0, -0.5f}), right = PixelOf({2.5f, 0, -0.5f}), top = PixelOf({0, 3, -0.5f});
+
+    Image frame = RenderFrame();
+    for (Vector2Int p : {left, right, top}) {
+        const Color32 c = At(frame, p);
+        EXPECT_GT(c.r, 100);
+        EXPECT_LT(c.b, 20);
+    }
+    shared.SetMainColor(Color{0, 0, 1, 1});
+    frame = RenderFrame();
+    for (Vector2Int p : {left, right}) {
+        const Color32 c = At(frame, p);
+        EXPECT_GT(c.b, 100) << "both users of the shared material turn blue";
+        EXPECT_LT(c.r, 20);
+    }
+    EXPECT_GT(At(frame, top).r, 100) << "a copied material keeps its own colour";
+}
+
+TEST_F(SceneRenderTest, GetMaterialGivesOneRendererItsOwnColour) {
+    Material shared("Shared", Color{1, 0, 0, 1});
+    Shape("Left", Mesh::Box(), {-2.5f, 0, 0}, &shared);
+    auto* right = Shape("Right", Mesh::Box(), {2.5f, 0, 0}, &shared);
+    right->GetComponent<MeshRenderer>()->GetMaterial()->SetMainColor(Color{0, 1, 0, 1});
+    const Image frame = RenderFrame();
+    EXPECT_GT(At(frame, PixelOf({-2.5f, 0, -0.5f})).r, 100);
+    EXPECT_GT(At(frame, PixelOf({2.5f, 0, -0.5f})).g, 100);
+    EXPECT_LT(At(frame, PixelOf({2.5f, 0, -0.5f})).r, 20);
+}
+
+TEST_F(SceneRenderTest, ATexturedMaterialTintsTheTextureAndAMissingTextureFallsBackToTheColour) {
+    Resources::RegisterAsset("SceneRenderTestGreen",
+                             [] { return std::make_unique<Texture2D>("SceneRenderTestGreen", Image(1, 1, Color32{0, 255, 0, 255})); });
+    Material textured("Textured", Color{1, 1, 1, 1});
+    textured.SetTextureName("SceneRenderTestGreen");
+    Material missing("Missing", Color{1, 0, 0, 1});
+    missing.SetTextureName("NoSuchTexture");
+    Shape("Left", Mesh::Box(), {-2.5f, 0, 0}, &textured);
+    Shape("Right", Mesh::Box(), {2.5f, 0, 0}, &missing);
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image image = RenderFrame();
+        const Color32 left = At(image, PixelOf({-2.5f, 0, -0.5f})), right = At(image, PixelOf({2.5f, 0, -0.5f}));
+        EXPECT_GT(left.g, 100);
+        EXPECT_LT(left.r, 20) << "white tinted by a green texture is green";
+        EXPECT_GT(right.r, 100);
+        EXPECT_LT(right.g, 20);
+    }
+    const auto warnings = LinesOf(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << "one warning per missing texture, not one per frame";
+    EXPECT_NE(warnings.front().find("NoSuchTexture"), std::string::npos);
+}
+
+TEST_F(SceneRenderTest, OnlyTheFrontOfAOneSidedPlaneIsDrawn) {
+    // The plane faces +y: seen from above it is drawn, from below it is culled.
+    Material white("White", Color{1, 1, 1, 1});
+    Shape("Plane", Mesh::Plane({4, 4}), {0, 0, 0}, &white);
+    struct Case {
+        float height, pitch;
+        bool visible;
+    };
+    for (Case c : {Case{5, 90, true}, Case{-5, -90, false}}) {
+        SCOPED_TRACE(c.height);
+        cameraObject->GetTransform().SetPosition({0, c.height, 0});
+        cameraObject->GetTransform().SetEulerAngles({c.pitch, 0, 0});
+        const Color32 centre = RenderFrame().At(kWidth / 2, kHeight / 2);
+        EXPECT_EQ(!Near(centre, kBackground), c.visible);
+    }
+}
+
+TEST_F(SceneRenderTest, TransparentObjectsBlendOverOpaqueOnesWhateverTheCreationOrder) {
+    Material glass("Glass", Color{0, 1, 0, 0.5f});
+    glass.SetTransparent(true);
+    Material red("Red", Color{1, 0, 0, 1});
+    // The transparent pane is nearer the camera and created first.
+    Shape("Pane", Mesh::Box({3, 3, 0.1f}), {0, 0, -2}, &glass);
+    Shape("Wall", Mesh::Box({3, 3, 0.1f}), {0, 0, 2}, &red);
+    const Color32 c = RenderFrame().At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.r, 60) << "the opaque wall shows through";
+    EXPECT_GT(c.g, 60) << "the pane tints it";
+}
+
+TEST_F(SceneRenderTest, TransparentObjectsAreDrawnBackToFront) {
+    // Two half-transparent panes: the nearer one's colour must dominate, which only holds when
+    // the farther one is drawn first.
+    Material nearGreen("Near", Color{0, 1, 0, 0.7f});
+    Material farBlue("Far", Color{0, 0, 1, 0.7f});
+    nearGreen.SetTransparent(true);
+    farBlue.SetTransparent(true);
+    Shape("Near", Mesh::Box({3, 3, 0.1f}), {0, 0, -2}, &nearGreen);
+    Shape("Far", Mesh::Box({3, 3, 0.1f}), {0, 0, 2}, &farBlue);
+    const Color32 c = RenderFrame().At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.g, c.b);
+    EXPECT_GT(c.b, 20) << "the far pane still shows";
+}
+
+TEST_F(SceneRenderTest, RunnersCastShadowsOnTheGround) {
+    // Light slanting down along +z; the camera looks straight down on a white ground.
+    auto* light = GameObject::Create("Light");
+    light->GetTransform().SetEulerAngles({45, 0, 0});
+    light->AddComponent<Light>()->shadowStrength = 0.8f;
+    cameraObject->GetTransform().SetPosition({0, 20, 0});
+    cameraObject->GetTransform().SetEulerAngles({90, 0, 0});
+    Material white("White", Color{1, 1, 1, 1});
+    auto* ground = Shape("Ground", Mesh::Plane({30, 30}), {0, 0, 0}, &white);
+    auto* runner = Shape("Runner", Mesh::Box({2, 2, 2}), {0, 4, 0}, &white);
+
+    struct Case {
+        bool casts, receives;
+        bool darker;
+    };
+    for (Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "casts " << c.casts << ", receives " << c.receives);
+        runner->GetComponent<MeshRenderer>()->castShadows = c.casts;
+        ground->GetComponent<MeshRenderer>()->receiveShadows = c.receives;
+        const Image frame = RenderFrame();
+        const int shadowed = Brightness(At(frame, PixelOf({0, 0, 4})));
+        const int open = Brightness(At(frame, PixelOf({0, 0, -4})));
+        if (c.darker) {
+            EXPECT_LT(shadowed, open - 60);
+        } else {
+            EXPECT_NEAR(shadowed, open, 6);
+        }
+    }
+}
+
+TEST_F(SceneRenderTest, FogBlendsDistantObjectsTowardTheBackground) {
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogStart = 5;
+    RenderSettings::Current().fogEnd = 30;
+    camera->backgroundColor = Color{0, 0, 1, 1};
+    Material red("Red", Color{1, 0, 0, 1});
+    auto* box = Shape("Box", Mesh::Box({4, 4, 4}), {0, 0, 0}, &red);
+    const Color32 nearColour = RenderFrame().At(kWidth / 2, kHeight / 2);
+    box->GetTransform().SetPosition({0, 0, 15});
+    const Color32 farColour = RenderFrame().At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(nearColour.r, farColour.r);
+    EXPECT_GT(farColour.b, nearColour.b + 60);
+}
+
+TEST_F(SceneRenderTest, ParticlesAreDrawnWhilePresentAndGoneWhenCleared) {
+    auto* effect = GameObject::Create("Effect");
+    effect->SetActive(false);
+    auto* particles = effect->AddComponent<ParticleSystem>();
+    particles->settings = {.rateOverTime = 0, .burstCount = 30, .startLifetime = 10, .startSpeed = 0.5f,
+                           .startSize = 1, .endSize = 1, .startColor = {1, 1, 0, 1}, .endColor = {1, 1, 0, 1}};
+    effect->SetActive(true);
+    const int lit = CountDiffering(RenderFrame(), kBackground, 0, 0, kWidth, kHeight);
+    EXPECT_GT(lit, 50);
+    particles->Stop();
+    particles->Clear();
+    EXPECT_EQ(CountDiffering(RenderFrame(), kBackground, 0, 0, kWidth, kHeight), 0);
+}
+}  // namespace
