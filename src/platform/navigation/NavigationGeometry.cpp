@@ -1,0 +1,63 @@
+#include "platform/navigation/NavigationGeometry.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/render/Mesh.h"
+
+namespace Engine::NavigationDetail {
+namespace {
+
+/// The collider as a mesh in its object's local space.
+Mesh LocalMesh(const ColliderShape& s, Vector3 scale) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: return Mesh::Box(s.size);
+        case ColliderShape::Kind::Sphere: {
+            // Spheres scale with the largest axis, as the physics shape does.
+            const float m = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 1e-6f});
+            return Mesh::Sphere(s.radius * m, 12, 8);
+        }
+        case ColliderShape::Kind::Capsule: {
+            Mesh m = Mesh::Capsule(s.radius, std::max(s.height, 2 * s.radius), 12, 4);
+            if (s.direction == 1) return m;
+            const Quaternion turn = Math::AngleAxis(90, s.direction == 0 ? Vector3(0, 0, 1) : Vector3(1, 0, 0));
+            std::vector<Vector3> v = m.Vertices();
+            for (Vector3& p : v) p = turn * p;
+            return Mesh(std::move(v), m.Indices());
+        }
+        case ColliderShape::Kind::Mesh: return s.mesh ? *s.mesh : Mesh();
+    }
+    return Mesh();
+}
+
+void Append(TriangleSoup& soup, const Collider& collider) {
+    const ColliderShape shape = collider.Shape();
+    const Transform& t = collider.GetTransform();
+    Mesh mesh = LocalMesh(shape, t.LossyScale());
+    const Matrix4 toWorld = t.LocalToWorld();
+    const bool unscaledSphere = shape.kind == ColliderShape::Kind::Sphere;
+    const int base = soup.VertexCount();
+    for (Vector3 v : mesh.Vertices()) {
+        Vector3 w;
+        if (unscaledSphere) w = t.Position() + t.Rotation() * (v + shape.center * t.LossyScale());
+        else w = Vector3(toWorld * Vector4(v + shape.center, 1));
+        soup.vertices.insert(soup.vertices.end(), {w.x, w.y, w.z});
+    }
+    for (std::uint32_t i : mesh.Indices()) soup.triangles.push_back(base + static_cast<int>(i));
+}
+}  // namespace
+
+void CollectWalkable(const GameObject& root, std::uint32_t layerMask, TriangleSoup& into) {
+    for (const Collider* c : root.GetComponentsInChildren<Collider>()) {
+        if (!c->Enabled() || c->IsTrigger() || !(layerMask & Layers::MaskOf(c->GetGameObject().Layer()))) continue;
+        Append(into, *c);
+    }
+}
+
+TriangleSoup CollectWalkable(const GameObject& root, std::uint32_t layerMask) {
+    TriangleSoup soup;
+    CollectWalkable(root, layerMask, soup);
+    return soup;
+}
+
+}  // namespace Engine::NavigationDetail

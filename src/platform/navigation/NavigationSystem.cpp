@@ -1,0 +1,256 @@
+#include "platform/navigation/NavigationSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/EngineLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+
+namespace Engine::NavigationDetail {
+namespace {
+// How far from the data an agent may stand, or a destination lie, and still count as on it.
+const Vector3 kReach{2, 4, 2};
+// A corridor that ends further than this from the position it was moved to has lost the agent.
+constexpr float kTeleportSlack = 0.5f;
+constexpr float kObstacleMoveThreshold = 0.05f;
+
+template <class T>
+std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, T* record) {
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == record; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<T> owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
+
+void MarkDirty(std::vector<NavigationData*>& dirty, NavigationData* data) {
+    if (std::find(dirty.begin(), dirty.end(), data) == dirty.end()) dirty.push_back(data);
+}
+}  // namespace
+
+NavigationSystem& NavigationSystem::Get() {
+    static NavigationSystem system;
+    return system;
+}
+
+NavigationSystem::NavigationSystem() {
+    Runtime::AddPhaseHandler(Phase::PollInput, [this] { Update(Time::DeltaTime()); });
+    Runtime::OnReset().Add([this] { Reset(); });
+}
+
+void NavigationSystem::Reset() {
+    // Every component has left by now; nothing here outlives a reset.
+    _agents.clear();
+    _obstacles.clear();
+    _data.clear();
+    _dirty.clear();
+}
+
+// ---- data ----
+
+void NavigationSystem::AddData(NavigationData& data) {
+    if (std::find(_data.begin(), _data.end(), &data) != _data.end()) return;
+    _data.push_back(&data);
+    for (auto& o : _obstacles) PlaceObstacle(*o);
+}
+
+void NavigationSystem::RemoveData(NavigationData& data) {
+    for (auto& a : _agents)
+        if (a->data == &data) Unbind(*a);
+    for (auto& o : _obstacles) std::erase_if(o->placed, [&](auto& p) { return p.first == &data; });
+    std::erase(_data, &data);
+    std::erase(_dirty, &data);
+}
+
+// ---- agents ----
+
+dtCrowdAgentParams NavigationSystem::Parameters(const NavigationAgent& agent) const {
+    const NavigationAgent::Settings& s = agent._settings;
+    dtCrowdAgentParams p{};
+    p.radius = s.radius;
+    p.height = s.height;
+    p.maxAcceleration = s.acceleration;
+    p.maxSpeed = s.speed;
+    p.collisionQueryRange = s.radius * 12;
+    p.pathOptimizationRange = s.radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                    DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.separationWeight = 2;
+    p.queryFilterType = 0;
+    return p;
+}
+
+void NavigationSystem::AddAgent(NavigationAgent& agent) {
+    auto record = std::make_unique<AgentRecord>();
+    record->component = &agent;
+    agent._record = record.get();
+    _agents.push_back(std::move(record));
+    Bind(*agent._record);
+}
+
+void NavigationSystem::RemoveAgent(NavigationAgent& agent) {
+    AgentRecord* record = agent._record;
+    if (!record) return;
+    Unbind(*record);
+    agent._record = nullptr;
+    TakeOut(_agents, record);
+}
+
+bool NavigationSystem::Bind(AgentRecord& a, std::optional<Vector3> at) {
+    if (a.data) return true;
+    const Vector3 position = at ? *at : a.component->GetTransform().Position();
+    for (NavigationData* data : _data) {
+        dtPolyRef ref = 0;
+        Vector3 onMesh;
+        if (!data->Nearest(position, kReach, ref, onMesh)) continue;
+        const dtCrowdAgentParams params = Parameters(*a.component);
+        const int index = data->Crowd().addAgent(&onMesh.x, &params);
+        if (index < 0) {
+            if (!a.warnedFull) EngineLog::Warning("navigation: no room for agent '" + a.component->GetGameObject().Name() + "'");
+            a.warnedFull = true;
+            continue;
+        }
+        a.data = data;
+        a.index = index;
+        a.written = position;
+        if (a.component->_hasDestination) RequestDestination(a);
+        return true;
+    }
+    return false;
+}
+
+void NavigationSystem::Unbind(AgentRecord& a) {
+    if (!a.data) return;
+    a.data->Crowd().removeAgent(a.index);
+    a.data = nullptr;
+    a.index = -1;
+}
+
+bool NavigationSystem::RequestDestination(AgentRecord& a) {
+    if (!Bind(a)) return false;
+    dtPolyRef ref = 0;
+    Vector3 onMesh;
+    if (!a.data->Nearest(a.component->_destination, kReach, ref, onMesh)) {
+        a.data->Crowd().resetMoveTarget(a.index);
+        return false;
+    }
+    return a.data->Crowd().requestMoveTarget(a.index, ref, &onMesh.x);
+}
+
+void NavigationSystem::ApplyParameters(AgentRecord& a) {
+    if (!a.data) return;
+    const dtCrowdAgentParams params = Parameters(*a.component);
+    a.data->Crowd().updateAgentParameters(a.index, &params);
+}
+
+const dtCrowdAgent* NavigationSystem::CrowdAgent(const AgentRecord* a) {
+    if (!a || !a->data) return nullptr;
+    const dtCrowdAgent* agent = a->data->Crowd().getAgent(a->index);
+    return agent && agent->active ? agent : nullptr;
+}
+
+void NavigationSystem::MoveTo(AgentRecord& a, Vector3 position) {
+    if (!a.data) {
+        // Data under the new position, if any, takes the agent from there.
+        Bind(a, position);
+        return;
+    }
+    dtCrowdAgent* agent = a.data->Crowd().getEditableAgent(a.index);
+    bool followed = false;
+    if (agent && agent->state == DT_CROWDAGENT_STATE_WALKING) {
+        agent->corridor.movePosition(&position.x, &a.data->Query(), &a.data->Filter());
+        const Vector3 reached = ToVector(agent->corridor.getPos());
+        followed = glm::length(Vector2(reached.x - position.x, reached.z - position.z)) <= kTeleportSlack;
+        if (followed) dtVcopy(agent->npos, agent->corridor.getPos());
+    }
+    if (followed) return;
+    // A teleport: join the data afresh at the new place and plan from there.
+    Unbind(a);
+    Bind(a, position);
+}
+
+// ---- obstacles ----
+
+void NavigationSystem::AddObstacle(NavigationObstacle& obstacle) {
+    auto record = std::make_unique<ObstacleRecord>();
+    record->component = &obstacle;
+    obstacle._record = record.get();
+    _obstacles.push_back(std::move(record));
+    PlaceObstacle(*obstacle._record);
+}
+
+void NavigationSystem::RemoveObstacle(NavigationObstacle& obstacle) {
+    ObstacleRecord* record = obstacle._record;
+    if (!record) return;
+    UnplaceObstacle(*record);
+    obstacle._record = nullptr;
+    TakeOut(_obstacles, record);
+}
+
+void NavigationSystem::PlaceObstacle(ObstacleRecord& o) {
+    const Transform& t = o.component->GetTransform();
+    const NavigationObstacle::Settings& s = o.component->_settings;
+    // World bounds of the (possibly rotated and scaled) box.
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local = s.center + s.size * 0.5f * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const Vector3 w = t.TransformPoint(local);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    const bool moved = glm::any(glm::greaterThan(glm::abs(lo - o.bmin), Vector3(kObstacleMoveThreshold))) ||
+                       glm::any(glm::greaterThan(glm::abs(hi - o.bmax), Vector3(kObstacleMoveThreshold)));
+    if (moved) UnplaceObstacle(o);
+    o.bmin = lo;
+    o.bmax = hi;
+    for (NavigationData* data : _data) {
+        if (std::any_of(o.placed.begin(), o.placed.end(), [&](auto& p) { return p.first == data; })) continue;
+        dtObstacleRef ref = 0;
+        // A full request queue is tried again next frame.
+        if (dtStatusFailed(data->TileCache().addBoxObstacle(&lo.x, &hi.x, &ref))) continue;
+        o.placed.emplace_back(data, ref);
+        MarkDirty(_dirty, data);
+    }
+}
+
+void NavigationSystem::UnplaceObstacle(ObstacleRecord& o) {
+    for (auto it = o.placed.begin(); it != o.placed.end();) {
+        if (dtStatusFailed(it->first->TileCache().removeObstacle(it->second))) {
+            ++it;  // the queue is full: left in place, retried at the next move or removal
+            continue;
+        }
+        MarkDirty(_dirty, it->first);
+        it = o.placed.erase(it);
+    }
+}
+
+// ---- frame ----
+
+void NavigationSystem::Update(float dt) {
+    for (auto& o : _obstacles) PlaceObstacle(*o);
+    std::erase_if(_dirty, [](NavigationData* d) { return d->UpdateTiles(); });
+
+    for (auto& a : _agents) {
+        if (!a->data) {
+            Bind(*a);
+            continue;
+        }
+        // An agent that moves its object follows code that moved the object too.
+        const Vector3 position = a->component->GetTransform().Position();
+        if (a->component->_settings.updatePosition && glm::distance(position, a->written) > 1e-4f) MoveTo(*a, position);
+    }
+    if (dt > 0)
+        for (NavigationData* data : _data) data->Crowd().update(dt, nullptr);
+    for (auto& a : _agents) {
+        const dtCrowdAgent* agent = CrowdAgent(a.get());
+        if (!agent || !a->component->_settings.updatePosition) continue;
+        a->written = ToVector(agent->npos);
+        a->component->GetTransform().SetPosition(a->written);
+    }
+}
+
+}  // namespace Engine::NavigationDetail

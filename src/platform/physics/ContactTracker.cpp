@@ -1,0 +1,236 @@
+#include "platform/physics/ContactTracker.h"
+
+#include "platform/core/EngineLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Engine::PhysicsDetail {
+namespace {
+// Bullet keeps manifold points a little before surfaces meet; a solid pair counts as touching from
+// this separation on, a trigger pair once the shapes overlap.
+constexpr float kContactSlop = 0.005f;
+
+std::uint64_t IdOf(const ColliderRecord* r) {
+    ObjectId id = r->component->Id();
+    return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation;
+}
+
+/// The collider a manifold point belongs to: a compound body names its child by index.
+const ColliderRecord* Resolve(const Owner& owner, int index) {
+    if (owner.collider) return owner.collider;
+    if (!owner.body || owner.body->solids.empty()) return nullptr;
+    const auto& solids = owner.body->solids;
+    if (solids.size() == 1 || index < 0 || static_cast<std::size_t>(index) >= solids.size()) return solids.front();
+    return solids[static_cast<std::size_t>(index)];
+}
+
+Vector3 VelocityOf(const ColliderRecord& r) {
+    return r.attached ? r.attached->preStepVelocity : Vector3(0);
+}
+
+/// The enabled components of the collider's object and of its rigid body's object.
+std::vector<Ref<Component>> Receivers(const ColliderRecord& r) {
+    std::vector<Ref<Component>> out;
+    auto add = [&](const GameObject& g) {
+        for (auto& c : g.Components())
+            if (c->IsActiveAndEnabled()) out.emplace_back(c.get());
+    };
+    const GameObject& own = r.component->GetGameObject();
+    add(own);
+    if (r.attached) {
+        const GameObject& bodyObject = r.attached->component->GetGameObject();
+        if (&bodyObject != &own) add(bodyObject);
+    }
+    return out;
+}
+
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        EngineLog::Exception(e);
+    }
+}
+
+Collision Describe(const ColliderRecord& other, Collider& otherCollider, Vector3 relativeVelocity,
+                   std::vector<ContactPoint> contacts) {
+    Collision c;
+    c.collider = &otherCollider;
+    c.rigidbody = other.attached ? other.attached->component : nullptr;
+    c.gameObject = &otherCollider.GetGameObject();
+    c.transform = &otherCollider.GetTransform();
+    c.relativeVelocity = relativeVelocity;
+    c.contacts = std::move(contacts);
+    return c;
+}
+}  // namespace
+
+void ContactTracker::Collect(btDispatcher& dispatcher) {
+    ++_step;
+    struct Found {
+        const ColliderRecord* a = nullptr;
+        const ColliderRecord* b = nullptr;
+        bool trigger = false;
+        bool overlapping = false;
+        std::vector<ContactPoint> contacts;
+    };
+    std::map<Key, Found> found;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const auto* owner0 = static_cast<const Owner*>(manifold->getBody0()->getUserPointer());
+        const auto* owner1 = static_cast<const Owner*>(manifold->getBody1()->getUserPointer());
+        if (!owner0 || !owner1) continue;
+        for (int i = 0; i < points; ++i) {
+            const btManifoldPoint& p = manifold->getContactPoint(i);
+            const ColliderRecord* c0 = Resolve(*owner0, p.m_index0);
+            const ColliderRecord* c1 = Resolve(*owner1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swapped = IdOf(c1) < IdOf(c0);
+            const Key key = swapped ? Key{IdOf(c1), IdOf(c0)} : Key{IdOf(c0), IdOf(c1)};
+            auto [it, inserted] = found.try_emplace(key);
+            Found& f = it->second;
+            if (inserted) {
+                f.a = swapped ? c1 : c0;
+                f.b = swapped ? c0 : c1;
+                f.trigger = c0->trigger || c1->trigger;
+            }
+            const float distance = p.getDistance();
+            if (distance <= (f.trigger ? 0.f : kContactSlop)) f.overlapping = true;
+            // Bullet's normal lies on body 1 and points toward body 0.
+            const Vector3 normal = FromBullet(p.m_normalWorldOnB);
+            f.contacts.push_back(ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
+                                              swapped ? -normal : normal, distance, f.a->component, f.b->component});
+        }
+    }
+    for (auto& [key, f] : found) {
+        if (!f.overlapping) continue;
+        auto [it, inserted] = _pairs.try_emplace(key);
+        Pair& pair = it->second;
+        if (!inserted && (pair.trigger != f.trigger || pair.exiting)) {
+            pair = Pair{};
+            inserted = true;
+        }
+        if (inserted) {
+            pair.a = f.a;
+            pair.b = f.b;
+            pair.refA = f.a->component;
+            pair.refB = f.b->component;
+            pair.trigger = f.trigger;
+            _events.push_back(Event{Kind::Enter, key, std::move(f.contacts), VelocityOf(*f.a), VelocityOf(*f.b)});
+        } else if (pair.trigger && pair.entered) {
+            _events.push_back(Event{Kind::Stay, key, {}, {}, {}});
+        }
+        pair.seen = _step;
+    }
+    for (auto it = _pairs.begin(); it != _pairs.end();) {
+        Pair& pair = it->second;
+        if (pair.seen == _step || pair.exiting) {
+            ++it;
+        } else if (pair.trigger && pair.entered) {
+            pair.exiting = true;
+            _events.push_back(Event{Kind::Exit, it->first, {}, {}, {}});
+            ++it;
+        } else {
+            it = _pairs.erase(it);
+        }
+    }
+}
+
+void ContactTracker::Dispatch() {
+    std::vector<Event> events = std::move(_events);
+    _events.clear();
+    for (const Event& e : events) {
+        auto it = _pairs.find(e.key);
+        if (it == _pairs.end()) continue;
+        const Pair pair = it->second;  // callbacks may end the pair
+        switch (e.kind) {
+            case Kind::Enter:
+                it->second.entered = true;
+                if (pair.trigger) DeliverTrigger(Kind::Enter, e.key, pair);
+                else DeliverCollision(e, pair);
+                break;
+            case Kind::Stay:
+                DeliverTrigger(Kind::Stay, e.key, pair);
+                break;
+            case Kind::Exit:
+                _pairs.erase(it);
+                DeliverTrigger(Kind::Exit, e.key, pair);
+                break;
+        }
+    }
+}
+
+void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent) {
+    // A side hears stay and exit only after it heard the enter: a callback of one side may end
+    // the pair before the other side was told.
+    const ColliderRecord* records[2] = {pair.a, pair.b};
+    std::vector<Ref<Component>> sides[2];
+    for (int side = 0; side < 2; ++side)
+        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side])) sides[side] = Receivers(*records[side]);
+    for (int side = 0; side < 2; ++side) {
+        const Ref<Collider>& otherRef = side == 0 ? pair.refB : pair.refA;
+        if (kind == Kind::Enter) {
+            auto it = _pairs.find(key);
+            if (it == _pairs.end()) return;
+            it->second.heard[side] = true;
+        }
+        for (const Ref<Component>& receiver : sides[side]) {
+            Collider* other = otherRef.Get();
+            if (!other || (kind != Kind::Exit && !_pairs.contains(key))) return;
+            Component* c = receiver.Get();
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            Guarded([&] {
+                switch (kind) {
+                    case Kind::Enter: c->OnTriggerEnter(*other); break;
+                    case Kind::Stay: c->OnTriggerStay(*other); break;
+                    case Kind::Exit: c->OnTriggerExit(*other); break;
+                }
+            });
+        }
+    }
+}
+
+void ContactTracker::DeliverCollision(const Event& e, const Pair& pair) {
+    std::vector<ContactPoint> mirrored = e.contacts;
+    for (ContactPoint& p : mirrored) {
+        p.normal = -p.normal;
+        std::swap(p.thisCollider, p.otherCollider);
+    }
+    const std::vector<Ref<Component>> sides[2] = {Receivers(*pair.a), Receivers(*pair.b)};
+    // Built up front: the records may go while callbacks run.
+    Collider* a = pair.refA.Get();
+    Collider* b = pair.refB.Get();
+    if (!a || !b) return;
+    const Collision seen[2] = {Describe(*pair.b, *b, e.velocityB - e.velocityA, e.contacts),
+                               Describe(*pair.a, *a, e.velocityA - e.velocityB, std::move(mirrored))};
+    for (int side = 0; side < 2; ++side)
+        for (const Ref<Component>& receiver : sides[side]) {
+            if (!pair.refA.Get() || !pair.refB.Get() || !_pairs.contains(e.key)) return;
+            Component* c = receiver.Get();
+            if (c && c->IsActiveAndEnabled()) Guarded([&] { c->OnCollisionEnter(seen[side]); });
+        }
+}
+
+void ContactTracker::Drop(const ColliderRecord& record, bool ownSideHears) {
+    std::vector<Key> keys;
+    for (const auto& [key, pair] : _pairs)
+        if (pair.a == &record || pair.b == &record) keys.push_back(key);
+    for (const Key& key : keys) {
+        auto it = _pairs.find(key);
+        if (it == _pairs.end()) continue;
+        const Pair pair = it->second;
+        _pairs.erase(it);
+        if (pair.trigger && pair.entered) DeliverTrigger(Kind::Exit, key, pair, ownSideHears ? nullptr : &record);
+    }
+}
+
+void ContactTracker::Clear() {
+    _pairs.clear();
+    _events.clear();
+}
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,63 @@
+#pragma once
+// Internal: turns the world's contact manifolds into collision-enter and trigger enter/stay/exit
+// events, buffered per step and delivered after it, so no callback runs while Bullet steps.
+//
+// A pair is two colliders (of a compound body, the child that touched). A solid pair is in contact
+// while its manifolds hold a point within a small slop of touching; a trigger pair overlaps while
+// some point has a separation of zero or less. Pairs live in a map ordered by
+// the colliders' object ids, so events come out in the same order on every run.
+//
+// Removing a collider (disabled, destroyed, turned into or out of a trigger) ends its pairs at
+// once: trigger pairs whose enter was delivered get their exit then and there, while both
+// colliders are still alive. Queued events of ended pairs are dropped. A body's state change that
+// ends an overlap (a body removed, layers no longer colliding) is seen at the next step instead.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsRecords.h"
+
+namespace Engine::PhysicsDetail {
+
+class ContactTracker {
+public:
+    /// Reads the manifolds after a step and queues this step's events.
+    void Collect(btDispatcher& dispatcher);
+    /// Delivers the queued events in order.
+    void Dispatch();
+    /// Ends every pair of the collider (see above). With `ownSideHears` false only the other side
+    /// hears the exit (the collider's object is going inactive or away).
+    void Drop(const ColliderRecord& record, bool ownSideHears);
+    void Clear();
+
+private:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    struct Pair {
+        const ColliderRecord* a = nullptr;
+        const ColliderRecord* b = nullptr;
+        Ref<Collider> refA, refB;
+        bool trigger = false;
+        bool entered = false;
+        bool heard[2] = {false, false};  // side a, side b was told of the enter
+        bool exiting = false;
+        std::uint64_t seen = 0;
+    };
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        Key key;
+        std::vector<ContactPoint> contacts;  // as seen from a
+        Vector3 velocityA{0}, velocityB{0};
+    };
+
+    void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
+    void DeliverCollision(const Event& event, const Pair& pair);
+
+    std::map<Key, Pair> _pairs;
+    std::vector<Event> _events;
+    std::uint64_t _step = 0;
+};
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,125 @@
+#pragma once
+// Internal to the physics module (includes Bullet; never include it from public headers): what the
+// engine keeps next to the Bullet objects for every rigid body, collider and joint.
+//
+// Every Bullet collision object's user pointer is an Owner naming the record it stands for: a rigid
+// body (whose shape holds its solid colliders), or a collider with an object of its own (a static
+// collider, or a trigger, which gets a separate object even on a rigid body so that it can skip the
+// contact response while its body keeps it).
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+
+class btTriangleInfoMap;
+
+namespace Engine {
+class Joint;
+class Rigidbody;
+}  // namespace Engine
+
+namespace Engine::PhysicsDetail {
+
+struct BodyRecord;
+struct ColliderRecord;
+
+/// A rigid pose (no scale).
+struct Pose {
+    Vector3 position{0};
+    Quaternion rotation{1, 0, 0, 0};
+    Pose operator*(const Pose& local) const { return {position + rotation * local.position, rotation * local.rotation}; }
+    Pose Inverse() const {
+        Quaternion inverse = glm::inverse(rotation);
+        return {inverse * -position, inverse};
+    }
+};
+
+inline btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btTransform ToBullet(const Pose& p) {
+    return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w), ToBullet(p.position));
+}
+inline Pose FromBullet(const btTransform& t) {
+    btQuaternion q = t.getRotation();
+    return {FromBullet(t.getOrigin()), Quaternion(q.w(), q.x(), q.y(), q.z())};
+}
+
+struct Owner {
+    BodyRecord* body = nullptr;
+    ColliderRecord* collider = nullptr;
+};
+
+/// A Bullet shape and the data it points into.
+struct ShapeData {
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btTriangleInfoMap> edges;
+    bool concave = false;
+};
+
+/// Gives a kinematic body its target pose at the start of each step.
+class KinematicMotionState final : public btMotionState {
+public:
+    void getWorldTransform(btTransform& out) const override { out = target; }
+    void setWorldTransform(const btTransform& in) override { target = in; }
+    btTransform target = btTransform::getIdentity();
+};
+
+struct ColliderRecord {
+    Collider* component = nullptr;
+    Owner owner;
+    ShapeData shape;
+    ColliderShape built;          // the description the shape was built from
+    Vector3 builtScale{1};        // and the object's scale then
+    bool shapeDirty = true;
+    bool trigger = false;
+    int layer = 0;
+    BodyRecord* attached = nullptr;
+    std::unique_ptr<btCollisionObject> own;  // static collider or trigger
+    bool inWorld = false;         // own object in the world, or child of the attached compound
+    Pose relative;                // collider frame relative to the attached body's object
+    bool builtConvexOnly = false; // built for a dynamic body, which cannot hold concave shapes
+    bool warnedConcave = false;
+};
+
+struct BodyRecord {
+    Rigidbody* component = nullptr;
+    Owner owner;
+    std::unique_ptr<btRigidBody> body;
+    KinematicMotionState motion;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRecord*> solids;    // compound children, in this order
+    bool shapeDirty = true;       // compound must be rebuilt (and the body re-added)
+    bool placeDirty = true;       // body must be (re-)added with its current flags and filter
+    bool settingsDirty = true;    // mass, gravity, damping, constraints
+    bool inWorld = false;
+    bool kinematic = false;       // as placed
+    bool detect = true;           // as placed
+    int layer = 0;                // as placed
+    int depth = 0;                // hierarchy depth of the object, for parent-first write-back
+    std::optional<Vector3> movePosition;
+    std::optional<Quaternion> moveRotation;
+    bool driven = false;          // kinematic target set by MovePosition/MoveRotation: the transform follows
+    Pose previous, current;       // object poses around the last step, for interpolation
+    Vector3 preStepVelocity{0};   // before the last step's contacts changed it
+};
+
+struct JointRecord {
+    Joint* component = nullptr;
+    BodyRecord* a = nullptr;
+    BodyRecord* b = nullptr;      // null: joined to the world
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool dirty = true;            // constraint must be rebuilt (bodies or limits changed)
+    bool inWorld = false;
+    std::optional<Pose> connectedFrame;  // joint frame in the connected body's object space (or world)
+    bool warnedNoBody = false;
+};
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,94 @@
+#pragma once
+// Internal: the Bullet world shared by the active scene and the persistent objects, and the records
+// that tie components to Bullet objects.
+//
+// Components register when enabled and leave when disabled; structural work (attaching colliders
+// to the nearest body, building shapes, adding objects to the world with their group and mask)
+// is done lazily by Sync, which runs before every step and every query. Each physics step:
+//   Sync: code-moved transforms teleport dynamic bodies and become the targets of kinematic ones;
+//         MovePosition/MoveRotation are applied.
+//   Bullet step of one fixed length; bodies write their pose back to their transforms, parents first.
+//   Contacts are read from the manifolds; events are delivered in the callbacks phase.
+// Filtering: group = the layer bit, mask = the layer's row of the collision matrix, checked both
+// ways, then PairAllowed (same body never; solids need a dynamic side; triggers any body side).
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Engine::PhysicsDetail {
+
+class PhysicsSystem {
+public:
+    static PhysicsSystem& Get();
+    ~PhysicsSystem();
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodyChanged(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    /// `ownSideHears`: the collider's own object hears the exits of its overlaps (it stays active).
+    void RemoveCollider(Collider& collider, bool ownSideHears);
+    /// Trigger flag switched: the collider's pairs end and it is placed anew.
+    void ColliderModeChanged(Collider& collider);
+    void ColliderShapeChanged(Collider& collider);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint);
+
+    /// Brings the world up to date with the components.
+    void Sync();
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit* hit);
+
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    void ApplyGravity();
+
+    static bool PairAllowed(const Owner& a, const Owner& b);
+    static BodyRecord*& Record(Rigidbody& c) { return c._record; }
+    static ColliderRecord*& Record(Collider& c) { return c._record; }
+    static JointRecord*& Record(Joint& c) { return c._record; }
+
+private:
+    PhysicsSystem();
+    void CreateWorld();
+    void DestroyWorld();
+    void Reset();
+    void Step();
+    void Interpolate();
+
+    void SyncCollider(ColliderRecord& c);
+    void SyncBody(BodyRecord& b);
+    void SyncJoint(JointRecord& j);
+    void UnplaceCollider(ColliderRecord& c);
+    void PlaceOwnObject(ColliderRecord& c);
+    void UnplaceBody(BodyRecord& b);
+    void PlaceBody(BodyRecord& b);
+    void RebuildCompound(BodyRecord& b);
+    void ApplySettings(BodyRecord& b);
+    void UnplaceJoint(JointRecord& j);
+    void FollowTransform(BodyRecord& b);
+    void WriteBack();
+    void DropJointsOf(BodyRecord& b);
+    /// Ends the collider's pairs (trigger exits run now); `_dropping` keeps it reachable meanwhile.
+    void EndPairs(ColliderRecord& record, bool ownSideHears);
+
+    struct World;
+    std::unique_ptr<World> _world;
+    std::vector<std::unique_ptr<BodyRecord>> _bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> _colliders;
+    std::vector<std::unique_ptr<JointRecord>> _joints;
+    std::vector<ColliderRecord*> _dropping;
+    ContactTracker _tracker;
+    bool _attachDirty = true;
+    std::uint64_t _matrixVersion = 0;
+    float _lastStepTime = 0;
+    bool _syncing = false;
+};
+
+}  // namespace Engine::PhysicsDetail

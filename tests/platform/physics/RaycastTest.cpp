@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Screen.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "PhysicsFixture.h"
+
+namespace Engine::Testing {
+namespace {
+
+using RaycastTest = PhysicsTest;
+
+/// Names of what a ray along +z from the origin hits first, or "" for nothing.
+std::string FirstHit(float maxDistance, std::uint32_t mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    RaycastHit hit;
+    if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, maxDistance, mask, triggers)) return "";
+    return hit.gameObject->Name();
+}
+
+TEST_F(RaycastTest, LayerMasksSelectWhatTheRaySees) {
+    StaticBox("Skipped", {0, 0, 3})->SetLayer(Layers::kIgnoreRaycast);
+    StaticBox("Plain", {0, 0, 5});
+    StaticBox("Floor", {0, 0, 10})->SetLayer(Layers::kGround);
+    struct Case {
+        float distance;
+        std::uint32_t mask;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Physics::kInfinity, Layers::DefaultRaycastLayers(), "Plain"},
+        {Physics::kInfinity, Layers::GetMask({"Ground"}), "Floor"},
+        {Physics::kInfinity, Layers::GetMask({"Ignore Raycast", "Ground"}), "Skipped"},
+        {Physics::kInfinity, Layers::kAllLayers, "Skipped"},
+        {Physics::kInfinity, 0, ""},
+        {9, Layers::GetMask({"Ground"}), ""},
+        {9.6f, Layers::GetMask({"Ground"}), "Floor"},
+        {0, Layers::kAllLayers, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mask " << c.mask << " distance " << c.distance);
+        EXPECT_EQ(FirstHit(c.distance, c.mask), c.expected);
+    }
+}
+
+TEST_F(RaycastTest, TriggersAreHitAsAskedOrByTheGlobalSetting) {
+    StaticBox("Zone", {0, 0, 2}, Vector3(1), true);
+    StaticBox("Wall", {0, 0, 5});
+    const std::uint32_t all = Layers::DefaultRaycastLayers();
+    EXPECT_EQ(FirstHit(100, all), "Zone");
+    EXPECT_EQ(FirstHit(100, all, QueryTriggerInteraction::Ignore), "Wall");
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(FirstHit(100, all), "Wall");
+    EXPECT_EQ(FirstHit(100, all, QueryTriggerInteraction::Collide), "Zone");
+}
+
+TEST_F(RaycastTest, HitDescribesPointNormalDistanceAndOwner) {
+    GameObject* crate = Box("Crate", {0.2f, 0, 6}, {.useGravity = false}, {2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 3}), hit));
+    EXPECT_NEAR(glm::distance(hit.point, Vector3(0, 0, 5)), 0, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit.normal, Vector3(0, 0, -1)), 0, 1e-4f);
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    EXPECT_EQ(hit.collider, crate->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, crate->GetComponent<Rigidbody>());
+    EXPECT_EQ(hit.gameObject, crate);
+    EXPECT_EQ(hit.transform, &crate->GetTransform());
+}
+
+TEST_F(RaycastTest, RayStartingInsideAColliderSkipsIt) {
+    StaticBox("Around", {0, 0, 0}, Vector3(2));
+    StaticBox("Ahead", {0, 0, 4});
+    EXPECT_EQ(FirstHit(100, Layers::kAllLayers), "Ahead");
+    GameObject* ball = GameObject::Create("Ball");
+    ball->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 1});
+    EXPECT_EQ(FirstHit(100, Layers::kAllLayers), "Ahead");
+    // A runner's ground check starts inside its own capsule body.
+    GameObject* runner = GameObject::Create("Runner");
+    runner->GetTransform().SetPosition({0, -1, 0});
+    runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f, .direction = 2});
+    runner->AddComponent<Rigidbody>(Rigidbody::Settings{.useGravity = false});
+    EXPECT_EQ(FirstHit(100, Layers::kAllLayers), "Ahead");
+}
+
+TEST_F(RaycastTest, EachColliderOfACompoundBodyKeepsItsOwnLayer) {
+    GameObject* runner = Box("Runner", {0, 0, 3}, {.isKinematic = true});
+    GameObject* feet = GameObject::Create("Feet", runner->GetTransform());
+    feet->SetLayer(Layers::kGround);
+    feet->GetTransform().SetLocalPosition({0, 0, 3});
+    feet->AddComponent<BoxCollider>();
+    EXPECT_EQ(FirstHit(100, Layers::GetMask({"Ground"})), "Feet");
+    EXPECT_EQ(FirstHit(100, Layers::GetMask({"Default"})), "Runner");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::GetMask({"Ground"})));
+    EXPECT_EQ(hit.rigidbody, runner->GetComponent<Rigidbody>());
+}
+
+TEST_F(RaycastTest, BodiesWithoutCollisionDetectionAreNotHit) {
+    GameObject* limb = Box("Limb", {0, 0, 3}, {.isKinematic = true, .detectCollisions = false});
+    EXPECT_EQ(FirstHit(100, Layers::kAllLayers), "");
+    limb->GetComponent<Rigidbody>()->SetDetectCollisions(true);
+    EXPECT_EQ(FirstHit(100, Layers::kAllLayers), "Limb");
+}
+
+TEST_F(RaycastTest, MeshCollidersAreHitFromTheirFrontOnly) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshCollider>(MeshCollider::Settings{.mesh = std::make_shared<Mesh>(Mesh::Plane({4, 4}))});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.3f, 5, 0.1f}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 0, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({0.3f, -5, 0.1f}, {0, 1, 0}, hit));
+}
+
+TEST_F(RaycastTest, QueriesSeeObjectsAddedOrMovedSinceTheLastStep) {
+    GameObject* wall = StaticBox("Wall", {0, 0, 5});
+    Steps(1);
+    wall->GetTransform().SetPosition({0, 0, 8});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+    StaticBox("Near", {0, 0, 2});
+    EXPECT_EQ(FirstHit(100, Layers::kAllLayers), "Near");
+    wall->SetLayer(Layers::kIgnoreRaycast);
+    GameObject::DestroyImmediate(GameObject::Find("Near"));
+    EXPECT_EQ(FirstHit(100, Layers::DefaultRaycastLayers()), "");
+}
+
+TEST_F(RaycastTest, ScreenPointRayFromTheCameraHitsWhatIsUnderThePoint) {
+    Screen::SetSize(1000, 1000);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    StaticBox("Left", {-3, 0, 0});
+    StaticBox("Right", {3, 0, 0});
+    struct Case {
+        Vector2 screen;
+        const char* expected;
+    };
+    // 3 units right at a distance of 10 is about 0.29 of the half-height at 60 degrees.
+    const Case cases[] = {{{500 - 290, 500}, "Left"}, {{500 + 290, 500}, "Right"}, {{500, 500}, ""}, {{500 + 290, 900}, ""}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool any = Physics::Raycast(camera->ScreenPointToRay(c.screen), hit);
+        EXPECT_EQ(any ? hit.gameObject->Name() : "", c.expected) << c.screen.x << "," << c.screen.y;
+    }
+}
+
+}  // namespace
+}  // namespace Engine::Testing

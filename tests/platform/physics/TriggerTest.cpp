@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace Engine::Testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct TriggerScene {
+    Ref<GameObject> zone;
+    Ref<GameObject> mover;
+    Ref<Rigidbody> body;
+};
+
+class TriggerTest : public PhysicsTest {
+protected:
+    /// A static trigger zone at the origin and a kinematic box that the test moves through it.
+    TriggerScene MakeScene() {
+        GameObject* zone = GameObject::Create("Zone");
+        zone->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(2), .isTrigger = true});
+        zone->AddComponent<CallbackRecorder>(&heard);
+        GameObject* mover = GameObject::Create("Mover");
+        mover->GetTransform().SetPosition({-5, 0, 0});
+        mover->AddComponent<BoxCollider>();
+        auto* body = mover->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+        mover->AddComponent<CallbackRecorder>(&heard);
+        return {zone, mover, body};
+    }
+};
+
+TEST_F(TriggerTest, EnterStayEveryStepAndExitOnBothSides) {
+    TriggerScene s = MakeScene();
+    Steps(2);
+    EXPECT_TRUE(Take().empty());
+    s.mover->GetTransform().SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Mover: enter Zone", "Zone: enter Mover"}));
+    Steps(3);
+    EXPECT_EQ(Take(), (Lines{"Mover: stay Zone", "Mover: stay Zone", "Mover: stay Zone", "Zone: stay Mover", "Zone: stay Mover",
+                             "Zone: stay Mover"}));
+    s.mover->GetTransform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Mover: exit Zone", "Zone: exit Mover"}));
+    Steps(3);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, FramesWithoutAStepDeliverNothing) {
+    TriggerScene s = MakeScene();
+    s.mover->GetTransform().SetPosition({0, 0, 0});
+    Step(4, 0.005f);  // one step in four frames
+    EXPECT_EQ(Take(), (Lines{"Mover: enter Zone", "Zone: enter Mover"}));
+}
+
+TEST_F(TriggerTest, DisablingOrDestroyingEitherSideMidOverlapEndsTheOverlap) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerScene&)> end;
+        Lines atOnce;
+        Lines later;  // over the next steps
+    };
+    const Case cases[] = {
+        {"zone collider disabled", [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
+         {"Mover: exit Zone", "Zone: exit Mover"}, {}},
+        {"mover deactivated", [](TriggerScene& s) { s.mover->SetActive(false); }, {"Zone: exit Mover"}, {}},
+        {"mover destroyed now", [](TriggerScene& s) { GameObject::DestroyImmediate(s.mover.Get()); }, {"Zone: exit Mover"}, {}},
+        {"zone destroyed at the end of the frame", [](TriggerScene& s) { GameObject::Destroy(s.zone.Get()); },
+         {"Mover: exit Zone"}, {}},
+        // A kinematic collider without its body is static, and static pairs never overlap.
+        {"mover body disabled", [](TriggerScene& s) { s.body->SetEnabled(false); }, {}, {"Mover: exit Zone", "Zone: exit Mover"}},
+        {"zone stops being a trigger", [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetIsTrigger(false); },
+         {"Mover: exit Zone", "Zone: exit Mover"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        heard.clear();
+        TriggerScene s = MakeScene();
+        s.mover->GetTransform().SetPosition({0, 0, 0});
+        Steps(2);
+        ASSERT_EQ(Take().size(), 4u);
+        c.end(s);
+        Step(1, 0.001f);  // to the end of the frame, without a step
+        EXPECT_EQ(Take(), c.atOnce);
+        Steps(3);
+        EXPECT_EQ(Take(), c.later);
+    }
+}
+
+/// Destroys its own object, and deactivates another, from inside a trigger callback.
+class Destroyer : public Component {
+    ENGINE_COMPONENT(Destroyer)
+public:
+    Ref<GameObject> alsoDeactivate;
+    void OnTriggerEnter(Collider&) override {
+        if (auto* g = alsoDeactivate.Get()) g->SetActive(false);
+        GameObject::DestroyImmediate(&GetGameObject());
+    }
+};
+
+TEST_F(TriggerTest, CallbacksMayDestroyAndDeactivateObjects) {
+    TriggerScene s = MakeScene();
+    Ref<GameObject> other = StaticBox("Other", {0, 0, 0.5f}, Vector3(1), true);
+    other->AddComponent<CallbackRecorder>(&heard);
+    s.zone->AddComponent<Destroyer>()->alsoDeactivate = other;
+    s.mover->GetTransform().SetPosition({0, 0, 0});
+    Steps(4);
+    EXPECT_FALSE(s.zone);
+    EXPECT_FALSE(other->ActiveSelf());
+    // The mover hears an exit for every enter it heard; the objects that went away hear nothing
+    // more, and nobody hears of a pair after it ended.
+    const Lines lines = Take();
+    for (const char* side : {"Mover: ", "Zone: ", "Other: "})
+        for (const char* name : {"Zone", "Mover", "Other"}) {
+            const auto count = [&](const char* event) {
+                return std::count(lines.begin(), lines.end(), std::string(side) + event + " " + name);
+            };
+            if (std::string(side) == "Mover: ") EXPECT_EQ(count("enter"), count("exit")) << name;
+            else EXPECT_EQ(count("exit"), 0) << side << name;
+            EXPECT_EQ(count("stay"), 0) << side << name;
+        }
+}
+
+TEST_F(TriggerTest, TriggerOnAChildOfABodyReportsToBothObjectsAndMovesWithTheBody) {
+    GameObject* runner = GameObject::Create("Runner");
+    runner->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+    runner->AddComponent<CallbackRecorder>(&heard);
+    GameObject* fist = GameObject::Create("Fist", runner->GetTransform());
+    fist->GetTransform().SetLocalPosition({1, 0, 0});
+    auto* zone = fist->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.25f, .isTrigger = true});
+    fist->AddComponent<CallbackRecorder>(&heard);
+    StaticBox("Target", {5, 0, 0});
+    Steps(2);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(zone->AttachedRigidbody(), runner->GetComponent<Rigidbody>());
+    runner->GetTransform().SetPosition({3.8f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"Fist: enter Target", "Runner: enter Target"})) << "the collider's object first";
+}
+
+TEST_F(TriggerTest, LayerMatrixDecidesWhichLayersOverlap) {
+    TriggerScene s = MakeScene();
+    Layers::SetLayerName(8, "Bots");
+    s.mover->SetLayer(8);
+    Layers::IgnoreLayerCollision(8, Layers::kDefault);
+    s.mover->GetTransform().SetPosition({0, 0, 0});
+    Steps(2);
+    EXPECT_TRUE(Take().empty());
+    Layers::IgnoreLayerCollision(8, Layers::kDefault, false);
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Mover: enter Zone", "Zone: enter Mover"}));
+}
+
+}  // namespace
+}  // namespace Engine::Testing
