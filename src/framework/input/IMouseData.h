@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Plane.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace Engine {
 class Camera;
@@ -47,6 +48,13 @@ public:
     /// vector (present) without a camera.
     virtual std::optional<Engine::Vector3> GetWorldPosition(Engine::Camera* camera = nullptr,
                                                             std::optional<Engine::Plane> plane = std::nullopt) const = 0;
+    /// The physics ray (unlimited length, default layers) through the pointer; `raycastHit` is
+    /// cleared first and filled on a hit. False without a camera.
+    virtual bool GetRaycastHit(Engine::RaycastHit& raycastHit, Engine::Camera* camera = nullptr) const = 0;
+    /// Rays through the previous and, only if that one hits, the current pointer position; true
+    /// only when both hit. False without a previous position or a camera.
+    virtual bool GetRaycastHits(Engine::RaycastHit& previous, Engine::RaycastHit& current,
+                                Engine::Camera* camera = nullptr) const = 0;
 };
 
 }  // namespace Lumeno

@@ -3,6 +3,7 @@
 #include "framework/camera/CameraHelpers.h"
 #include "framework/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 
@@ -27,6 +28,10 @@ std::optional<Engine::Vector3> OnPlane(const Engine::Camera& camera, const Engin
     float enter = 0;
     if (!plane.Raycast(ray, enter)) return std::nullopt;
     return ray.GetPoint(enter);
+}
+
+bool PhysicsRay(const Engine::Camera& camera, Engine::Vector2 point, Engine::RaycastHit& hit) {
+    return Engine::Physics::Raycast(camera.ScreenPointToRay(point), hit);
 }
 
 }  // namespace
@@ -72,6 +77,21 @@ std::optional<Engine::Vector3> MouseData::GetWorldPosition(Engine::Camera* camer
     Engine::Camera* cam = ResolveCamera(camera);
     if (!cam) return Engine::Vector3{0};
     return OnPlane(*cam, PlaneOrDefault(plane), Position());
+}
+
+bool MouseData::GetRaycastHit(Engine::RaycastHit& raycastHit, Engine::Camera* camera) const {
+    raycastHit = {};
+    Engine::Camera* cam = ResolveCamera(camera);
+    return cam && PhysicsRay(*cam, Position(), raycastHit);
+}
+
+bool MouseData::GetRaycastHits(Engine::RaycastHit& previous, Engine::RaycastHit& current, Engine::Camera* camera) const {
+    previous = {};
+    current = {};
+    if (!_previousFramePosition) return false;
+    Engine::Camera* cam = ResolveCamera(camera);
+    if (!cam || !PhysicsRay(*cam, *_previousFramePosition, previous)) return false;
+    return PhysicsRay(*cam, Position(), current);
 }
 
 }  // namespace Lumeno

@@ -32,6 +32,9 @@ public:
                                   std::optional<Engine::Plane> plane = std::nullopt) const override;
     std::optional<Engine::Vector3> GetWorldPosition(Engine::Camera* camera = nullptr,
                                                     std::optional<Engine::Plane> plane = std::nullopt) const override;
+    bool GetRaycastHit(Engine::RaycastHit& raycastHit, Engine::Camera* camera = nullptr) const override;
+    bool GetRaycastHits(Engine::RaycastHit& previous, Engine::RaycastHit& current,
+                        Engine::Camera* camera = nullptr) const override;
 
 private:
     MouseData() = default;

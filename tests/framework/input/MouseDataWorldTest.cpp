@@ -8,6 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "support/TestWorld.h"
 
@@ -108,4 +110,48 @@ TEST_F(MouseDataWorldTest, WithoutACameraQueriesReturnTheirNeutralValues) {
     GameObject::DestroyImmediate(&MakeCamera()->GetGameObject());
     ASSERT_TRUE(MouseData::GetDefault(0, 0).GetWorldPosition().has_value());
     ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {0, 0, 0});
+}
+
+TEST_F(MouseDataWorldTest, PhysicsRaysThroughThePointerHitWhatIsUnderIt) {
+    Camera* camera = MakeCamera();
+    GameObject* left = GameObject::Create("Left");
+    left->GetTransform().SetPosition({-2, 0, 0});
+    left->AddComponent<BoxCollider>();
+    GameObject* right = GameObject::Create("Right");
+    right->GetTransform().SetPosition({2, 0, 0});
+    right->AddComponent<BoxCollider>();
+    const Vector2 overLeft(camera->WorldToScreenPoint({-2, 0, 0}));
+    const Vector2 overRight(camera->WorldToScreenPoint({2, 0, 0}));
+    const Vector2 overNothing(camera->WorldToScreenPoint({0, 3, 0}));
+
+    PointerAt(overRight);
+    RaycastHit hit;
+    ASSERT_TRUE(MouseData::GetDefault(0, 0).GetRaycastHit(hit));
+    EXPECT_EQ(hit.gameObject, right);
+    EXPECT_NEAR(hit.point.z, -0.5f, 1e-3f) << "the box's near face";
+
+    RaycastHit previous, current;
+    ASSERT_TRUE(HeldAt(overLeft).GetRaycastHits(previous, current));
+    EXPECT_EQ(previous.gameObject, left);
+    EXPECT_EQ(current.gameObject, right);
+
+    hit.gameObject = right;
+    PointerAt(overNothing);
+    EXPECT_FALSE(MouseData::GetDefault(0, 0).GetRaycastHit(hit));
+    EXPECT_EQ(hit.gameObject, nullptr) << "the record is cleared first";
+    current.gameObject = left;
+    EXPECT_FALSE(HeldAt(overLeft).GetRaycastHits(previous, current)) << "both rays must hit";
+    EXPECT_EQ(previous.gameObject, left);
+    EXPECT_EQ(current.gameObject, nullptr);
+    EXPECT_FALSE(MouseData::GetDefault(0, 0).GetRaycastHits(previous, current)) << "no previous position";
+    EXPECT_EQ(previous.gameObject, nullptr);
+    EXPECT_TRUE(LinesOf(LogType::Error).empty());
+}
+
+TEST_F(MouseDataWorldTest, PhysicsRaysWithoutACameraMiss) {
+    GameObject::Create("Box")->AddComponent<BoxCollider>();
+    PointerAt({540, 960});
+    RaycastHit hit, previous, current;
+    EXPECT_FALSE(MouseData::GetDefault(0, 0).GetRaycastHit(hit));
+    EXPECT_FALSE(HeldAt({540, 960}).GetRaycastHits(previous, current));
 }
