@@ -6,6 +6,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/StreamVertexArray.h"
 
 namespace Engine {
 namespace {
@@ -39,7 +40,7 @@ struct Vertex {
 
 struct Gpu {
     std::unique_ptr<ShaderProgram> shader;
-    GLuint vao = 0, vbo = 0;
+    std::unique_ptr<StreamVertexArray> quads;
 };
 Gpu& G() {
     static Gpu g;
@@ -50,18 +51,9 @@ void EnsureGpu() {
     Gpu& g = G();
     if (g.shader) return;
     g.shader = std::make_unique<ShaderProgram>(kVertex, kFragment);
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, cx)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glBindVertexArray(0);
+    g.quads = std::make_unique<StreamVertexArray>(
+        sizeof(Vertex), std::initializer_list<StreamVertexArray::Attribute>{
+                            {0, 3, offsetof(Vertex, x)}, {1, 2, offsetof(Vertex, cx)}, {2, 4, offsetof(Vertex, r)}});
 }
 
 struct Sprite {
@@ -104,20 +96,14 @@ void ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, c
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    glBindVertexArray(0);
+    g.quads->Bind();
+    g.quads->DrawTriangles(vertices);
+    StreamVertexArray::Unbind();
     glDepthMask(GL_TRUE);
 }
 
 void ParticleRenderer::ReleaseGpu() {
-    Gpu& g = G();
-    if (!g.shader) return;
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteVertexArrays(1, &g.vao);
-    g = Gpu{};
+    G() = Gpu{};
 }
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/Material.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/StreamVertexArray.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/UICanvas.h"
@@ -66,22 +67,24 @@ public:
         _vertices.insert(_vertices.end(), {bl, br, tr, bl, tr, tl});
     }
 
+    explicit Batcher(const StreamVertexArray& quads) : _quads(quads) {}
+
     void Flush() {
         if (_vertices.empty()) return;
         glBindTexture(GL_TEXTURE_2D, _texture);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+        _quads.DrawTriangles(_vertices);
         _vertices.clear();
     }
 
 private:
+    const StreamVertexArray& _quads;
     std::vector<Vertex> _vertices;
     unsigned _texture = 0;
 };
 
 struct Gpu {
     std::unique_ptr<ShaderProgram> shader;
-    GLuint vao = 0, vbo = 0;
+    std::unique_ptr<StreamVertexArray> quads;
 };
 Gpu& G() {
     static Gpu g;
@@ -92,19 +95,11 @@ void EnsureGpu() {
     Gpu& g = G();
     if (g.shader) return;
     g.shader = std::make_unique<ShaderProgram>(kVertex, kFragment);
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, coverage)));
+    g.quads = std::make_unique<StreamVertexArray>(
+        sizeof(Vertex), std::initializer_list<StreamVertexArray::Attribute>{{0, 2, offsetof(Vertex, x)},
+                                                                           {1, 2, offsetof(Vertex, u)},
+                                                                           {2, 4, offsetof(Vertex, r)},
+                                                                           {3, 1, offsetof(Vertex, coverage)}});
 }
 
 Rect ToPixels(Rect r, float scale) { return Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale}; }
@@ -186,21 +181,16 @@ void UIRenderer::Draw() {
     g.shader->Set("uScreen", Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
     g.shader->Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    g.quads->Bind();
 
-    Batcher batch;
+    Batcher batch(*g.quads);
     for (const UICanvas* canvas : canvases) DrawTree(canvas->GetGameObject(), canvas->ScaleFactor(), batch);
     batch.Flush();
-    glBindVertexArray(0);
+    StreamVertexArray::Unbind();
 }
 
 void UIRenderer::ReleaseGpu() {
-    Gpu& g = G();
-    if (!g.shader) return;
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteVertexArrays(1, &g.vao);
-    g = Gpu{};
+    G() = Gpu{};
 }
 
 }  // namespace Engine
