@@ -5,6 +5,7 @@
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TakeOut.h"
 #include "platform/core/Time.h"
 
 namespace Engine::NavigationDetail {
@@ -14,15 +15,6 @@ const Vector3 kReach{2, 4, 2};
 // A corridor that ends further than this from the position it was moved to has lost the agent.
 constexpr float kTeleportSlack = 0.5f;
 constexpr float kObstacleMoveThreshold = 0.05f;
-
-template <class T>
-std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, T* record) {
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == record; });
-    if (it == list.end()) return nullptr;
-    std::unique_ptr<T> owned = std::move(*it);
-    list.erase(it);
-    return owned;
-}
 
 Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 

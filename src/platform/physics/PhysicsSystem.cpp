@@ -8,6 +8,7 @@
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TakeOut.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
@@ -86,15 +87,6 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     bool triggers;
     ColliderRecord* collider = nullptr;
 };
-
-template <class T>
-std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, T* record) {
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == record; });
-    if (it == list.end()) return nullptr;
-    std::unique_ptr<T> owned = std::move(*it);
-    list.erase(it);
-    return owned;
-}
 
 Quaternion FrameRotation(Vector3 x, Vector3 yHint) {
     x = glm::length(x) > 1e-6f ? glm::normalize(x) : Vector3(1, 0, 0);
