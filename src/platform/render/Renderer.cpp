@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gizmos.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshCache.h"
@@ -114,6 +115,15 @@ void WorldBounds(const MeshCache::Entry& mesh, const Matrix4& model, Vector3& lo
     }
 }
 
+void DrawMesh(const MeshCache::Entry& mesh, const Matrix4& model) {
+    Gpu& g = G();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(g.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(g.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
 void DrawItems(const std::vector<DrawItem>& items, bool shadows) {
     Gpu& g = G();
     const Material* bound = nullptr;
@@ -134,11 +144,22 @@ void DrawItems(const std::vector<DrawItem>& items, bool shadows) {
                 glBindTexture(GL_TEXTURE_2D, TextureCache::GetByName(bound->TextureName()));
             }
         }
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(g.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(g.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawMesh(*item.mesh, item.model);
+    }
+}
+
+// Debug spheres: lit like the scene, never shadowed, drawn with the opaque pass.
+void DrawGizmos() {
+    const std::vector<Gizmos::Sphere>& spheres = Gizmos::Spheres();
+    if (spheres.empty()) return;
+    static const auto sphere = std::make_shared<Mesh>(Mesh::Sphere(1.f));
+    const MeshCache::Entry& mesh = MeshCache::Get(sphere);
+    Gpu& g = G();
+    glUniform1i(g.shadows, 0);
+    glUniform1i(g.useTexture, 0);
+    for (const Gizmos::Sphere& s : spheres) {
+        glUniform4f(g.color, s.color.r, s.color.g, s.color.b, s.color.a);
+        DrawMesh(mesh, glm::scale(glm::translate(Matrix4(1), s.center), Vector3(s.radius)));
     }
 }
 
@@ -200,6 +221,7 @@ void DrawScene(const View& view, const SceneContents& scene) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     DrawItems(opaque, shadows);
+    DrawGizmos();
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Gizmos.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -111,6 +112,16 @@ TEST_F(SceneRenderTest, RecolouringASharedMaterialRecoloursEveryUserButNotACopy)
         EXPECT_LT(c.r, 20);
     }
     EXPECT_GT(At(frame, top).r, 100) << "a copied material keeps its own colour";
+}
+
+TEST_F(SceneRenderTest, AGizmoSphereIsDrawnInTheFrameItWasQueuedFor) {
+    Gizmos::SetColor(Color{1, 0, 0, 1});
+    Gizmos::DrawSphere({-2.5f, 0, 0}, 1.f);
+    int count = 0;
+    const float centre = RedCentroid(RenderFrame(), count);
+    EXPECT_GT(count, 100) << "the sphere is drawn";
+    EXPECT_LT(centre, kWidth / 2.f - 20);
+    EXPECT_EQ(RedCentroid(RenderFrame(), count), -1.f) << "nothing queued, nothing drawn";
 }
 
 TEST_F(SceneRenderTest, GetMaterialGivesOneRendererItsOwnColour) {
