@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/host/WindowHost.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/AnalyticsClient.h"
 
 namespace {
 
@@ -146,7 +148,9 @@ int main(int argc, char** argv) {
     Lumeno::InputController::SetTraceInput(o.traceInput);
     Tarvex::Content::ConsoleTemplate::SetStartOn(o.console);
 
-    Engine::Prefs::Open(Engine::Prefs::DataDirectory(o.dataDir));
+    const std::filesystem::path dataDir = Engine::Prefs::DataDirectory(o.dataDir);
+    Engine::Prefs::Open(dataDir);
+    Engine::AnalyticsClient::SetDirectory(dataDir);
     Tarvex::Content::RegisterAll();
     Engine::SceneLoader::Load("InitScene");
 

@@ -15,6 +15,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/SocialSdk.h"
 
 // Leak-check suppression for sanitizer builds: SDL's video start-up reads the D-Bus machine id
 // into a buffer that D-Bus keeps for the life of the process.
@@ -35,6 +36,7 @@ struct State {
     Clock::time_point lastBegin{};
     Clock::time_point frameStart{};
     bool begun = false;
+    bool minimized = false;
 };
 State& S() {
     static State s;
@@ -154,7 +156,19 @@ float WindowHost::BeginFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) Application::Quit();
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) WindowHost::SyncScreenSize();
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) WindowHost::SyncScreenSize();
+            // A minimised window is the desktop's "game covered": the game pauses until it is back.
+            // Only a restore after a minimise counts: un-maximising must not resume a paused game.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !s.minimized) {
+                s.minimized = true;
+                SocialSdk::NotifyVisibility(false);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && s.minimized) {
+                s.minimized = false;
+                SocialSdk::NotifyVisibility(true);
+            }
+        }
         SdlInput::Handle(e);
     }
     const auto now = Clock::now();

@@ -1,0 +1,38 @@
+#pragma once
+// Desktop analytics: each event is appended as one JSON line to `analytics.jsonl` in the data
+// directory and is on disk when the call returns, so a crash loses nothing already reported.
+// Events sent before Initialize() are dropped with a warning, as a real client would not have a
+// session yet. A file that cannot be written is reported once; the game runs on.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Event.h"
+
+namespace Engine {
+
+class AnalyticsClient {
+public:
+    AnalyticsClient() = delete;
+
+    enum class ProgressionStatus { Start, Complete, Fail };
+    struct Progression {
+        ProgressionStatus status;
+        std::string progression;
+        bool operator==(const Progression&) const = default;
+    };
+
+    /// Where `analytics.jsonl` goes; the start-up passes the data directory it chose.
+    static void SetDirectory(std::filesystem::path directory);
+    static void Initialize();
+    static bool IsInitialized();
+
+    static void ProgressionEvent(ProgressionStatus status, std::string_view progression);
+    /// Raised for every event accepted after initialisation, before it is written.
+    static Event<const Progression&>& Sent();
+
+    static std::filesystem::path FilePath();
+    static std::string_view StatusName(ProgressionStatus status);
+};
+
+}  // namespace Engine
