@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,6 +116,25 @@ void WorldBounds(const MeshCache::Entry& mesh, const Matrix4& model, Vector3& lo
     }
 }
 
+/// The six planes of the view volume of `viewProjection`, each (normal, offset) with the inside
+/// where dot(normal, p) + offset >= 0.
+std::array<Vector4, 6> FrustumPlanes(const Matrix4& m) {
+    const auto row = [&m](int i) { return Vector4{m[0][i], m[1][i], m[2][i], m[3][i]}; };
+    const Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+    return {w + x, w - x, w + y, w - y, w + z, w - z};
+}
+
+/// Whether the box lies wholly outside one plane; boxes that only straddle corners are kept.
+bool OutsideView(const std::array<Vector4, 6>& planes, Vector3 lo, Vector3 hi) {
+    for (const Vector4& p : planes) {
+        const Vector3 farthest{p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z};
+        if (glm::dot(Vector3(p), farthest) + p.w < 0) return true;
+    }
+    return false;
+}
+
+int meshDraws = 0;
+
 void DrawMesh(const MeshCache::Entry& mesh, const Matrix4& model) {
     Gpu& g = G();
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -122,6 +142,7 @@ void DrawMesh(const MeshCache::Entry& mesh, const Matrix4& model) {
     glUniformMatrix3fv(g.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++meshDraws;
 }
 
 void DrawItems(const std::vector<DrawItem>& items, bool shadows) {
@@ -166,21 +187,22 @@ void DrawGizmos() {
 void DrawScene(const View& view, const SceneContents& scene) {
     std::vector<DrawItem> opaque, transparent;
     std::vector<ShadowMap::Caster> casters;
+    const std::array<Vector4, 6> planes = FrustumPlanes(view.viewProjection);
     for (auto [renderer, filter] : scene.renderers) {
         const MeshCache::Entry& mesh = MeshCache::Get(filter->SharedMesh());
         if (mesh.indexCount == 0) continue;
         const Matrix4 model = renderer->GetTransform().LocalToWorld();
+        Vector3 lo, hi;
+        WorldBounds(mesh, model, lo, hi);
+        // A caster out of view still shades what is in view.
+        if (renderer->castShadows) casters.push_back(ShadowMap::Caster{mesh.vao, mesh.indexCount, model, lo, hi});
+        if (OutsideView(planes, lo, hi)) continue;
         const float distance = glm::length(Vector3(model[3]) - view.position);
         for (const Ref<Material>& ref : renderer->SharedMaterials())
             if (const Material* m = ref.Get()) {
                 const DrawItem item{&mesh, m, model, distance, renderer->receiveShadows};
                 (m->IsTransparent() ? transparent : opaque).push_back(item);
             }
-        if (renderer->castShadows) {
-            ShadowMap::Caster c{mesh.vao, mesh.indexCount, model, {}, {}};
-            WorldBounds(mesh, model, c.worldMin, c.worldMax);
-            casters.push_back(c);
-        }
     }
 
     const Light* light = scene.light;
@@ -249,6 +271,7 @@ void Renderer::Install() {
 }
 
 void Renderer::RenderFrame() {
+    meshDraws = 0;
     const std::optional<View> view = MainView();
     const Color background = view ? view->background : kNoCameraBackground;
     glViewport(0, 0, Screen::Width(), Screen::Height());
@@ -266,6 +289,8 @@ void Renderer::RenderFrame() {
     TextureCache::Prune();
     MeshCache::Prune();
 }
+
+int Renderer::LastFrameMeshDraws() { return meshDraws; }
 
 void Renderer::ReleaseGpu() {
     UIRenderer::ReleaseGpu();

@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 
 using namespace Engine;
@@ -122,6 +123,44 @@ TEST_F(SceneRenderTest, AGizmoSphereIsDrawnInTheFrameItWasQueuedFor) {
     EXPECT_GT(count, 100) << "the sphere is drawn";
     EXPECT_LT(centre, kWidth / 2.f - 20);
     EXPECT_EQ(RedCentroid(RenderFrame(), count), -1.f) << "nothing queued, nothing drawn";
+}
+
+TEST_F(SceneRenderTest, OnlyRenderersReachingIntoTheViewAreDrawn) {
+    Material red("Red", Color{1, 0, 0, 1});
+    Shape("InView", Mesh::Box(), {0, 0, 0}, &red);
+    Shape("Behind", Mesh::Box(), {0, 0, -20}, &red);
+    Shape("FarLeft", Mesh::Box(), {-40, 0, 0}, &red);
+    Shape("BeyondFar", Mesh::Box(), {0, 0, 2000}, &red);
+    // Centre well outside the view, but the wide box reaches into it.
+    Shape("Straddling", Mesh::Box(), {-12, 3, 0}, &red)->GetTransform().SetLocalScale({20, 1, 1});
+    int count = 0;
+    RedCentroid(RenderFrame(), count);
+    EXPECT_GT(count, 100);
+    EXPECT_EQ(Renderer::LastFrameMeshDraws(), 2);
+
+    camera->farClipPlane = 3000;
+    RenderFrame();
+    EXPECT_EQ(Renderer::LastFrameMeshDraws(), 3) << "a farther far plane takes the distant box in";
+}
+
+TEST_F(SceneRenderTest, AShadowCasterOutOfViewStillShadowsTheGroundInView) {
+    // Light slanting down along +z; the camera looks straight down on a white ground. The caster
+    // hangs behind the top edge of the view and throws its shadow 10 units forward, into view.
+    auto* light = GameObject::Create("Light");
+    light->GetTransform().SetEulerAngles({45, 0, 0});
+    light->AddComponent<Light>()->shadowStrength = 0.8f;
+    cameraObject->GetTransform().SetPosition({0, 20, 0});
+    cameraObject->GetTransform().SetEulerAngles({90, 0, 0});
+    Material white("White", Color{1, 1, 1, 1});
+    Shape("Ground", Mesh::Plane({30, 40}), {0, 0, 0}, &white);
+    const Vector2Int spot = PixelOf({0, 0, -4});
+    const int open = Brightness(At(RenderFrame(), spot));
+
+    auto* caster = Shape("Caster", Mesh::Box({4, 1, 4}), {0, 10, -14}, &white);
+    caster->GetComponent<MeshRenderer>()->castShadows = true;
+    const int shadowed = Brightness(At(RenderFrame(), spot));
+    EXPECT_EQ(Renderer::LastFrameMeshDraws(), 1) << "only the ground is drawn";
+    EXPECT_LT(shadowed + 60, open);
 }
 
 TEST_F(SceneRenderTest, GetMaterialGivesOneRendererItsOwnColour) {
