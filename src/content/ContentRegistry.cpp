@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/palettes/PaletteLibrary.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/InitScene.h"
 #include "content/ui/EventSystemTemplate.h"
@@ -7,8 +8,10 @@
 #include "framework/core/CoreServices.h"
 #include "framework/core/LumenoSettings.h"
 #include "framework/ui/LoadingCanvas.h"
+#include "game/racers/RandomQuickPrimitive.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/render/Material.h"
 
 namespace Tarvex::Content {
 
@@ -22,6 +25,10 @@ void RegisterAll() {
         auto* overlay = Engine::Resources::Load<Engine::GameObject>(LoadingCanvasTemplate::kName);
         settings->SetLoadingCanvas(overlay->GetComponent<Lumeno::LoadingCanvas>());
         return settings;
+    });
+    PaletteLibrary::Register();
+    Engine::Resources::RegisterAsset(RandomQuickPrimitive::kMaterialPath, [] {
+        return std::make_unique<Engine::Material>(RandomQuickPrimitive::kMaterialPath, Engine::Color{1, 1, 1, 1});
     });
 }
 
