@@ -1,6 +1,7 @@
 #include "content/ContentRegistry.h"
 
 #include "content/palettes/PaletteLibrary.h"
+#include "content/runner/RunnerTemplate.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/InitScene.h"
 #include "content/ui/EventSystemTemplate.h"
@@ -20,6 +21,8 @@ void RegisterAll() {
     Engine::SceneLoader::Register("Game", GameScene::Steps());
     Engine::Resources::RegisterTemplate(Lumeno::CoreServices::kEventSystemPath, &EventSystemTemplate::Build);
     Engine::Resources::RegisterTemplate(LoadingCanvasTemplate::kName, &LoadingCanvasTemplate::Build);
+    Engine::Resources::RegisterTemplate(RunnerTemplate::kPlayerName, &RunnerTemplate::BuildPlayer);
+    Engine::Resources::RegisterTemplate(RunnerTemplate::kBotName, &RunnerTemplate::BuildBot);
     Engine::Resources::RegisterAsset(Lumeno::LumenoSettings::kResourceName, [] {
         auto settings = std::make_unique<Lumeno::LumenoSettings>();
         auto* overlay = Engine::Resources::Load<Engine::GameObject>(LoadingCanvasTemplate::kName);

@@ -644,12 +644,30 @@ void PhysicsSystem::WriteBack() {
 void PhysicsSystem::Interpolate() {
     const float dt = Time::FixedDeltaTime();
     const float alpha = std::clamp((Time::Now() - _lastStepTime) / dt, 0.f, 1.f);
+    // Parents first, and whether code moved a body is read before any write: blending a parent
+    // moves the transforms of the bodies below it, which must not read as a move by code (the next
+    // step would teleport them there, tearing jointed bodies apart).
+    struct Entry {
+        BodyRecord* body;
+        bool movedByCode;
+    };
+    std::vector<Entry> entries;
     for (auto& b : _bodies) {
-        if (!b->inWorld || b->kinematic || b->component->Interpolation() != RigidbodyInterpolation::Interpolate) continue;
-        Transform& t = b->component->GetTransform();
-        if (t.HasChanged()) continue;  // moved by code since the step: that pose wins
-        t.SetPositionAndRotation(glm::mix(b->previous.position, b->current.position, alpha),
-                                 glm::slerp(b->previous.rotation, b->current.rotation, alpha));
+        if (!b->inWorld || b->kinematic) continue;
+        b->depth = DepthOf(b->component->GetGameObject());
+        entries.push_back({b.get(), b->component->GetTransform().HasChanged()});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& x, const Entry& y) { return x.body->depth < y.body->depth; });
+    for (const Entry& e : entries) {
+        BodyRecord& b = *e.body;
+        Transform& t = b.component->GetTransform();
+        if (e.movedByCode) continue;  // moved by code since the step: that pose wins
+        if (b.component->Interpolation() == RigidbodyInterpolation::Interpolate)
+            t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
+                                     glm::slerp(b.previous.rotation, b.current.rotation, alpha));
+        else if (t.HasChanged())  // carried off by a blended parent: back to its own pose
+            t.SetPositionAndRotation(b.current.position, b.current.rotation);
         t.ClearChanged();
     }
 }

@@ -236,5 +236,25 @@ TEST_F(RigidbodyTest, InterpolationBlendsFramesBetweenSteps) {
     EXPECT_NEAR(plain->GetTransform().Position().x, 0.04f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, ABlendedParentDoesNotCarryOffTheBodiesBelowIt) {
+    Physics::SetGravity(Vector3(0));
+    for (RigidbodyInterpolation childInterpolation : {RigidbodyInterpolation::Interpolate, RigidbodyInterpolation::None}) {
+        SCOPED_TRACE(childInterpolation == RigidbodyInterpolation::None ? "plain child" : "blended child");
+        auto* parent =
+            Box("Parent", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
+        GameObject* c = GameObject::Create("Child", parent->GetTransform());
+        c->GetTransform().SetPosition({0, 2, 0});
+        c->AddComponent<BoxCollider>();
+        auto* child = c->AddComponent<Rigidbody>(Rigidbody::Settings{.interpolation = childInterpolation});
+        parent->SetVelocity({1, 0, 0});
+        child->SetVelocity({1, 0, 0});
+        // Frames between steps blend the parent's pose, which moves the child's transform with it.
+        for (int i = 0; i < 20; ++i) Step(1, 0.013f);
+        EXPECT_NEAR(child->Position().x, parent->Position().x, 1e-4f) << "the simulation moves both alike";
+        EXPECT_NEAR(child->Position().y, 2.f, 1e-4f);
+        GameObject::DestroyImmediate(&parent->GetGameObject());
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing

@@ -1,0 +1,221 @@
+#include "content/runner/RunnerTemplate.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "content/runner/RunnerAssets.h"
+#include "content/runner/RunnerSkeleton.h"
+#include "game/racers/RagdollController.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace Tarvex::Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::Rigidbody;
+using Engine::Transform;
+using Engine::Vector3;
+using RunnerSkeleton::JointKind;
+using RunnerSkeleton::Limb;
+using RunnerSkeleton::LimbSpec;
+using RunnerSkeleton::Shape;
+
+std::shared_ptr<Engine::Mesh> MeshOf(const LimbSpec& spec) {
+    Engine::Mesh mesh = spec.shape == Shape::Box      ? Engine::Mesh::Box(spec.size)
+                        : spec.shape == Shape::Sphere ? Engine::Mesh::Sphere(spec.size.x)
+                                                      : Engine::Mesh::Capsule(spec.size.x, spec.size.y);
+    // The primitives are centred on their origin; a limb's shape hangs off its joint.
+    std::vector<Vector3> vertices = mesh.Vertices();
+    for (Vector3& v : vertices) v += spec.center;
+    return std::make_shared<Engine::Mesh>(std::move(vertices), mesh.Indices(), mesh.Normals());
+}
+
+/// A body part drawn with the runner's material, shading what lies below it.
+GameObject* Part(const char* name, Transform& parent, Vector3 position, std::shared_ptr<Engine::Mesh> mesh,
+                 Engine::Material& material) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->GetTransform().SetLocalPosition(position);
+    g->AddComponent<Engine::MeshFilter>(std::move(mesh));
+    g->AddComponent<Engine::MeshRenderer>(&material)->castShadows = true;
+    return g;
+}
+
+void AddCollider(GameObject& g, const LimbSpec& spec) {
+    switch (spec.shape) {
+        case Shape::Box:
+            g.AddComponent<Engine::BoxCollider>(Engine::BoxCollider::Settings{.center = spec.center, .size = spec.size});
+            break;
+        case Shape::Sphere:
+            g.AddComponent<Engine::SphereCollider>(
+                Engine::SphereCollider::Settings{.center = spec.center, .radius = spec.size.x});
+            break;
+        case Shape::Capsule:
+            g.AddComponent<Engine::CapsuleCollider>(
+                Engine::CapsuleCollider::Settings{.center = spec.center, .radius = spec.size.x, .height = spec.size.y});
+            break;
+    }
+}
+
+void AddJoint(GameObject& g, const LimbSpec& spec, Rigidbody* parentBody) {
+    const Engine::JointSettings joint{.connectedBody = parentBody, .axis = spec.axis};
+    switch (spec.joint) {
+        case JointKind::None: break;
+        case JointKind::Cone:
+            g.AddComponent<Engine::CharacterJoint>(Engine::CharacterJoint::Settings{.joint = joint,
+                                                                                    .swingAxis = {1, 0, 0},
+                                                                                    .swingLimit1 = spec.swing1,
+                                                                                    .swingLimit2 = spec.swing2,
+                                                                                    .twistLimit = spec.twist});
+            break;
+        case JointKind::Hinge:
+            g.AddComponent<Engine::HingeJoint>(Engine::HingeJoint::Settings{
+                .joint = joint, .useLimits = true, .minAngle = spec.minAngle, .maxAngle = spec.maxAngle});
+            break;
+    }
+}
+
+/// A ragdoll limb: carried by the animation (kinematic, touching nothing) until the ragdoll frees it.
+GameObject* AddLimb(const LimbSpec& spec, Transform& parent, Engine::Material& material) {
+    GameObject* g = Part(spec.name, parent, spec.pivot, MeshOf(spec), material);
+    g->SetLayer(Engine::Layers::kRagdoll);
+    AddCollider(*g, spec);
+    g->AddComponent<Rigidbody>(Rigidbody::Settings{
+        .mass = spec.mass, .drag = 0.1f, .angularDrag = 0.8f, .isKinematic = true, .detectCollisions = false});
+    AddJoint(*g, spec, parent.GetGameObject().GetComponent<Rigidbody>());
+    return g;
+}
+
+/// The hand at the end of a lower arm, with its fist zone: a trigger that the punch switches on.
+void AddHand(const char* hand, const char* fist, Transform& lowerArm, Engine::Material& material) {
+    using namespace RunnerSkeleton;
+    GameObject* h = Part(hand, lowerArm, {0, -kLowerArmLength, 0},
+                         std::make_shared<Engine::Mesh>(Engine::Mesh::Sphere(kHandRadius)), material);
+    GameObject* zone = GameObject::Create(fist, h->GetTransform());
+    // Off the ragdoll layer so the ragdoll switch leaves it alone, and its own kinematic body so it
+    // overlaps runners while the limb bodies touch nothing. Ground probes pass through it.
+    zone->SetLayer(Engine::Layers::kIgnoreRaycast);
+    zone->AddComponent<Engine::SphereCollider>(Engine::SphereCollider::Settings{.radius = kFistRadius, .isTrigger = true});
+    zone->AddComponent<Rigidbody>(Rigidbody::Settings{.useGravity = false, .isKinematic = true});
+    zone->SetActive(false);
+}
+
+struct Effect {
+    const char* name;
+    Vector3 position;
+    /// The effect emits along its up axis; this turns it.
+    Vector3 euler;
+    Engine::ParticleSystem::Settings settings;
+};
+
+Engine::ParticleSystem::Settings Burst(int count, float lifetime, float speed, float spread, float startSize,
+                                       float endSize, Engine::Color start, Engine::Color end) {
+    return {.duration = lifetime,
+            .loop = false,
+            .playOnAwake = false,
+            .rateOverTime = 0,
+            .burstCount = count,
+            .startLifetime = lifetime,
+            .startSpeed = speed,
+            .spreadAngle = spread,
+            .startSize = startSize,
+            .endSize = endSize,
+            .startColor = start,
+            .endColor = end};
+}
+
+const std::array<Effect, 5>& Effects() {
+    using RunnerSkeleton::kCapsuleHeight;
+    static const std::array<Effect, 5> effects{{
+        // Dust kicked up behind the feet while running.
+        {RunnerTemplate::kMoveParticle, {0, 0.05f, -0.15f}, {-60, 0, 0},
+         {.loop = true,
+          .playOnAwake = true,
+          .rateOverTime = 25,
+          .startLifetime = 0.5f,
+          .startSpeed = 1.5f,
+          .spreadAngle = 20,
+          .startSize = 0.25f,
+          .endSize = 0.05f,
+          .startColor = {0.85f, 0.8f, 0.7f, 0.8f},
+          .endColor = {0.85f, 0.8f, 0.7f, 0},
+          .gravity = 2}},
+        // A spray of sparks in front of the chest at the hit.
+        {RunnerTemplate::kPunchParticle, {0, 1.3f, 0.4f}, {90, 0, 0},
+         Burst(12, 0.35f, 3, 60, 0.2f, 0.02f, {1, 0.95f, 0.5f, 1}, {1, 0.6f, 0.1f, 0})},
+        // Flames trailing behind the back while sped up.
+        {RunnerTemplate::kFireParticle, {0, 0.9f, -0.25f}, {-90, 0, 0},
+         {.loop = true,
+          .playOnAwake = false,
+          .rateOverTime = 40,
+          .startLifetime = 0.4f,
+          .startSpeed = 2,
+          .spreadAngle = 15,
+          .startSize = 0.35f,
+          .endSize = 0.05f,
+          .startColor = {1, 0.75f, 0.2f, 1},
+          .endColor = {1, 0.15f, 0.05f, 0}}},
+        // One large face-sized bubble rising over the head.
+        {RunnerTemplate::kCoolEmojiParticle, {0, kCapsuleHeight + 0.3f, 0}, {0, 0, 0},
+         Burst(1, 1, 0.8f, 0, 0.5f, 0.6f, {0.3f, 0.8f, 1, 1}, {0.3f, 0.8f, 1, 0})},
+        {RunnerTemplate::kAngryEmojiParticle, {0, kCapsuleHeight + 0.3f, 0}, {0, 0, 0},
+         Burst(1, 1, 0.8f, 0, 0.5f, 0.6f, {1, 0.25f, 0.2f, 1}, {1, 0.25f, 0.2f, 0})},
+    }};
+    return effects;
+}
+
+void AddEffect(const Effect& effect, Transform& root) {
+    GameObject* g = GameObject::Create(effect.name, root);
+    g->GetTransform().SetLocalPosition(effect.position);
+    g->GetTransform().SetLocalEulerAngles(effect.euler);
+    g->AddComponent<Engine::ParticleSystem>()->settings = effect.settings;
+}
+
+}  // namespace
+
+GameObject* RunnerTemplate::Build(const RunnerLook& look) {
+    using namespace RunnerSkeleton;
+    GameObject* root = GameObject::CreateTemplate(look.name);
+    Transform& t = root->GetTransform();
+    auto* collider = root->AddComponent<Engine::CapsuleCollider>(Engine::CapsuleCollider::Settings{
+        .center = {0, kCapsuleHeight / 2, 0}, .radius = kCapsuleRadius, .height = kCapsuleHeight});
+    // Runners never tip over: they turn only by code.
+    auto* body = root->AddComponent<Rigidbody>(Rigidbody::Settings{
+        .interpolation = Engine::RigidbodyInterpolation::Interpolate,
+        .constraints = Engine::RigidbodyConstraints::FreezeRotation});
+    auto* animator = root->AddComponent<Engine::Animator>(&RunnerAssets::Controller());
+
+    Engine::Material& material = RunnerAssets::BodyMaterial(look.bodyColor);
+    std::array<GameObject*, kLimbCount> limbs{};
+    auto limb = [&](Limb l) -> Transform& { return limbs[static_cast<std::size_t>(l)]->GetTransform(); };
+    for (const LimbSpec& spec : kLimbs) {
+        Transform& parent = spec.parent == Limb::Count ? t : limb(spec.parent);
+        limbs[static_cast<std::size_t>(spec.limb)] = AddLimb(spec, parent, material);
+    }
+    AddHand(kLeftHand, kLeftFist, limb(Limb::LowerArmL), material);
+    AddHand(kRightHand, kRightFist, limb(Limb::LowerArmR), material);
+    for (const Effect& effect : Effects()) AddEffect(effect, t);
+
+    root->AddComponent<RagdollController>(RagdollController::Settings{
+        .root = &limb(Limb::Pelvis),
+        .mainCollider = collider,
+        .mainRigidbody = body,
+        .animationController = animator,
+        .isActiveByDefault = false});
+    return root;
+}
+
+}  // namespace Tarvex::Content
