@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "framework/core/SingleInstance.h"
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
@@ -102,7 +104,10 @@ bool AudioController::RemoveSource(AudioSource* soundSource) {
 }
 
 void AudioController::RemoveSourceAt(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= _soundSourcesList.size()) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= _soundSourcesList.size()) {
+        Engine::EngineLog::Error(fmt::format("No sound source at index {}", index));
+        return;
+    }
     AudioSource* source = _soundSourcesList[static_cast<std::size_t>(index)].Get();
     _soundSourcesList.erase(_soundSourcesList.begin() + index);
     if (!source) return;

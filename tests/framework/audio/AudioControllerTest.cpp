@@ -233,6 +233,18 @@ TEST_F(AudioControllerTest, FadesEndClampedAndAMissingSourceWritesOneError) {
     EXPECT_EQ(CountLines("No clip received"), 2);
 }
 
+TEST_F(AudioControllerTest, RemoveSourceAtOutsideTheListWritesOneErrorAndKeepsEverySound) {
+    AudioClip* clip = Clip("kept", 3);
+    audio->Play(clip, 0, false);
+    for (int index : {-1, 1, 7}) audio->RemoveSourceAt(index);
+    EXPECT_EQ(LinesOf(LogType::Error).size(), 3u);
+    EXPECT_EQ(CountLines("No sound source at index 1"), 1);
+    Step();
+    EXPECT_TRUE(audio->IsSoundPlaying(clip));
+    audio->RemoveSourceAt(0);
+    EXPECT_EQ(audio->FindSource(clip), nullptr);
+}
+
 TEST_F(AudioControllerTest, CrossFadeFadesTheOldTrackOutAndDestroysItAfterTheFade) {
     AudioClip* a = Clip("a", 4);
     AudioClip* b = Clip("b", 4);
