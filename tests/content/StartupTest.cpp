@@ -68,8 +68,10 @@ std::vector<std::string> PersistentNames() {
 }  // namespace
 
 TEST_F(StartupTest, StartsServicesInOrderAndLoadsTheGameWithTheOverlay) {
+    Engine::Application::SetTargetFrameRate(-1);  // the engine keeps it across resets
     Engine::SceneLoader::Load("InitScene");
     Step();  // the initializer's first frame creates the services
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     // Services may add persistent helpers of their own (the sound container); keep the five.
     const std::vector<std::string> five{"LogManager", "DataManager", "SceneManager", "AudioController", "InputController"};
     std::vector<std::string> services;
