@@ -43,6 +43,14 @@ bool SceneLoader::IsRegistered(std::string_view name) { return S().builders.cont
 
 void SceneLoader::Load(std::string_view name) {
     const auto& steps = StepsOf(name);
+    // The newest request wins: a background load still under way would otherwise replace this
+    // scene when it finishes. Its half-built objects never come alive.
+    for (const auto& op : S().pending) {
+        op->_cancelled = true;
+        for (GameObject* root : op->_scene->RootObjects()) Lifecycle::DestroyNow(*root);
+        S().unloaded.push_back(std::move(op->_scene));
+    }
+    S().pending.clear();
     auto scene = std::make_unique<Scene>(std::string(name), SceneState::Building);
     {
         BuildScope scope(*scene);

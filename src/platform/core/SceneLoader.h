@@ -22,6 +22,8 @@ public:
     /// Fraction of the work done: 0 at the request, below 1 while loading, 1 once active.
     float Progress() const { return _progress; }
     const std::string& SceneName() const { return _name; }
+    /// An immediate load came first: this one never finishes.
+    bool IsCancelled() const { return _cancelled; }
 
 private:
     friend class SceneLoader;
@@ -37,7 +39,8 @@ class SceneLoader {
 public:
     static void Register(std::string name, std::vector<SceneBuildStep> steps);
     static bool IsRegistered(std::string_view name);
-    /// Replaces the current scene at once. Throws ArgumentError for a scene that is not registered.
+    /// Replaces the current scene at once, cancelling every background load still under way.
+    /// Throws ArgumentError for a scene that is not registered.
     static void Load(std::string_view name);
     /// Begins a background load replacing the current scene. Throws ArgumentError as Load does.
     static std::shared_ptr<SceneLoadOperation> LoadAsync(std::string_view name);

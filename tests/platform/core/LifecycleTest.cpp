@@ -94,6 +94,22 @@ public:
 };
 }  // namespace
 
+TEST_F(LifecycleTest, AnImmediateLoadCancelsBackgroundLoadsStillUnderWay) {
+    SceneLoader::Register("Slow", {[] { GameObject::Create("SlowA")->AddComponent<Probe>(); },
+                                   [] { GameObject::Create("SlowB"); }});
+    SceneLoader::Register("Now", {[] { GameObject::Create("NowA"); }});
+    auto op = SceneLoader::LoadAsync("Slow");
+    Step();  // the first step has built SlowA, not yet alive
+    SceneLoader::Load("Now");
+    Step(5);
+    EXPECT_TRUE(op->IsCancelled());
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(SceneLoader::Active().Name(), "Now");
+    EXPECT_NE(GameObject::Find("NowA"), nullptr);
+    EXPECT_EQ(GameObject::Find("SlowA"), nullptr);
+    EXPECT_TRUE(g_calls.empty()) << "the half-built scene never came alive";
+}
+
 TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideTheCopy) {
     auto* tpl = GameObject::CreateTemplate("Runner");
     auto* fist = GameObject::Create("Fist", tpl->GetTransform());
