@@ -8,6 +8,7 @@
 
 #include "platform/core/EngineLog.h"
 #include "platform/core/Runtime.h"
+#include "platform/prefs/Prefs.h"
 
 namespace Engine {
 namespace {
@@ -42,7 +43,11 @@ void AnalyticsClient::Initialize() { S().initialized = true; }
 
 bool AnalyticsClient::IsInitialized() { return S().initialized; }
 
-std::filesystem::path AnalyticsClient::FilePath() { return S().directory / "analytics.jsonl"; }
+std::filesystem::path AnalyticsClient::FilePath() {
+    // Unset, it is the data directory the preference store would choose, never the working one.
+    const std::filesystem::path& directory = S().directory;
+    return (directory.empty() ? Prefs::DataDirectory(std::nullopt) : directory) / "analytics.jsonl";
+}
 
 std::string_view AnalyticsClient::StatusName(ProgressionStatus status) {
     switch (status) {
@@ -72,7 +77,7 @@ void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_vie
                                  {"status", StatusName(status)},
                                  {"progression", progression}};
     std::error_code ignored;
-    std::filesystem::create_directories(s.directory, ignored);
+    std::filesystem::create_directories(FilePath().parent_path(), ignored);
     std::ofstream out(FilePath(), std::ios::app);
     out << line.dump() << '\n';
     out.flush();

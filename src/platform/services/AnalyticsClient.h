@@ -22,7 +22,8 @@ public:
         bool operator==(const Progression&) const = default;
     };
 
-    /// Where `analytics.jsonl` goes; the start-up passes the data directory it chose.
+    /// Where `analytics.jsonl` goes; the start-up passes the data directory it chose. Until then
+    /// it is the preference store's default data directory.
     static void SetDirectory(std::filesystem::path directory);
     static void Initialize();
     static bool IsInitialized();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/Prefs.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -27,6 +28,7 @@ protected:
         AnalyticsClient::SetDirectory(dir / "data");
     }
     void TearDown() override {
+        AnalyticsClient::SetDirectory({});
         fs::remove_all(dir);
         TestWorld::TearDown();
     }
@@ -58,6 +60,11 @@ TEST_F(AnalyticsClientTest, EventsAreAppendedOneJsonLineEachInOrder) {
     EXPECT_EQ(lines[1]["progression"], "8");
     EXPECT_TRUE(lines[1]["time"].get<std::string>().ends_with("Z"));
     EXPECT_EQ(sent, (std::vector<AnalyticsClient::Progression>{{Status::Complete, "7"}, {Status::Fail, "8"}}));
+}
+
+TEST_F(AnalyticsClientTest, WithoutADirectoryEventsGoToTheDefaultDataDirectory) {
+    AnalyticsClient::SetDirectory({});
+    EXPECT_EQ(AnalyticsClient::FilePath(), Engine::Prefs::DataDirectory(std::nullopt) / "analytics.jsonl");
 }
 
 TEST_F(AnalyticsClientTest, AnEventBeforeInitialisationIsDroppedWithAWarning) {
