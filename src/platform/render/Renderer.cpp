@@ -279,13 +279,14 @@ void Renderer::RenderFrame() {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    UIRenderer::Draw(true);
     if (view) {
         SceneContents scene;
         for (Scene* s : {&SceneLoader::Active(), &SceneLoader::Persistent()})
             for (const Transform* root : s->RootTransforms()) Gather(root->GetGameObject(), scene);
         DrawScene(*view, scene);
     }
-    UIRenderer::Draw();
+    UIRenderer::Draw(false);
     TextureCache::Prune();
     MeshCache::Prune();
 }

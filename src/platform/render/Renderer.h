@@ -1,8 +1,8 @@
 #pragma once
 // The scene renderer, run in the frame's render phase while a window is open: clears to the main
-// camera's background, draws shadow casters into a shadow map, opaque renderers, transparent ones
-// back to front, particles, and finally the UI canvases. Renderers whose bounds lie outside the
-// camera's view are skipped (they still cast shadows).
+// camera's background, draws backdrop canvases, shadow casters into a shadow map, opaque
+// renderers, transparent ones back to front, particles, and finally the UI canvases. Renderers
+// whose bounds lie outside the camera's view are skipped (they still cast shadows).
 namespace Engine {
 
 class Renderer {

@@ -10,6 +10,8 @@ class UICanvas final : public Component {
     ENGINE_COMPONENT(UICanvas)
 public:
     Vector2 referenceResolution{1080, 1920};
+    /// A backdrop: drawn right after the screen is cleared, under the scene, instead of over it.
+    bool behindScene = false;
 
     /// Pixels per canvas unit; 1 when the reference height or the screen height is not positive.
     float ScaleFactor() const;

@@ -154,21 +154,22 @@ void DrawTree(const GameObject& g, float scale, Batcher& batch) {
     for (const Transform* child : g.GetTransform().Children()) DrawTree(child->GetGameObject(), scale, batch);
 }
 
-// The outermost active canvases under `g`, in hierarchy order.
-void FindCanvases(const GameObject& g, std::vector<const UICanvas*>& out) {
+// The outermost active canvases under `g` of the given pass, in hierarchy order.
+void FindCanvases(const GameObject& g, bool behindScene, std::vector<const UICanvas*>& out) {
     if (!g.ActiveSelf()) return;
     if (const UICanvas* canvas = g.GetComponent<UICanvas>(); canvas && canvas->Enabled()) {
-        out.push_back(canvas);
+        if (canvas->behindScene == behindScene) out.push_back(canvas);
         return;
     }
-    for (const Transform* child : g.GetTransform().Children()) FindCanvases(child->GetGameObject(), out);
+    for (const Transform* child : g.GetTransform().Children()) FindCanvases(child->GetGameObject(), behindScene, out);
 }
 }  // namespace
 
-void UIRenderer::Draw() {
+void UIRenderer::Draw(bool behindScene) {
     std::vector<const UICanvas*> canvases;
     for (Scene* scene : {&SceneLoader::Active(), &SceneLoader::Persistent()})
-        for (const Transform* root : scene->RootTransforms()) FindCanvases(root->GetGameObject(), canvases);
+        for (const Transform* root : scene->RootTransforms())
+            FindCanvases(root->GetGameObject(), behindScene, canvases);
     if (canvases.empty()) return;
 
     EnsureGpu();

@@ -15,6 +15,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/UIRect.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UICanvas.h"
 
 using namespace Engine;
 
@@ -161,6 +164,28 @@ TEST_F(SceneRenderTest, AShadowCasterOutOfViewStillShadowsTheGroundInView) {
     const int shadowed = Brightness(At(RenderFrame(), spot));
     EXPECT_EQ(Renderer::LastFrameMeshDraws(), 1) << "only the ground is drawn";
     EXPECT_LT(shadowed + 60, open);
+}
+
+TEST_F(SceneRenderTest, ABackdropCanvasIsDrawnUnderTheSceneAndAnOverlayOverIt) {
+    Material red("Red", Color{1, 0, 0, 1});
+    Shape("Box", Mesh::Box(), {0, 0, 0}, &red);
+    auto* canvasObject = GameObject::Create("Canvas");
+    auto* canvas = canvasObject->AddComponent<UICanvas>();
+    auto* sky = GameObject::Create("Sky", canvasObject->GetTransform());
+    auto* rect = sky->AddComponent<UIRect>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    sky->AddComponent<UIImage>()->color = Color{0, 0, 1, 1};
+    const Vector2Int centre = PixelOf({0, 0, 0});
+
+    canvas->behindScene = true;
+    const Image backdrop = RenderFrame();
+    EXPECT_TRUE(Near(At(backdrop, {2, 2}), Color32{0, 0, 255, 255}));
+    EXPECT_GT(At(backdrop, centre).r, 100) << "the box stands in front of the backdrop";
+    EXPECT_LT(At(backdrop, centre).b, 60);
+
+    canvas->behindScene = false;
+    EXPECT_TRUE(Near(At(RenderFrame(), centre), Color32{0, 0, 255, 255})) << "an overlay covers the box";
 }
 
 TEST_F(SceneRenderTest, GetMaterialGivesOneRendererItsOwnColour) {
