@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/chunks/ChunkLibrary.h"
 #include "content/palettes/PaletteLibrary.h"
 #include "content/runner/RunnerTemplate.h"
 #include "content/scenes/GameScene.h"
@@ -30,6 +31,7 @@ void RegisterAll() {
         return settings;
     });
     PaletteLibrary::Register();
+    ChunkLibrary::Register();
     Engine::Resources::RegisterAsset(RandomQuickPrimitive::kMaterialPath, [] {
         return std::make_unique<Engine::Material>(RandomQuickPrimitive::kMaterialPath, Engine::Color{1, 1, 1, 1});
     });

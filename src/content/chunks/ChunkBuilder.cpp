@@ -1,0 +1,70 @@
+#include "content/chunks/ChunkBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "content/chunks/ChunkMaterials.h"
+#include "game/track/ChunkArea.h"
+#include "game/track/PointsArea.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Layers.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace Tarvex::Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+
+const char* MaterialOf(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::Ground: return ChunkMaterials::kGround;
+        case PieceKind::StaticObstacle: return ChunkMaterials::kStaticObstacle;
+        case PieceKind::Trim: return ChunkMaterials::kTrim;
+    }
+    return ChunkMaterials::kTrim;
+}
+
+void AddPiece(const ChunkPiece& piece, Transform& root) {
+    GameObject* g = GameObject::Create(piece.name, root);
+    g->SetLayer(Engine::Layers::kGround);
+    g->GetTransform().SetLocalPosition(piece.center);
+    g->GetTransform().SetLocalEulerAngles({piece.pitch, 0, 0});
+    g->AddComponent<Engine::MeshFilter>(std::make_shared<Engine::Mesh>(Engine::Mesh::Box(piece.size)));
+    g->AddComponent<Engine::MeshRenderer>(Engine::Resources::Load<Engine::Material>(MaterialOf(piece.kind)));
+    g->AddComponent<Engine::BoxCollider>(Engine::BoxCollider::Settings{.size = piece.size});
+}
+
+Engine::Ref<Transform> AddPoint(std::string name, Engine::Vector3 position, Transform& root) {
+    GameObject* g = GameObject::Create(std::move(name), root);
+    g->GetTransform().SetLocalPosition(position);
+    return &g->GetTransform();
+}
+
+}  // namespace
+
+GameObject* ChunkBuilder::Build(const ChunkSpec& spec) {
+    GameObject* root = GameObject::CreateTemplate(spec.name);
+    Transform& t = root->GetTransform();
+    auto* area = root->AddComponent<ChunkArea>();
+    area->settings.size = spec.size;
+    area->selection = {.randomWeight = spec.randomWeight, .difficulty = spec.difficulty};
+    for (const ChunkPiece& piece : spec.pieces) AddPiece(piece, t);
+
+    if (!spec.playerSpawnPoint && spec.aiSpawnPoints.empty()) return root;
+    auto* points = root->AddComponent<PointsArea>();
+    if (spec.playerSpawnPoint)
+        points->settings.playerSpawnPoint = AddPoint("PlayerSpawnPoint", *spec.playerSpawnPoint, t);
+    for (std::size_t i = 0; i < spec.aiSpawnPoints.size(); ++i)
+        points->settings.aiSpawnPoints.push_back(AddPoint(fmt::format("AISpawnPoint{}", i), spec.aiSpawnPoints[i], t));
+    return root;
+}
+
+}  // namespace Tarvex::Content

@@ -1,0 +1,20 @@
+#pragma once
+// The materials every chunk shares, registered as resources so the palette manager and all chunk
+// pieces hold the very same objects: recolouring one recolours the whole track at once.
+
+
+namespace Tarvex::Content {
+
+class ChunkMaterials {
+public:
+    static constexpr const char* kGround = "Materials/Ground";
+    static constexpr const char* kKillingObstacle = "Materials/KillingObstacle";
+    static constexpr const char* kRetardingObstacle = "Materials/RetardingObstacle";
+    static constexpr const char* kStaticObstacle = "Materials/StaticObstacle";
+    /// Rails and the finish arch: neutral, left alone by the palettes.
+    static constexpr const char* kTrim = "Materials/Trim";
+
+    static void Register();
+};
+
+}  // namespace Tarvex::Content
