@@ -20,6 +20,7 @@ namespace {
 // swept, so a reset of its position does not fling what stands next to it.
 constexpr float kTeleportDistance = 2.f;
 constexpr float kPoseEpsilon = 1e-6f;
+constexpr float kRotationEpsilon = 1e-5f;  // about a thousandth of a degree
 
 Pose PoseOf(const Transform& t) { return {t.Position(), t.Rotation()}; }
 
@@ -29,8 +30,11 @@ Pose ColliderPose(const Collider& c, const ColliderShape& shape) {
 }
 
 bool Near(const Pose& a, const Pose& b) {
+    // The vector part of the relative rotation is sin(angle / 2): precise for small turns, where a
+    // dot product close to 1 would hide turns of a tenth of a degree in float rounding.
+    const Quaternion relative = glm::inverse(a.rotation) * b.rotation;
     return glm::all(glm::lessThanEqual(glm::abs(a.position - b.position), Vector3(kPoseEpsilon))) &&
-           std::abs(glm::dot(a.rotation, b.rotation)) >= 1 - kPoseEpsilon;
+           glm::length(Vector3(relative.x, relative.y, relative.z)) <= kRotationEpsilon;
 }
 
 BodyRecord* BodyOf(const Owner& o) { return o.body ? o.body : o.collider ? o.collider->attached : nullptr; }

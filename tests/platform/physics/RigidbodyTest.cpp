@@ -196,6 +196,21 @@ TEST_F(RigidbodyTest, SettingTheTransformTeleportsADynamicBodyAndKeepsItsVelocit
     EXPECT_NEAR(body->Velocity().x, 1, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, SmallTurnsOfTheTransformReachTheBody) {
+    Physics::SetGravity(Vector3(0));
+    for (Rigidbody::Settings settings : {Rigidbody::Settings{}, Rigidbody::Settings{.isKinematic = true}}) {
+        SCOPED_TRACE(settings.isKinematic ? "kinematic" : "dynamic");
+        auto* body = Box("Body", {0, 0, 0}, settings)->GetComponent<Rigidbody>();
+        // A steering runner turns by fractions of a degree per step.
+        for (int i = 1; i <= 10; ++i) {
+            body->GetTransform().SetEulerAngles({0, 0.05f * static_cast<float>(i), 0});
+            Steps(1);
+        }
+        EXPECT_NEAR(glm::degrees(glm::eulerAngles(body->Rotation()).y), 0.5f, 1e-3f);
+        GameObject::DestroyImmediate(&body->GetGameObject());
+    }
+}
+
 TEST_F(RigidbodyTest, CollidersOnChildrenFormOneCompoundBody) {
     Ground();
     GameObject* cart = GameObject::Create("Cart");
