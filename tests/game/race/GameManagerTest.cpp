@@ -1,0 +1,205 @@
+#include "game/race/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/persistence/DataContainer.h"
+#include "framework/persistence/DataManager.h"
+#include "game/race/LavaWave.h"
+#include "game/race/RaceWorld.h"
+#include "game/racers/PlayerController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/services/SocialSdk.h"
+
+namespace Tarvex::Testing {
+namespace {
+
+using Engine::GameObject;
+using Progression = Engine::AnalyticsClient::Progression;
+using Status = Engine::AnalyticsClient::ProgressionStatus;
+
+class GameManagerTest : public RaceWorld {
+protected:
+    /// Generator, player and (optionally) lava wired; runs the first frame and the two spawn steps.
+    GameObject* StartScene(int savedLevel = 0) {
+        SetSavedLevel(savedLevel);
+        MakeGenerator(BaseSettings());
+        GameObject* player = MakePlayer({0, 0, -20});
+        Step(3, kDt);
+        return player;
+    }
+    LavaWave* MakeLava() {
+        auto* lava = GameObject::Create("Lava")->AddComponent<LavaWave>(LavaWave::Settings{.speed = 1});
+        manager->settings.lavaWave = lava;
+        return lava;
+    }
+    static void SetCoins(int coins) { Lumeno::DataManager::Instance()->DataContainer().SetCoins(coins); }
+};
+
+TEST_F(GameManagerTest, AFreshInstallationWaitsInTheMenuOnLevelOne) {
+    MakeGenerator(BaseSettings());
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Win) << "until the first frame";
+    Step(1, kDt);
+    EXPECT_EQ(manager->CurrentGameState(), GameState::InMenu);
+    EXPECT_EQ(CountLines("Level Number: 1"), 1);
+    EXPECT_EQ(currentLevelText->text, "1");
+    EXPECT_EQ(nextLevelText->text, "2");
+    EXPECT_NE(GameObject::Find("Level-1"), nullptr);
+    EXPECT_EQ(CurrentPage(), StartPage);
+    EXPECT_FALSE(manager->IsFightingAllowed());
+    EXPECT_EQ(manager->LevelsGenerator(), generator);
+}
+
+TEST_F(GameManagerTest, TheFirstTouchStartsTheRaceAndASecondOneIsIgnored) {
+    SetCoins(7);
+    StartScene();
+    Touch();
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Gameplay);
+    EXPECT_EQ(CurrentPage(), GameplayPage);
+    EXPECT_EQ(coinText->text, "7");
+    SetCoins(9);
+    Touch();
+    EXPECT_EQ(coinText->text, "7") << "the second touch did not start the race again";
+    EXPECT_FALSE(manager->IsFightingAllowed());
+    StepSeconds(2.8f, kDt);
+    EXPECT_FALSE(manager->IsFightingAllowed());
+    StepSeconds(0.2f, kDt);
+    EXPECT_TRUE(manager->IsFightingAllowed()) << "3 s after the first touch";
+}
+
+TEST_F(GameManagerTest, KeyWCompletesTheLevelAndTheWinPageFollowsASecondLaterEvenWhileHidden) {
+    StartScene();
+    manager->OnSocialSdkVisibilityChanged(false);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.f);
+    PressKey("W");
+    EXPECT_EQ(analytics, (std::vector<Progression>{{Status::Complete, "1"}}));
+    EXPECT_EQ(CountLines("1"), 1);
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Win);
+    StepSeconds(0.85f, kDt);
+    EXPECT_EQ(CurrentPage(), StartPage);
+    StepSeconds(0.2f, kDt);
+    EXPECT_EQ(CurrentPage(), WinPage) << "unscaled delay";
+    EXPECT_EQ(SavedLevel(), 0) << "only NextLevel advances the saved level";
+    manager->OnSocialSdkVisibilityChanged(true);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.f);
+}
+
+TEST_F(GameManagerTest, ThePlayersDeathLosesTheLevelAtOnce) {
+    SetSavedLevel(6);
+    GameObject* player = StartScene(6);
+    Touch();
+    Person(*player).Death();
+    EXPECT_EQ(analytics, (std::vector<Progression>{{Status::Fail, "7"}}));
+    EXPECT_EQ(CurrentPage(), LosePage);
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Lose);
+    EXPECT_FALSE(manager->IsFightingAllowed());
+}
+
+TEST_F(GameManagerTest, FightingIsAllowedThreeSecondsAfterTheStartEvenWhenTheRaceEndedSooner) {
+    GameObject* player = StartScene();
+    Touch();
+    StepSeconds(1, kDt);
+    Person(*player).Death();
+    EXPECT_FALSE(manager->IsFightingAllowed());
+    StepSeconds(2.1f, kDt);
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Lose);
+    EXPECT_TRUE(manager->IsFightingAllowed());
+}
+
+TEST_F(GameManagerTest, RestartAfterALossRebuildsTheSameTrack) {
+    GameObject* player = StartScene();
+    const std::vector<std::string> names = ChunkNames();
+    const std::vector<float> zs = ChunkZs();
+    Engine::Ref<GameObject> oldLevel = GameObject::Find("Level-1");
+    Touch();
+    Person(*player).Death();
+    PressKey("R");
+    EXPECT_FALSE(oldLevel);
+    EXPECT_EQ(manager->CurrentGameState(), GameState::InMenu);
+    EXPECT_EQ(CurrentPage(), StartPage);
+    EXPECT_FALSE(manager->IsFightingAllowed());
+    EXPECT_NE(GameObject::Find("Level-1"), nullptr);
+    EXPECT_EQ(ChunkNames(), names);
+    EXPECT_EQ(ChunkZs(), zs);
+}
+
+TEST_F(GameManagerTest, NextLevelAfterTheBonusLevelSavesTheLevelAndSwitchesTheLavaBackOn) {
+    LavaWave* lava = MakeLava();
+    StartScene(4);
+    EXPECT_FALSE(lava->GetGameObject().ActiveSelf()) << "level 5 has no lava";
+    PressKey("W");
+    StepSeconds(1.1f, kDt);
+    manager->NextLevel();
+    EXPECT_EQ(CountLines("Level Number DO: 5"), 1);
+    EXPECT_EQ(CountLines("Level Number POSLE: 6"), 1);
+    EXPECT_EQ(SavedLevel(), 5);
+    EXPECT_EQ(currentLevelText->text, "6");
+    EXPECT_EQ(nextLevelText->text, "7");
+    EXPECT_EQ(CurrentPage(), StartPage);
+    EXPECT_EQ(manager->CurrentGameState(), GameState::InMenu);
+    Step(1, kDt);
+    EXPECT_TRUE(lava->GetGameObject().ActiveSelf());
+    EXPECT_NE(GameObject::Find("Level-6"), nullptr);
+    EXPECT_EQ(GameObject::Find("Level-5"), nullptr);
+}
+
+TEST_F(GameManagerTest, TheProgressFillFollowsThePlayerOnlyDuringTheRace) {
+    GameObject* player = StartScene();
+    slider->SetFillAmount(0.5f);
+    Step(5, kDt);
+    EXPECT_EQ(slider->FillAmount(), 0.5f) << "not written in the menu";
+    Touch();
+    const float finishZ = generator->FinishPosition().z;
+    ASSERT_GT(finishZ, 150.f);
+    player->GetTransform().SetPosition({0, 0, finishZ * 0.25f});
+    Step(1, kDt);
+    EXPECT_NEAR(slider->FillAmount(), player->GetTransform().Position().z / finishZ, 1e-5f);
+    EXPECT_NEAR(slider->FillAmount(), 0.25f, 0.01f);
+    player->GetTransform().SetPosition({0, 0, finishZ});
+    Step(1, kDt);
+    EXPECT_EQ(slider->FillAmount(), 1.f) << "level with the finish chunk's position";
+    Person(*player).Death();
+    const float last = slider->FillAmount();
+    PressKey("R");
+    Step(5, kDt);
+    EXPECT_EQ(slider->FillAmount(), last) << "a rebuild keeps the last race's value";
+}
+
+TEST_F(GameManagerTest, EndOfFrameCallbacksRunOnceAfterTheFrameAndNestedOnesAFrameLater) {
+    StartScene();
+    std::vector<int> frames;
+    manager->ExecuteOnNextFrame([&] {
+        frames.push_back(Engine::Time::FrameCount());
+        manager->ExecuteOnNextFrame([&] { frames.push_back(Engine::Time::FrameCount()); });
+    });
+    manager->ExecuteOnNextFrame(nullptr);
+    EXPECT_TRUE(frames.empty());
+    Step(1, kDt);
+    ASSERT_EQ(frames.size(), 1u);
+    Step(3, kDt);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], frames[0] + 1);
+}
+
+TEST_F(GameManagerTest, TheSdksStartOnceAndASecondManagerLeavesThemAlone) {
+    EXPECT_TRUE(Engine::SocialSdk::IsInitialized());
+    EXPECT_EQ(Engine::SocialSdk::ActivationCount(), 1) << "activated from the completion callback";
+    EXPECT_TRUE(Engine::AnalyticsClient::IsInitialized());
+    Engine::Ref<GameObject> second = GameObject::Create("GameManager2");
+    second->AddComponent<GameManager>();
+    StartScene();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(GameManager::Instance(), manager);
+    EXPECT_EQ(Engine::SocialSdk::ActivationCount(), 1);
+    EXPECT_EQ(CountLines("Level Number: 1"), 1) << "only the first manager built a level";
+}
+
+TEST_F(GameManagerTest, ADestroyedManagerNoLongerHearsTheTouch) {
+    StartScene();
+    GameObject::DestroyImmediate(&manager->GetGameObject());
+    Touch();
+    EXPECT_TRUE(LinesOf(Engine::LogType::Exception).empty());
+}
+
+}  // namespace
+}  // namespace Tarvex::Testing
