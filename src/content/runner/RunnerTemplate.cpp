@@ -7,10 +7,15 @@
 
 #include "content/runner/RunnerAssets.h"
 #include "content/runner/RunnerSkeleton.h"
+#include "game/racers/AIPersonController.h"
+#include "game/racers/PersonController.h"
+#include "game/racers/PlayerController.h"
+#include "game/racers/Punch.h"
 #include "game/racers/RagdollController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavigationAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
@@ -33,6 +38,13 @@ using RunnerSkeleton::JointKind;
 using RunnerSkeleton::Limb;
 using RunnerSkeleton::LimbSpec;
 using RunnerSkeleton::Shape;
+
+// Tuning of the runners (the editor's values).
+constexpr float kRunSpeed = 9;
+constexpr float kBotSpeed = 8.5f;  // agent speed; the bots' controller pulls it toward the player's pace
+constexpr float kMaxXDelta = 0.35f;  // a drag of a third of the screen steers fully
+constexpr float kPunchDuration = 0.3f;
+constexpr Engine::Color kAngryColor{1, 0.25f, 0.15f, 1};
 
 std::shared_ptr<Engine::Mesh> MeshOf(const LimbSpec& spec) {
     Engine::Mesh mesh = spec.shape == Shape::Box      ? Engine::Mesh::Box(spec.size)
@@ -100,7 +112,7 @@ GameObject* AddLimb(const LimbSpec& spec, Transform& parent, Engine::Material& m
 }
 
 /// The hand at the end of a lower arm, with its fist zone: a trigger that the punch switches on.
-void AddHand(const char* hand, const char* fist, Transform& lowerArm, Engine::Material& material) {
+Punch* AddHand(const char* hand, const char* fist, Transform& lowerArm, Engine::Material& material) {
     using namespace RunnerSkeleton;
     GameObject* h = Part(hand, lowerArm, {0, -kLowerArmLength, 0},
                          std::make_shared<Engine::Mesh>(Engine::Mesh::Sphere(kHandRadius)), material);
@@ -110,7 +122,9 @@ void AddHand(const char* hand, const char* fist, Transform& lowerArm, Engine::Ma
     zone->SetLayer(Engine::Layers::kIgnoreRaycast);
     zone->AddComponent<Engine::SphereCollider>(Engine::SphereCollider::Settings{.radius = kFistRadius, .isTrigger = true});
     zone->AddComponent<Rigidbody>(Rigidbody::Settings{.useGravity = false, .isKinematic = true});
+    auto* punch = zone->AddComponent<Punch>(Punch::Settings{.activeDuration = kPunchDuration});
     zone->SetActive(false);
+    return punch;
 }
 
 struct Effect {
@@ -137,6 +151,7 @@ Engine::ParticleSystem::Settings Burst(int count, float lifetime, float speed, f
             .endColor = end};
 }
 
+/// In the order of the person controller's effect settings: trail, punch, fire, cool, angry.
 const std::array<Effect, 5>& Effects() {
     using RunnerSkeleton::kCapsuleHeight;
     static const std::array<Effect, 5> effects{{
@@ -177,16 +192,32 @@ const std::array<Effect, 5>& Effects() {
     return effects;
 }
 
-void AddEffect(const Effect& effect, Transform& root) {
+Engine::ParticleSystem* AddEffect(const Effect& effect, Transform& root) {
     GameObject* g = GameObject::Create(effect.name, root);
     g->GetTransform().SetLocalPosition(effect.position);
     g->GetTransform().SetLocalEulerAngles(effect.euler);
-    g->AddComponent<Engine::ParticleSystem>()->settings = effect.settings;
+    auto* system = g->AddComponent<Engine::ParticleSystem>();
+    system->settings = effect.settings;
+    return system;
+}
+
+/// What only a bot has: its navigation agent and the angry face that pops up when the player
+/// bumps into it (shrunk to nothing until then).
+void AddBotParts(GameObject& root, Engine::Material& emojiMaterial) {
+    using namespace RunnerSkeleton;
+    root.AddComponent<Engine::NavigationAgent>(Engine::NavigationAgent::Settings{
+        .speed = kBotSpeed, .acceleration = 40, .radius = kCapsuleRadius, .height = kCapsuleHeight, .updatePosition = false});
+    GameObject* emoji = Part(RunnerTemplate::kAngryEmoji, root.GetTransform(), {0, kCapsuleHeight + 0.5f, 0},
+                             std::make_shared<Engine::Mesh>(Engine::Mesh::Sphere(0.25f)), emojiMaterial);
+    emoji->GetTransform().SetLocalScale(Vector3(0));
+    emoji->GetComponent<Engine::MeshRenderer>()->castShadows = false;
+    root.AddComponent<AIPersonController>(AIPersonController::Settings{
+        .minSpeed = kBotSpeed - 2, .maxSpeed = kBotSpeed + 2, .angryEmoji = &emoji->GetTransform()});
 }
 
 }  // namespace
 
-GameObject* RunnerTemplate::Build(const RunnerLook& look) {
+GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
     using namespace RunnerSkeleton;
     GameObject* root = GameObject::CreateTemplate(look.name);
     Transform& t = root->GetTransform();
@@ -205,9 +236,22 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look) {
         Transform& parent = spec.parent == Limb::Count ? t : limb(spec.parent);
         limbs[static_cast<std::size_t>(spec.limb)] = AddLimb(spec, parent, material);
     }
-    AddHand(kLeftHand, kLeftFist, limb(Limb::LowerArmL), material);
-    AddHand(kRightHand, kRightFist, limb(Limb::LowerArmR), material);
-    for (const Effect& effect : Effects()) AddEffect(effect, t);
+    PersonController::Settings person{.speed = kRunSpeed,
+                                      .speedByX = 6,
+                                      .additionalSpeedDecreaseRate = 2,
+                                      .rotationSpeed = 8,
+                                      .rotationAngle = 35,
+                                      .punchRechargeTime = 0.8f,
+                                      .isCanPunching = true};
+    person.leftPunch = AddHand(kLeftHand, kLeftFist, limb(Limb::LowerArmL), material);
+    person.rightPunch = AddHand(kRightHand, kRightFist, limb(Limb::LowerArmR), material);
+    std::array<Engine::ParticleSystem*, 5> effects{};
+    for (std::size_t i = 0; i < effects.size(); ++i) effects[i] = AddEffect(Effects()[i], t);
+    person.moveParticle = effects[0];
+    person.punchParticle = effects[1];
+    person.fireParticle = effects[2];
+    person.coolEmojiParticle = effects[3];
+    person.angryEmojyParticle = effects[4];
 
     root->AddComponent<RagdollController>(RagdollController::Settings{
         .root = &limb(Limb::Pelvis),
@@ -215,6 +259,11 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look) {
         .mainRigidbody = body,
         .animationController = animator,
         .isActiveByDefault = false});
+    root->AddComponent<PersonController>(std::move(person));
+    if (role == RunnerRole::Player)
+        root->AddComponent<PlayerController>(PlayerController::Settings{.maxXDelta = kMaxXDelta});
+    else
+        AddBotParts(*root, RunnerAssets::BodyMaterial(kAngryColor));
     return root;
 }
 

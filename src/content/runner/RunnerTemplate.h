@@ -18,6 +18,9 @@ struct RunnerLook {
     Engine::Color bodyColor;
 };
 
+/// The player's runner steers by the finger; a bot follows its navigation agent.
+enum class RunnerRole { Player, Bot };
+
 class RunnerTemplate {
 public:
     static constexpr const char* kPlayerName = "Runners/Player";
@@ -35,11 +38,12 @@ public:
     static constexpr const char* kFireParticle = "FireParticle";
     static constexpr const char* kCoolEmojiParticle = "CoolEmojiParticle";
     static constexpr const char* kAngryEmojiParticle = "AngryEmojiParticle";
+    static constexpr const char* kAngryEmoji = "AngryEmoji";  // bots only
 
     /// Builds the template (outside any scene) and returns its root.
-    static Engine::GameObject* Build(const RunnerLook& look);
-    static Engine::GameObject* BuildPlayer() { return Build(kPlayerLook); }
-    static Engine::GameObject* BuildBot() { return Build(kBotLook); }
+    static Engine::GameObject* Build(const RunnerLook& look, RunnerRole role);
+    static Engine::GameObject* BuildPlayer() { return Build(kPlayerLook, RunnerRole::Player); }
+    static Engine::GameObject* BuildBot() { return Build(kBotLook, RunnerRole::Bot); }
 };
 
 }  // namespace Tarvex::Content

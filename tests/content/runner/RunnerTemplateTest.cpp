@@ -13,7 +13,12 @@
 #include "content/runner/RunnerAnimation.h"
 #include "content/runner/RunnerSkeleton.h"
 #include "content/runner/RunnerTemplate.h"
+#include "game/racers/AIPersonController.h"
+#include "game/racers/PersonController.h"
+#include "game/racers/PlayerController.h"
+#include "game/racers/Punch.h"
 #include "game/racers/RagdollController.h"
+#include "platform/navigation/NavigationAgent.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -57,8 +62,12 @@ protected:
         g->GetTransform().SetPosition({0, -0.5f, 0});
         g->AddComponent<Engine::BoxCollider>(Engine::BoxCollider::Settings{.size = {40, 1, 40}});
     }
+    /// A copy of the player's runner with its behaviour switched off, so the tests drive the
+    /// body, the animation and the physics directly.
     static GameObject& Runner(Vector3 position = {0, 0, 0}) {
         GameObject& runner = *GameObject::Instantiate(*RunnerTemplate::BuildPlayer());
+        runner.GetComponent<Tarvex::PersonController>()->SetEnabled(false);
+        runner.GetComponent<Tarvex::PlayerController>()->SetEnabled(false);
         runner.GetTransform().SetPosition(position);
         return runner;
     }
@@ -159,6 +168,42 @@ TEST_F(RunnerTemplateTest, ACopyRefersToItsOwnPartsAndSharesTheLook) {
         EXPECT_EQ(renderer->SharedMaterial()->MainColor(), look.bodyColor) << name;
     }
     EXPECT_TRUE(LinesOf(Engine::LogType::Error).empty());
+}
+
+TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithItsOwnFistsAndEffects) {
+    for (auto build : {&RunnerTemplate::BuildPlayer, &RunnerTemplate::BuildBot}) {
+        const bool isBot = build == &RunnerTemplate::BuildBot;
+        SCOPED_TRACE(isBot ? "bot" : "player");
+        GameObject& copy = *GameObject::Instantiate(*build());
+        const auto* person = copy.GetComponent<Tarvex::PersonController>();
+        ASSERT_NE(person, nullptr);
+        const auto& s = person->settings;
+        EXPECT_EQ(s.leftPunch.Get(), Named(copy, RunnerTemplate::kLeftFist).GetGameObject().GetComponent<Tarvex::Punch>());
+        EXPECT_EQ(s.rightPunch.Get(), Named(copy, RunnerTemplate::kRightFist).GetGameObject().GetComponent<Tarvex::Punch>());
+        const std::pair<const Engine::Ref<Engine::ParticleSystem>*, const char*> effects[] = {
+            {&s.moveParticle, RunnerTemplate::kMoveParticle},
+            {&s.punchParticle, RunnerTemplate::kPunchParticle},
+            {&s.fireParticle, RunnerTemplate::kFireParticle},
+            {&s.coolEmojiParticle, RunnerTemplate::kCoolEmojiParticle},
+            {&s.angryEmojyParticle, RunnerTemplate::kAngryEmojiParticle}};
+        for (auto [ref, name] : effects)
+            EXPECT_EQ(ref->Get(), Named(copy, name).GetGameObject().GetComponent<Engine::ParticleSystem>()) << name;
+        EXPECT_GT(person->Speed(), 0);
+        EXPECT_TRUE(s.isCanPunching);
+
+        EXPECT_EQ(copy.GetComponent<Tarvex::PlayerController>() != nullptr, !isBot);
+        const auto* ai = copy.GetComponent<Tarvex::AIPersonController>();
+        EXPECT_EQ(ai != nullptr, isBot);
+        if (!isBot) {
+            EXPECT_GT(copy.GetComponent<Tarvex::PlayerController>()->settings.maxXDelta, 0);
+            continue;
+        }
+        const auto* agent = copy.GetComponent<Engine::NavigationAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_FALSE(agent->UpdatePosition()) << "physics moves the bot, the agent only plans";
+        EXPECT_EQ(ai->settings.angryEmoji.Get(), &Named(copy, RunnerTemplate::kAngryEmoji));
+        EXPECT_LT(ai->settings.minSpeed, ai->settings.maxSpeed);
+    }
 }
 
 TEST_F(RunnerTemplateTest, EffectsStartAsTheRunnerNeedsThem) {
