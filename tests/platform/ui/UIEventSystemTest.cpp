@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UICanvas.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
@@ -149,4 +150,19 @@ TEST_F(UIEventSystemTest, NothingIsRoutedWithoutALiveDispatcherOrToADestroyedTar
     GameObject::DestroyImmediate(button);
     Frame({InputEvent::MoveBy({1, 0}), InputEvent::Up()});
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(UIEventSystemTest, AButtonRaisesClickedForItsOwnClicksOnlyAndACopyStartsUnbound) {
+    auto* ok = Button("Ok", canvas->GetTransform(), {200, 200}, {200, 200});
+    auto* button = ok->AddComponent<UIButton>();
+    int clicks = 0;
+    button->Clicked().Add([&] { ++clicks; });
+    Tap({100, 100});  // canvas (200, 200): on the button
+    Tap({400, 400});  // elsewhere
+    EXPECT_EQ(clicks, 1);
+
+    GameObject* copy = GameObject::Instantiate(*ok, canvas->GetTransform());
+    copy->GetComponent<UIButton>()->Clicked().Add([&] { clicks += 10; });
+    Tap({100, 100});  // the copy, the later sibling, lies on top and takes the click
+    EXPECT_EQ(clicks, 11) << "only the copy's own listener ran";
 }
