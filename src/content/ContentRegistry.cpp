@@ -4,6 +4,7 @@
 #include "content/palettes/PaletteLibrary.h"
 #include "content/runner/RunnerTemplate.h"
 #include "content/scenes/GameScene.h"
+#include "content/scenes/RaceScene.h"
 #include "content/scenes/InitScene.h"
 #include "content/ui/EventSystemTemplate.h"
 #include "content/ui/LoadingCanvasTemplate.h"
@@ -32,6 +33,7 @@ void RegisterAll() {
     });
     PaletteLibrary::Register();
     ChunkLibrary::Register();
+    RaceScene::RegisterAssets();
     Engine::Resources::RegisterAsset(RandomQuickPrimitive::kMaterialPath, [] {
         return std::make_unique<Engine::Material>(RandomQuickPrimitive::kMaterialPath, Engine::Color{1, 1, 1, 1});
     });

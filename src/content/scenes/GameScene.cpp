@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/scenes/RaceScene.h"
 #include "content/ui/ConsoleTemplate.h"
 #include "content/ui/UIBuilder.h"
 #include "framework/core/TimeManager.h"
@@ -18,6 +19,7 @@ using namespace UIBuilder;
 struct Built {
     std::vector<Engine::Ref<Lumeno::Page>> pages;
     Tarvex::UIManager::Settings hud;
+    RaceScene::Ui race{};
 };
 
 const Engine::Color kWhite{1, 1, 1, 1};
@@ -63,7 +65,16 @@ void BuildGameplayHud(Engine::Transform& page, Tarvex::UIManager::Settings& hud)
     hud.coinCounterText = Text("Count", coins->GetTransform(), kFill, "0", 56, kGold);
 }
 
+/// The sky behind the track: an image the palettes give a material.
+void BuildBackdrop(Built& built) {
+    auto* canvas = Engine::GameObject::Create("BackdropCanvas");
+    canvas->AddComponent<Engine::UICanvas>()->behindScene = true;
+    built.race.backdrop = Image("Backdrop", canvas->GetTransform(), kFill, kWhite);
+    built.race.backdrop->raycastTarget = false;
+}
+
 void BuildUI(Built& built) {
+    BuildBackdrop(built);
     auto* canvas = Engine::GameObject::Create("Canvas");
     canvas->AddComponent<Engine::UICanvas>();
     auto& t = canvas->GetTransform();
@@ -78,6 +89,9 @@ void BuildUI(Built& built) {
     Engine::Transform& winPage = win.page->GetTransform();
     Text("NextLabel", winPage, {{0, 0.6f}, {1, 0.64f}}, "NEXT LEVEL", 48, kWhite);
     built.hud.nextLevelMask = Text("NextLevelNumber", winPage, {{0, 0.53f}, {1, 0.6f}}, "2", 100, kGold);
+    const Layout resultButton{{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {520, 150}};
+    built.race.nextLevelButton = Button("NextButton", winPage, resultButton, "NEXT", {0.2f, 0.65f, 0.3f, 1});
+    built.race.retryButton = Button("RetryButton", lose.page->GetTransform(), resultButton, "RETRY", {0.8f, 0.3f, 0.2f, 1});
     BuildStartHud(start.page->GetTransform(), built.hud);
     BuildGameplayHud(gameplay.page->GetTransform(), built.hud);
 }
@@ -105,6 +119,7 @@ std::vector<Engine::SceneBuildStep> Steps() {
     return {
         [built] { BuildUI(*built); },
         [built] { BuildControllers(*built); },
+        [built] { RaceScene::Build(built->race); },
         [] { ConsoleTemplate::Build(); },
     };
 }

@@ -45,7 +45,7 @@ Engine::GameObject* Build() {
     list->AddComponent<ConsoleLineLayout>()->lineHeight = kLineHeight;
     auto* pool = list->AddComponent<Lumeno::Pooling::Pool>(Lumeno::Pooling::Pool::Settings{LineTemplate(), kInitialLines});
 
-    auto* toggle = Image("LogToggle", t, {{1, 1}, {1, 1}, {-20, -20}, {260, 64}, {1, 1}}, {0, 0, 0, 0.5f});
+    auto* toggle = Image("LogToggle", t, {{0, 0}, {0, 0}, {20, 20}, {260, 64}, {0, 0}}, {0, 0, 0, 0.5f});
     auto* status = Text("Status", toggle->GetTransform(), kFill, Lumeno::LogSubscriptionToggleButton::kOffText, 28,
                         {1, 1, 1, 1});
     toggle->GetGameObject().AddComponent<Lumeno::LogSubscriptionToggleButton>()->settings.statusText = status;

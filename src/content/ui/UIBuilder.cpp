@@ -31,4 +31,11 @@ Engine::UIText* Text(const std::string& name, Engine::Transform& parent, const L
     return t;
 }
 
+Engine::UIButton* Button(const std::string& name, Engine::Transform& parent, const Layout& layout,
+                         const std::string& label, Engine::Color color) {
+    Engine::UIImage* plate = Image(name, parent, layout, color);
+    Text("Label", plate->GetTransform(), kFill, label, 64, {1, 1, 1, 1});
+    return plate->GetGameObject().AddComponent<Engine::UIButton>();
+}
+
 }  // namespace Tarvex::Content::UIBuilder

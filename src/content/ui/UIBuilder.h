@@ -5,6 +5,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UIText.h"
@@ -27,5 +28,8 @@ Engine::GameObject* Element(const std::string& name, Engine::Transform& parent, 
 Engine::UIImage* Image(const std::string& name, Engine::Transform& parent, const Layout& layout, Engine::Color color);
 Engine::UIText* Text(const std::string& name, Engine::Transform& parent, const Layout& layout, const std::string& text,
                      float fontSize, Engine::Color color);
+/// A coloured plate with a centred label that raises Clicked when tapped.
+Engine::UIButton* Button(const std::string& name, Engine::Transform& parent, const Layout& layout,
+                         const std::string& label, Engine::Color color);
 
 }  // namespace Tarvex::Content::UIBuilder

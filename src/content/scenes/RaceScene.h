@@ -1,0 +1,21 @@
+#pragma once
+// The race half of the game scene: light, camera, the player's runner with its marker, the lava
+// wave, the navigation surface, the palette manager, the level generator and the game manager,
+// with the result pages' buttons bound to the next level and a restart.
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+
+namespace Tarvex::Content::RaceScene {
+
+/// What the UI half hands over.
+struct Ui {
+    Engine::UIImage* backdrop;
+    Engine::UIButton* nextLevelButton;
+    Engine::UIButton* retryButton;
+};
+
+/// The scene's own materials (the marker, the lava), registered with the other content.
+void RegisterAssets();
+void Build(const Ui& ui);
+
+}  // namespace Tarvex::Content::RaceScene
