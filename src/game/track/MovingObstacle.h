@@ -1,0 +1,27 @@
+#pragma once
+// An obstacle that slides back and forth forever along a fixed world direction, at constant speed.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace Tarvex {
+
+class MovingObstacle final : public Engine::Component {
+    ENGINE_COMPONENT(MovingObstacle)
+public:
+    struct Settings {
+        /// Seconds of one way.
+        float moveDuration = 0;
+        /// Direction of travel, world space.
+        Engine::Vector3 direction{0};
+        /// Length of one way, in units of `direction`.
+        float moveDistance = 0;
+    };
+    Settings settings;
+
+    MovingObstacle() = default;
+    explicit MovingObstacle(Settings s) : settings(s) {}
+
+    void OnStart() override;
+};
+
+}  // namespace Tarvex

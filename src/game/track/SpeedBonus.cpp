@@ -1,0 +1,50 @@
+#include "game/track/SpeedBonus.h"
+
+#include <algorithm>
+
+#include "game/racers/PersonController.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace Tarvex {
+
+namespace {
+
+PersonController* PersonOf(const Engine::Collider& collider) {
+    return collider.GetGameObject().GetComponent<PersonController>();
+}
+
+}  // namespace
+
+void SpeedBonus::OnTriggerEnter(Engine::Collider& other) {
+    if (!settings.triggerEnter) return;
+    PersonController* person = PersonOf(other);
+    if (!person || HasPassed(*person)) return;
+    person->SetAdditionalSpeed(person->AdditionalSpeed() + settings.additionalSpeed);
+    _passedPersons.emplace_back(person);
+}
+
+void SpeedBonus::OnTriggerStay(Engine::Collider& other) {
+    if (!settings.triggerStay) return;
+    PersonController* person = PersonOf(other);
+    if (!person) return;
+    person->SetAdditionalSpeed(settings.additionalSpeed);
+    if (Engine::ParticleSystem* fire = person->FireParticle(); fire && settings.additionalSpeed > 0) fire->Play();
+}
+
+void SpeedBonus::OnTriggerExit(Engine::Collider& other) {
+    if (!settings.triggerStay) return;
+    PersonController* person = PersonOf(other);
+    if (!person) return;
+    person->SetAdditionalSpeed(0);
+    if (Engine::ParticleSystem* fire = person->FireParticle()) fire->Stop();
+}
+
+bool SpeedBonus::HasPassed(const PersonController& person) const {
+    return std::any_of(_passedPersons.begin(), _passedPersons.end(),
+                       [&person](const Engine::Ref<PersonController>& p) { return p.Get() == &person; });
+}
+
+void SpeedBonus::VisitRefs(Engine::RefVisitor& v) { v(_passedPersons); }
+
+}  // namespace Tarvex
