@@ -69,6 +69,16 @@ protected:
 
     static int Brightness(Color32 c) { return c.r + c.g + c.b; }
 
+    /// A light slanting down along +z, and the camera looking straight down from 20 units up.
+    void LookDownUnderSlantingLight() {
+        auto* light = GameObject::Create("Light");
+        light->GetTransform().SetEulerAngles({45, 0, 0});
+        light->AddComponent<Light>()->shadowStrength = 0.8f;
+        cameraObject->GetTransform().SetPosition({0, 20, 0});
+        cameraObject->GetTransform().SetEulerAngles({90, 0, 0});
+    }
+    Material white{"White", Color{1, 1, 1, 1}};
+
     GameObject* cameraObject = nullptr;
     Camera* camera = nullptr;
 };
@@ -147,14 +157,8 @@ TEST_F(SceneRenderTest, OnlyRenderersReachingIntoTheViewAreDrawn) {
 }
 
 TEST_F(SceneRenderTest, AShadowCasterOutOfViewStillShadowsTheGroundInView) {
-    // Light slanting down along +z; the camera looks straight down on a white ground. The caster
-    // hangs behind the top edge of the view and throws its shadow 10 units forward, into view.
-    auto* light = GameObject::Create("Light");
-    light->GetTransform().SetEulerAngles({45, 0, 0});
-    light->AddComponent<Light>()->shadowStrength = 0.8f;
-    cameraObject->GetTransform().SetPosition({0, 20, 0});
-    cameraObject->GetTransform().SetEulerAngles({90, 0, 0});
-    Material white("White", Color{1, 1, 1, 1});
+    // The caster hangs behind the top edge of the view and throws its shadow 10 units forward.
+    LookDownUnderSlantingLight();
     Shape("Ground", Mesh::Plane({30, 40}), {0, 0, 0}, &white);
     const Vector2Int spot = PixelOf({0, 0, -4});
     const int open = Brightness(At(RenderFrame(), spot));
@@ -223,7 +227,6 @@ TEST_F(SceneRenderTest, ATexturedMaterialTintsTheTextureAndAMissingTextureFallsB
 
 TEST_F(SceneRenderTest, OnlyTheFrontOfAOneSidedPlaneIsDrawn) {
     // The plane faces +y: seen from above it is drawn, from below it is culled.
-    Material white("White", Color{1, 1, 1, 1});
     Shape("Plane", Mesh::Plane({4, 4}), {0, 0, 0}, &white);
     struct Case {
         float height, pitch;
@@ -265,13 +268,7 @@ TEST_F(SceneRenderTest, TransparentObjectsAreDrawnBackToFront) {
 }
 
 TEST_F(SceneRenderTest, RunnersCastShadowsOnTheGround) {
-    // Light slanting down along +z; the camera looks straight down on a white ground.
-    auto* light = GameObject::Create("Light");
-    light->GetTransform().SetEulerAngles({45, 0, 0});
-    light->AddComponent<Light>()->shadowStrength = 0.8f;
-    cameraObject->GetTransform().SetPosition({0, 20, 0});
-    cameraObject->GetTransform().SetEulerAngles({90, 0, 0});
-    Material white("White", Color{1, 1, 1, 1});
+    LookDownUnderSlantingLight();
     auto* ground = Shape("Ground", Mesh::Plane({30, 30}), {0, 0, 0}, &white);
     auto* runner = Shape("Runner", Mesh::Box({2, 2, 2}), {0, 4, 0}, &white);
 
