@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/chunks/ChunkElementBuilder.h"
 #include "content/chunks/ChunkMaterials.h"
 #include "game/track/ChunkArea.h"
 #include "game/track/PointsArea.h"
@@ -57,6 +58,7 @@ GameObject* ChunkBuilder::Build(const ChunkSpec& spec) {
     area->settings.size = spec.size;
     area->selection = {.randomWeight = spec.randomWeight, .difficulty = spec.difficulty};
     for (const ChunkPiece& piece : spec.pieces) AddPiece(piece, t);
+    for (const ChunkElement& element : spec.elements) ChunkElementBuilder::Build(element, t);
 
     if (!spec.playerSpawnPoint && spec.aiSpawnPoints.empty()) return root;
     auto* points = root->AddComponent<PointsArea>();

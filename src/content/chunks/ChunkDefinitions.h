@@ -3,7 +3,9 @@
 // whose top is kGroundTop above the chunk's bottom; the floor runs the chunk's whole length and its
 // first and last units are plain floor, so chunks in a row join level and flush. The walkable width
 // between the rails covers the runners' x range (-4.75..4.75) plus a runner's radius, and every
-// obstacle leaves a way through at least 2.4 wide.
+// obstacle leaves a way through at least 2.4 wide. The track elements follow the bands: the first
+// band only boosts, slows and pushes; killing elements come with the second; nothing on a bonus
+// chunk kills or slows. Every killing element leaves either a free line or a safe moment.
 #include <vector>
 
 #include "content/chunks/ChunkSpec.h"

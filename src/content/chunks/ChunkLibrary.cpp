@@ -4,6 +4,7 @@
 
 #include "content/chunks/ChunkBuilder.h"
 #include "content/chunks/ChunkDefinitions.h"
+#include "content/chunks/ChunkElementBuilder.h"
 #include "content/chunks/ChunkMaterials.h"
 #include "game/track/ChunkArea.h"
 #include "platform/core/EngineLog.h"
@@ -38,6 +39,7 @@ std::vector<std::string> ChunkLibrary::BonusNames() {
 
 void ChunkLibrary::Register() {
     ChunkMaterials::Register();
+    ChunkElementBuilder::RegisterAssets();
     for (const ChunkSpec& spec : ChunkDefinitions::All())
         Engine::Resources::RegisterTemplate(ResourceName(spec), [&spec] { return ChunkBuilder::Build(spec); });
 }

@@ -22,7 +22,7 @@ public:
     static std::vector<std::string> RegularNames();
     static std::vector<std::string> BonusNames();
 
-    /// Registers the shared chunk materials and every chunk template.
+    /// Registers the shared chunk materials, the elements' assets and every chunk template.
     static void Register();
     /// The ChunkArea of the named template (built on first use); null, with one error line, for a
     /// name that is not a chunk template.

@@ -13,6 +13,9 @@ public:
     static constexpr const char* kStaticObstacle = "Materials/StaticObstacle";
     /// Rails and the finish arch: neutral, left alone by the palettes.
     static constexpr const char* kTrim = "Materials/Trim";
+    /// Jump pads and speed boosts: one bright colour in every palette, so helpers read as helpers.
+    static constexpr const char* kBonus = "Materials/Bonus";
+    static constexpr const char* kCoin = "Materials/Coin";
 
     static void Register();
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ContentRegistry.h"
+#include "content/chunks/ChunkDefinitions.h"
 #include "content/chunks/ChunkLibrary.h"
 #include "game/track/ChunkArea.h"
 #include "platform/core/GameObject.h"
@@ -26,6 +27,13 @@ protected:
         Engine::GameObject* copy = parent ? Engine::GameObject::Instantiate(area->GetGameObject(), *parent)
                                           : Engine::GameObject::Instantiate(area->GetGameObject());
         return *copy->GetComponent<ChunkArea>();
+    }
+
+    /// The authored spec a chunk was built from.
+    static const ChunkSpec& SpecOf(const ChunkArea& chunk) {
+        for (const ChunkSpec& spec : ChunkDefinitions::All())
+            if (chunk.TypeAsString() == spec.name) return spec;
+        throw std::runtime_error("no spec for chunk " + chunk.TypeAsString());
     }
 
     /// Copies of the named chunks, each attached to the one before along +z.

@@ -56,17 +56,19 @@ TEST_F(ChunkLibraryTest, EveryChunksBoxMatchesItsGeometryAndStandsOnItsPosition)
         const Bounds b = GeometryOf(chunk);
         constexpr float kTolerance = 0.01f;
         EXPECT_NEAR(b.min.y, p.y, kTolerance) << "bottom at the chunk's position";
-        EXPECT_NEAR(b.max.y, p.y + s.y, kTolerance);
+        EXPECT_LE(b.max.y, p.y + s.y + kTolerance) << "the tallest element fits under the box's top";
         EXPECT_NEAR(b.min.x, p.x - s.x / 2, kTolerance);
         EXPECT_NEAR(b.max.x, p.x + s.x / 2, kTolerance);
         EXPECT_NEAR(b.min.z, p.z - s.z / 2, kTolerance);
         EXPECT_NEAR(b.max.z, p.z + s.z / 2, kTolerance);
         EXPECT_EQ(chunk.TypeAsString(), name.substr(std::string("Chunks/").size()));
         // Every piece collides as it looks, on the layer the navigation bake reads.
-        for (const auto* filter : chunk.GetGameObject().GetComponentsInChildren<Engine::MeshFilter>()) {
-            const auto* box = filter->GetGameObject().GetComponent<Engine::BoxCollider>();
-            ASSERT_NE(box, nullptr) << filter->GetGameObject().Name();
-            EXPECT_EQ(filter->GetGameObject().Layer(), Engine::Layers::kGround);
+        for (const ChunkPiece& piece : SpecOf(chunk).pieces) {
+            const Engine::Transform* t = chunk.GetTransform().Find(piece.name);
+            ASSERT_NE(t, nullptr) << piece.name;
+            const auto* box = t->GetGameObject().GetComponent<Engine::BoxCollider>();
+            ASSERT_NE(box, nullptr) << piece.name;
+            EXPECT_EQ(t->GetGameObject().Layer(), Engine::Layers::kGround);
             EXPECT_FALSE(box->IsTrigger());
         }
     }
@@ -150,12 +152,13 @@ TEST_F(ChunkLibraryTest, StartAndFinishCarryTheirPoints) {
 }
 
 TEST_F(ChunkLibraryTest, ChunksShareTheMaterialResourcesSoAPaletteRecoloursThemAll) {
-    const std::set<Material*> shared{Resources::Load<Material>(ChunkMaterials::kGround),
-                                     Resources::Load<Material>(ChunkMaterials::kStaticObstacle),
-                                     Resources::Load<Material>(ChunkMaterials::kTrim)};
+    std::set<Material*> shared;
+    for (const char* name : {ChunkMaterials::kGround, ChunkMaterials::kStaticObstacle, ChunkMaterials::kTrim,
+                             ChunkMaterials::kKillingObstacle, ChunkMaterials::kRetardingObstacle,
+                             ChunkMaterials::kBonus, ChunkMaterials::kCoin})
+        shared.insert(Resources::Load<Material>(name));
     ASSERT_EQ(shared.count(nullptr), 0u);
-    ASSERT_NE(Resources::Load<Material>(ChunkMaterials::kKillingObstacle), nullptr);
-    ASSERT_NE(Resources::Load<Material>(ChunkMaterials::kRetardingObstacle), nullptr);
+    ASSERT_EQ(shared.size(), 7u);
 
     GameObject* level = GameObject::Create("Level-1");
     Row(ChunkLibrary::TemplateNames(), &level->GetTransform());
