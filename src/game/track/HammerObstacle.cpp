@@ -38,7 +38,15 @@ void HammerObstacle::SpawnImpact() const {
     const Engine::ParticleSystem* effect = settings.particleTemplate.Get();
     const Engine::Transform* point = settings.particlePoint.Get();
     if (!effect || !point) return;
-    Engine::GameObject::Instantiate(effect->GetGameObject())->GetTransform().SetPosition(point->Position());
+    Engine::GameObject* impact = Engine::GameObject::Instantiate(effect->GetGameObject());
+    impact->GetTransform().SetPosition(point->Position());
+    // An effect that plays on creation has already burst where the template stands: burst again here.
+    for (Engine::ParticleSystem* e : impact->GetComponentsInChildren<Engine::ParticleSystem>()) {
+        if (!e->IsPlaying()) continue;
+        e->Stop();
+        e->Clear();
+        e->Play();
+    }
 }
 
 void HammerObstacle::OnDestroyed() {

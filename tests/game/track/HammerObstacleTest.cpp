@@ -15,7 +15,9 @@ protected:
     void SetUp() override {
         TrackWorld::SetUp();
         GameObject* effect = GameObject::CreateTemplate("Impact");
-        effect->AddComponent<Engine::ParticleSystem>();
+        // A burst that stands still, so that it shows where the effect started.
+        effect->AddComponent<Engine::ParticleSystem>()->settings =
+            Engine::ParticleSystem::Settings{.loop = false, .rateOverTime = 0, .burstCount = 4, .startSpeed = 0};
         GameObject* pivot = GameObject::Create("Hammer");
         pivot->GetTransform().SetPosition({0, 4, 20});
         GameObject* head = MakeBox("Head", {0, 1, 20}, {1, 1, 1});
@@ -57,6 +59,10 @@ TEST_F(HammerObstacleTest, KillsUntilItsFirstArrivalIsHarmlessOnTheWayBackAndDea
     const auto impacts = RootsNamed("Impact");
     ASSERT_EQ(impacts.size(), 1u);
     EXPECT_EQ(impacts[0]->GetTransform().Position(), Vector3(0, 0.1f, 21));
+    const auto& burst = impacts[0]->GetComponent<Engine::ParticleSystem>()->Particles();
+    ASSERT_EQ(burst.size(), 4u);
+    for (const auto& p : burst)
+        EXPECT_LT(glm::distance(p.position, Vector3(0, 0.1f, 21)), 1e-4f) << "bursts at the impact";
     RunUntil(3.5f);
     const float halfWayBack = AngleBetween(hammer->Rotation(), start);
     RunUntil(3.9f);
