@@ -50,6 +50,7 @@ void LevelsGenerator::GenerateLevel(float length, int botsCount) {
     }
     _levelParent = Engine::GameObject::Create(fmt::format("Level-{0}", CurrentLevelNumber()));
     _currentLevel = std::make_shared<Level>();
+    _scheduledLevel = _currentLevel;
 
     const int levelNumber = SeedRandom();
     const bool bonus = IsBonusLevel(levelNumber);
@@ -166,16 +167,16 @@ void LevelsGenerator::ScheduleSpawn(int botsCount) {
         Engine::EngineLog::Error("LevelsGenerator: no game manager; the runners are not placed");
         return;
     }
-    // Each step belongs to the generation that scheduled it; a newer one makes it moot.
+    // Each step belongs to the generation that scheduled it; a newer one or DestroyLevel makes it moot.
     Engine::Ref<LevelsGenerator> self(this);
     std::shared_ptr<Level> level = _currentLevel;
     manager->ExecuteOnNextFrame([self, level, botsCount] {
-        if (!self || self->_currentLevel != level) return;
+        if (!self || self->_scheduledLevel != level) return;
         if (Engine::NavigationSurface* surface = self->settings.navigationSurface.Get()) surface->BuildData();
         GameManager* current = GameManager::Instance();
         if (!current) return;
         current->ExecuteOnNextFrame([self, level, botsCount] {
-            if (self && self->_currentLevel == level) self->SpawnRunners(*level, botsCount);
+            if (self && self->_scheduledLevel == level) self->SpawnRunners(*level, botsCount);
         });
     });
 }
@@ -230,6 +231,7 @@ void LevelsGenerator::StartBots() {
 }
 
 void LevelsGenerator::DestroyLevel() {
+    _scheduledLevel.reset();
     if (Engine::GameObject* parent = _levelParent.Get()) Engine::GameObject::Destroy(parent);
     if (!_currentLevel) return;
     for (const Engine::Ref<AIPersonController>& bot : _currentLevel->bots)

@@ -8,7 +8,7 @@
 // three trailing chunks, then the navigation data is cleared. Two end-of-frame steps follow on the
 // game manager: the navigation data is rebuilt over the new chunks, then the player is put on the
 // start chunk and the bots are spawned. Both steps belong to the generation that scheduled them
-// and do nothing once another generation has replaced it.
+// and do nothing once another generation has replaced it or its level was destroyed.
 #include <memory>
 #include <vector>
 
@@ -102,6 +102,9 @@ private:
 
     Engine::Ref<Engine::GameObject> _levelParent;
     std::shared_ptr<Level> _currentLevel;
+    /// The generation whose end-of-frame steps may still run; DestroyLevel drops it, since the
+    /// record outlives its level and bots spawned for a destroyed level would never be removed.
+    std::shared_ptr<Level> _scheduledLevel;
     Engine::Vector3 _finishPosition{0};
 };
 

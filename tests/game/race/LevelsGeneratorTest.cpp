@@ -311,6 +311,16 @@ TEST_F(LevelsGeneratorBotsTest, AGenerationReplacedBeforeItsSpawnStepSpawnsNothi
     EXPECT_EQ(generator->CurrentLevel()->bots.size(), 3u);
 }
 
+TEST_F(LevelsGeneratorBotsTest, ARestartBeforeTheSpawnStepLeavesNoStrayBots) {
+    manager->settings.botsCount = 2;
+    Regenerate(150, 2);
+    Step(1, kDt);             // its navigation step ran, its spawn step is due at this frame's end
+    manager->RestartLevel();  // destroys that level before its spawn step
+    Step(4, kDt);
+    EXPECT_EQ(LiveBots().size(), 2u) << "only the rebuilt level's bots";
+    EXPECT_EQ(generator->CurrentLevel()->bots.size(), 2u);
+}
+
 TEST_F(LevelsGeneratorBotsTest, TheRaceStartLetsTheBotsRun) {
     manager->settings.botsCount = 2;
     manager->RestartLevel();
