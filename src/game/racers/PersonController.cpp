@@ -172,18 +172,21 @@ void PersonController::FallDown() {
 void PersonController::GetUp() {
     _isFallen = false;
     _isInvulnerable = true;
-    if (RagdollController* ragdoll = _ragdollController.Get()) ragdoll->SetActiveRagdoll(false);
+    // A runner that died while down stays a ragdoll until it is reset.
+    if (RagdollController* ragdoll = _ragdollController.Get(); ragdoll && !_isDead) ragdoll->SetActiveRagdoll(false);
     _lastPunchTime = Engine::Time::Now();
     Engine::Tweens::DelayedCall(kInvulnerableDuration, [this] { _isInvulnerable = false; }, false).SetTarget(this);
 }
 
 void PersonController::Death() {
+    _isDead = true;
     if (GetComponent<PlayerController>())
         if (GameManager* manager = GameManager::Instance()) manager->LoseLevel();
     if (RagdollController* ragdoll = _ragdollController.Get()) ragdoll->SetActiveRagdoll(true);
 }
 
 void PersonController::ResetPerson() {
+    _isDead = false;
     if (Engine::ParticleSystem* trail = settings.moveParticle.Get()) {
         trail->GetGameObject().SetActive(false);
         trail->Clear();

@@ -112,6 +112,8 @@ private:
     bool _isFallen = false;
     bool _isInvulnerable = false;
     bool _isOnGround = false;
+    /// Died since the last reset: a pending recovery leaves the ragdoll on.
+    bool _isDead = false;
     Engine::Vector3 _motion{0};
     Engine::Ref<Engine::Rigidbody> _body;
     Engine::Ref<Engine::Animator> _animationController;

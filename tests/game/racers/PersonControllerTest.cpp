@@ -299,6 +299,25 @@ TEST_F(PersonControllerTest, AKnockDownLastsAndIsFollowedByInvulnerabilityThatDe
     EXPECT_TRUE(p.IsFallen());
 }
 
+TEST_F(PersonControllerTest, ARunnerThatDiesWhileDownStaysARagdollUntilItIsReset) {
+    GameObject& player = *MakePlayer({0, 0, 0});
+    SetState(GameState::Gameplay);
+    PersonController& p = Person(player);
+    p.FallDown();
+    StepSeconds(0.5f, kDt);
+    p.Death();
+    StepSeconds(1.5f, kDt);  // the knock-down's recovery has come and gone
+    EXPECT_FALSE(p.IsFallen());
+    EXPECT_TRUE(Ragdolled(player)) << "the dead runner does not get up";
+
+    p.ResetPerson();
+    EXPECT_FALSE(Ragdolled(player));
+    StepSeconds(2.1f, kDt);
+    p.FallDown();
+    StepSeconds(1.6f, kDt);
+    EXPECT_FALSE(Ragdolled(player)) << "after the reset a knock-down ends in getting up again";
+}
+
 TEST_F(PersonControllerTest, AFallenRunnerNeitherMovesNorSteersAndTheRecoveryWaitsForGameTime) {
     GameObject& runner = *MakeRunner("Runner", {0, 0, 0});
     SetState(GameState::Gameplay);
