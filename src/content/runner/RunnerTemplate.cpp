@@ -256,7 +256,7 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
     root->AddComponent<RagdollController>(RagdollController::Settings{
         .root = &limb(Limb::Pelvis),
         .mainCollider = collider,
-        .mainRigidbody = body,
+        .mainRigidobdy = body,
         .animationController = animator,
         .isActiveByDefault = false});
     root->AddComponent<PersonController>(std::move(person));

@@ -17,7 +17,7 @@ void RagdollController::SetActiveRagdoll(bool isActive) {
     _isActive = isActive;
     if (Engine::Animator* animator = settings.animationController.Get()) animator->SetEnabled(!isActive);
     if (Engine::Collider* collider = settings.mainCollider.Get()) collider->SetEnabled(!_isActive);
-    if (Engine::Rigidbody* body = settings.mainRigidbody.Get()) body->SetIsKinematic(isActive);
+    if (Engine::Rigidbody* body = settings.mainRigidobdy.Get()) body->SetIsKinematic(isActive);
     for (const Engine::Ref<Engine::Rigidbody>& limb : _rigidBodies) {
         Engine::Rigidbody* body = limb.Get();
         if (!body) continue;
@@ -33,7 +33,7 @@ void RagdollController::SetActiveRagdoll(bool isActive) {
 void RagdollController::VisitRefs(Engine::RefVisitor& v) {
     v(settings.root);
     v(settings.mainCollider);
-    v(settings.mainRigidbody);
+    v(settings.mainRigidobdy);
     v(settings.animationController);
     v(_rigidBodies);
 }

@@ -19,7 +19,7 @@ public:
         Engine::Ref<Engine::Transform> root;
         Engine::Ref<Engine::Collider> mainCollider;
         /// Must not lie on the "Ragdoll" layer.
-        Engine::Ref<Engine::Rigidbody> mainRigidbody;
+        Engine::Ref<Engine::Rigidbody> mainRigidobdy;
         Engine::Ref<Engine::Animator> animationController;
         /// Ragdoll state applied when the component is created.
         bool isActiveByDefault = false;

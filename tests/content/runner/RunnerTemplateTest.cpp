@@ -136,7 +136,7 @@ TEST_F(RunnerTemplateTest, ACopyRefersToItsOwnPartsAndSharesTheLook) {
     const RagdollController::Settings& s = Ragdoll(copy).settings;
     EXPECT_EQ(s.root.Get(), &LimbOf(copy, Limb::Pelvis));
     EXPECT_EQ(s.mainCollider.Get(), copy.GetComponent<Engine::CapsuleCollider>());
-    EXPECT_EQ(s.mainRigidbody.Get(), copy.GetComponent<Rigidbody>());
+    EXPECT_EQ(s.mainRigidobdy.Get(), copy.GetComponent<Rigidbody>());
     EXPECT_EQ(s.animationController.Get(), &AnimatorOf(copy));
     EXPECT_NE(s.root.Get(), Ragdoll(tpl).settings.root.Get());
     EXPECT_FALSE(Ragdoll(copy).IsActive());

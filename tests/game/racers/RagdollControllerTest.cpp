@@ -42,7 +42,7 @@ protected:
         runner->AddComponent<RagdollController>(RagdollController::Settings{
             .root = &root->GetTransform(),
             .mainCollider = collider,
-            .mainRigidbody = body,
+            .mainRigidobdy = body,
             .animationController = animator,
             .isActiveByDefault = activeByDefault});
         return runner;

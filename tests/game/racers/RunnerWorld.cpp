@@ -140,7 +140,7 @@ GameObject* RunnerWorld::Build(GameObject* runner, Vector3 position, PersonContr
     settings.angryEmojyParticle = AddEffect(*runner, "AngryEmojiParticle", false);
     runner->AddComponent<RagdollController>(RagdollController::Settings{.root = &pelvis->GetTransform(),
                                                                         .mainCollider = collider,
-                                                                        .mainRigidbody = body,
+                                                                        .mainRigidobdy = body,
                                                                         .animationController = animator});
     runner->AddComponent<PersonController>(std::move(settings));
     return runner;
