@@ -1,12 +1,10 @@
 #include "platform/render/ParticleRenderer.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "platform/render/Gl.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/ShaderProgram.h"
-#include "platform/render/StreamVertexArray.h"
+#include "platform/render/StreamPass.h"
 
 namespace Engine {
 namespace {
@@ -38,22 +36,10 @@ struct Vertex {
     float x, y, z, cx, cy, r, g, b, a;
 };
 
-struct Gpu {
-    std::unique_ptr<ShaderProgram> shader;
-    std::unique_ptr<StreamVertexArray> quads;
-};
-Gpu& G() {
-    static Gpu g;
-    return g;
-}
-
-void EnsureGpu() {
-    Gpu& g = G();
-    if (g.shader) return;
-    g.shader = std::make_unique<ShaderProgram>(kVertex, kFragment);
-    g.quads = std::make_unique<StreamVertexArray>(
-        sizeof(Vertex), std::initializer_list<StreamVertexArray::Attribute>{
-                            {0, 3, offsetof(Vertex, x)}, {1, 2, offsetof(Vertex, cx)}, {2, 4, offsetof(Vertex, r)}});
+StreamPass& Pass() {
+    static StreamPass pass(kVertex, kFragment, sizeof(Vertex),
+                           {{0, 3, offsetof(Vertex, x)}, {1, 2, offsetof(Vertex, cx)}, {2, 4, offsetof(Vertex, r)}});
+    return pass;
 }
 
 struct Sprite {
@@ -87,23 +73,18 @@ void ParticleRenderer::Draw(const std::vector<const ParticleSystem*>& systems, c
         vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
     }
 
-    EnsureGpu();
-    Gpu& g = G();
-    g.shader->Use();
-    g.shader->Set("uViewProj", view.viewProjection);
+    StreamPass& pass = Pass();
+    pass.Begin().Set("uViewProj", view.viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    g.quads->Bind();
-    g.quads->DrawTriangles(vertices);
+    pass.Quads().DrawTriangles(vertices);
     StreamVertexArray::Unbind();
     glDepthMask(GL_TRUE);
 }
 
-void ParticleRenderer::ReleaseGpu() {
-    G() = Gpu{};
-}
+void ParticleRenderer::ReleaseGpu() { Pass().Release(); }
 
 }  // namespace Engine

@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-StreamVertexArray::StreamVertexArray(std::size_t stride, std::initializer_list<Attribute> attributes) {
+StreamVertexArray::StreamVertexArray(std::size_t stride, const std::vector<Attribute>& attributes) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);

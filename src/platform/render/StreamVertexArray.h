@@ -2,7 +2,6 @@
 // A vertex array over one buffer refilled on every draw (particles, UI quads), with float
 // attributes only. Needs a current GL context for its whole life; it deletes its GL objects.
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
 namespace Engine {
@@ -15,7 +14,7 @@ public:
         std::size_t offset;
     };
 
-    StreamVertexArray(std::size_t stride, std::initializer_list<Attribute> attributes);
+    StreamVertexArray(std::size_t stride, const std::vector<Attribute>& attributes);
     ~StreamVertexArray();
     StreamVertexArray(const StreamVertexArray&) = delete;
     StreamVertexArray& operator=(const StreamVertexArray&) = delete;

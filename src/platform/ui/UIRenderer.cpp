@@ -1,6 +1,5 @@
 #include "platform/ui/UIRenderer.h"
 
-#include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -9,8 +8,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Material.h"
-#include "platform/render/ShaderProgram.h"
-#include "platform/render/StreamVertexArray.h"
+#include "platform/render/StreamPass.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/UICanvas.h"
@@ -82,24 +80,13 @@ private:
     unsigned _texture = 0;
 };
 
-struct Gpu {
-    std::unique_ptr<ShaderProgram> shader;
-    std::unique_ptr<StreamVertexArray> quads;
-};
-Gpu& G() {
-    static Gpu g;
-    return g;
-}
-
-void EnsureGpu() {
-    Gpu& g = G();
-    if (g.shader) return;
-    g.shader = std::make_unique<ShaderProgram>(kVertex, kFragment);
-    g.quads = std::make_unique<StreamVertexArray>(
-        sizeof(Vertex), std::initializer_list<StreamVertexArray::Attribute>{{0, 2, offsetof(Vertex, x)},
-                                                                           {1, 2, offsetof(Vertex, u)},
-                                                                           {2, 4, offsetof(Vertex, r)},
-                                                                           {3, 1, offsetof(Vertex, coverage)}});
+StreamPass& Pass() {
+    static StreamPass pass(kVertex, kFragment, sizeof(Vertex),
+                           {{0, 2, offsetof(Vertex, x)},
+                            {1, 2, offsetof(Vertex, u)},
+                            {2, 4, offsetof(Vertex, r)},
+                            {3, 1, offsetof(Vertex, coverage)}});
+    return pass;
 }
 
 Rect ToPixels(Rect r, float scale) { return Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale}; }
@@ -172,26 +159,22 @@ void UIRenderer::Draw(bool behindScene) {
             FindCanvases(root->GetGameObject(), behindScene, canvases);
     if (canvases.empty()) return;
 
-    EnsureGpu();
-    Gpu& g = G();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    g.shader->Use();
-    g.shader->Set("uScreen", Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
-    g.shader->Set("uTexture", 0);
+    StreamPass& pass = Pass();
+    ShaderProgram& shader = pass.Begin();
+    shader.Set("uScreen", Vector2{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    shader.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    g.quads->Bind();
 
-    Batcher batch(*g.quads);
+    Batcher batch(pass.Quads());
     for (const UICanvas* canvas : canvases) DrawTree(canvas->GetGameObject(), canvas->ScaleFactor(), batch);
     batch.Flush();
     StreamVertexArray::Unbind();
 }
 
-void UIRenderer::ReleaseGpu() {
-    G() = Gpu{};
-}
+void UIRenderer::ReleaseGpu() { Pass().Release(); }
 
 }  // namespace Engine
