@@ -1,22 +1,19 @@
 #include "content/chunks/ChunkBuilder.h"
 
-#include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "content/MeshPart.h"
 #include "content/chunks/ChunkElementBuilder.h"
 #include "content/chunks/ChunkMaterials.h"
 #include "game/track/ChunkArea.h"
 #include "game/track/PointsArea.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace Tarvex::Content {
 namespace {
@@ -34,12 +31,9 @@ const char* MaterialOf(PieceKind kind) {
 }
 
 void AddPiece(const ChunkPiece& piece, Transform& root) {
-    GameObject* g = GameObject::Create(piece.name, root);
+    GameObject* g = MeshPart(piece.name, root, Engine::Mesh::Box(piece.size), piece.center, MaterialOf(piece.kind));
     g->SetLayer(Engine::Layers::kGround);
-    g->GetTransform().SetLocalPosition(piece.center);
     g->GetTransform().SetLocalEulerAngles({piece.pitch, 0, 0});
-    g->AddComponent<Engine::MeshFilter>(std::make_shared<Engine::Mesh>(Engine::Mesh::Box(piece.size)));
-    g->AddComponent<Engine::MeshRenderer>(Engine::Resources::Load<Engine::Material>(MaterialOf(piece.kind)));
     g->AddComponent<Engine::BoxCollider>(Engine::BoxCollider::Settings{.size = piece.size});
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "content/MeshPart.h"
 #include "content/chunks/ChunkDefinitions.h"
 #include "content/chunks/ChunkMaterials.h"
 #include "content/chunks/ExpiringEffect.h"
@@ -32,8 +33,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace Tarvex::Content {
@@ -51,21 +50,12 @@ constexpr float kSpikeHeight = 0.45f;
 constexpr float kSpikesSunk = -0.48f;
 constexpr float kSpikesRaised = 0.02f;
 
-Engine::Material* MaterialNamed(const char* name) { return Engine::Resources::Load<Engine::Material>(name); }
-
 GameObject* Node(std::string name, Transform& parent, Vector3 localPosition) {
     GameObject* g = GameObject::Create(std::move(name), parent);
     g->GetTransform().SetLocalPosition(localPosition);
     return g;
 }
 
-/// A drawn part without a collider.
-GameObject* Part(std::string name, Transform& parent, Engine::Mesh mesh, Vector3 localPosition, const char* material) {
-    GameObject* g = Node(std::move(name), parent, localPosition);
-    g->AddComponent<Engine::MeshFilter>(std::make_shared<Engine::Mesh>(std::move(mesh)));
-    g->AddComponent<Engine::MeshRenderer>(MaterialNamed(material));
-    return g;
-}
 
 Engine::BoxCollider* Box(GameObject& g, Vector3 center, Vector3 size, bool trigger) {
     return g.AddComponent<Engine::BoxCollider>(
@@ -80,7 +70,7 @@ void BuildCoin(Vector3 position, Transform& root) {
     coin->AddComponent<Engine::SphereCollider>(Engine::SphereCollider::Settings{.radius = 0.5f, .isTrigger = true});
     coin->AddComponent<Coin>(Coin::Settings{.rotationSpeed = 180});
     // The disc stands upright; the coin spins it about the vertical axis.
-    Part("Disc", coin->GetTransform(), Engine::Mesh::Cylinder(0.32f, 0.08f), Vector3(0), ChunkMaterials::kCoin)
+    MeshPart("Disc", coin->GetTransform(), Engine::Mesh::Cylinder(0.32f, 0.08f), Vector3(0), ChunkMaterials::kCoin)
         ->GetTransform()
         .SetLocalEulerAngles({90, 0, 0});
 }
@@ -97,14 +87,14 @@ void Build(const JumpPad& pad, Transform& root) {
     GameObject* g = Node("JumpPad", root, OnFloor(pad.x, pad.z));
     Transform& t = g->GetTransform();
     Box(*g, {0, 0.5f, 0}, {kSide, 1, kSide}, true);
-    Part("Base", t, Engine::Mesh::Box({kSide, 0.06f, kSide}), {0, 0.03f, 0}, ChunkMaterials::kTrim);
+    MeshPart("Base", t, Engine::Mesh::Box({kSide, 0.06f, kSide}), {0, 0.03f, 0}, ChunkMaterials::kTrim);
     // The spring's mesh is two units tall from its foot, so that growing its y scale by `climb`
     // lifts its top by 2 x climb, as far as the platform rises.
     GameObject* spring = Node("Spring", t, {0, 0.06f, 0});
     spring->GetTransform().SetLocalScale({1, 0.05f, 1});
-    Part("Coil", spring->GetTransform(), Engine::Mesh::Box({0.6f, 2, 0.6f}), {0, 1, 0}, ChunkMaterials::kTrim);
+    MeshPart("Coil", spring->GetTransform(), Engine::Mesh::Box({0.6f, 2, 0.6f}), {0, 1, 0}, ChunkMaterials::kTrim);
     GameObject* platform =
-        Part("Platform", t, Engine::Mesh::Box({kSide - 0.2f, 0.08f, kSide - 0.2f}), {0, 0.2f, 0}, ChunkMaterials::kBonus);
+        MeshPart("Platform", t, Engine::Mesh::Box({kSide - 0.2f, 0.08f, kSide - 0.2f}), {0, 0.2f, 0}, ChunkMaterials::kBonus);
     g->AddComponent<JumpBonus>(JumpBonus::Settings{.platform = &platform->GetTransform(),
                                                    .spring = &spring->GetTransform(),
                                                    .force = 7,
@@ -116,7 +106,7 @@ void Build(const JumpPad& pad, Transform& root) {
 void Build(const SpeedZone& zone, Transform& root) {
     const bool slows = zone.additionalSpeed < 0;
     GameObject* g = Node(slows ? "SlowZone" : "SpeedZone", root, OnFloor(zone.x, zone.z));
-    Part("Surface", g->GetTransform(), Engine::Mesh::Box({zone.size.x, 0.02f, zone.size.y}), {0, 0.01f, 0},
+    MeshPart("Surface", g->GetTransform(), Engine::Mesh::Box({zone.size.x, 0.02f, zone.size.y}), {0, 0.01f, 0},
          slows ? ChunkMaterials::kRetardingObstacle : ChunkMaterials::kBonus);
     // A slowing patch holds on the ground only: a runner above it, on a box or in a jump, is not slowed.
     const float height = slows ? 0.1f : 2.f;
@@ -130,7 +120,7 @@ void Build(const FadeingPath& path, Transform& root) {
     const float step = (path.toZ - path.fromZ) / static_cast<float>(path.count);
     for (int i = 0; i < path.count; ++i) {
         const Vector3 size{1.8f, kHeight, step - kGap};
-        GameObject* box = Part("FadeingBox", root, Engine::Mesh::Box(size),
+        GameObject* box = MeshPart("FadeingBox", root, Engine::Mesh::Box(size),
                                OnFloor(path.x, path.fromZ + step * (static_cast<float>(i) + 0.5f)) +
                                    Vector3(0, kHeight / 2, 0),
                                ChunkMaterials::kStaticObstacle);
@@ -143,13 +133,13 @@ void Build(const FadeingPath& path, Transform& root) {
 
 void Build(const RotatingBar& bar, Transform& root) {
     constexpr float kPostHeight = 1.0f, kBarHeight = 0.5f;
-    GameObject* post = Part("BarPost", root, Engine::Mesh::Box({0.6f, kPostHeight, 0.6f}),
+    GameObject* post = MeshPart("BarPost", root, Engine::Mesh::Box({0.6f, kPostHeight, 0.6f}),
                             OnFloor(bar.x, bar.z) + Vector3(0, kPostHeight / 2, 0), ChunkMaterials::kTrim);
     // The post never moves: it is part of the bake, and bots path around it.
     post->SetLayer(Engine::Layers::kGround);
     Box(*post, Vector3(0), {0.6f, kPostHeight, 0.6f}, false);
     const Vector3 size{bar.length, 0.3f, 0.3f};
-    GameObject* g = Part("RotatingBar", root, Engine::Mesh::Box(size), OnFloor(bar.x, bar.z) + Vector3(0, kBarHeight, 0),
+    GameObject* g = MeshPart("RotatingBar", root, Engine::Mesh::Box(size), OnFloor(bar.x, bar.z) + Vector3(0, kBarHeight, 0),
                          ChunkMaterials::kStaticObstacle);
     Box(*g, Vector3(0), size, false);
     g->AddComponent<RotatingObstacle>(
@@ -163,9 +153,9 @@ void Build(const Hammer& hammer, Transform& root) {
     GameObject* pivot = Node("Pivot", g->GetTransform(), {0, kHeadSize / 2 + 0.05f, 0});
     pivot->GetTransform().SetLocalEulerAngles({0, hammer.side < 0 ? 90.f : -90.f, 0});
     Transform& p = pivot->GetTransform();
-    Part("Handle", p, Engine::Mesh::Box({0.25f, kLength - kHeadSize, 0.25f}), {0, (kLength - kHeadSize) / 2, 0},
+    MeshPart("Handle", p, Engine::Mesh::Box({0.25f, kLength - kHeadSize, 0.25f}), {0, (kLength - kHeadSize) / 2, 0},
          ChunkMaterials::kTrim);
-    Part("Head", p, Engine::Mesh::Box({1.2f, kHeadSize, kHeadSize}), {0, kLength - kHeadSize / 2, 0},
+    MeshPart("Head", p, Engine::Mesh::Box({1.2f, kHeadSize, kHeadSize}), {0, kLength - kHeadSize / 2, 0},
          ChunkMaterials::kKillingObstacle);
     // One killing collider along the whole hammer: being under the handle at the slam is no safer.
     GameObject* hit = Node("Strike", p, Vector3(0));
@@ -184,7 +174,7 @@ void Build(const Hammer& hammer, Transform& root) {
 }
 
 void Build(const Mover& mover, Transform& root) {
-    GameObject* g = Part("MovingObstacle", root, Engine::Mesh::Box(mover.size),
+    GameObject* g = MeshPart("MovingObstacle", root, Engine::Mesh::Box(mover.size),
                          OnFloor(mover.center.x, mover.center.z) + Vector3(0, mover.center.y + mover.size.y / 2, 0),
                          ChunkMaterials::kKillingObstacle);
     Box(*g, Vector3(0), mover.size, false);
@@ -209,7 +199,7 @@ void Build(const Spikes& spikes, Transform& root) {
     const int along = static_cast<int>(std::round(spikes.size.y / kSpike));
     for (int i = 0; i < across; ++i)
         for (int j = 0; j < along; ++j)
-            Part("Spike", bed->GetTransform(), Engine::Mesh::Pyramid({kSpike * 0.8f, kSpikeHeight, kSpike * 0.8f}),
+            MeshPart("Spike", bed->GetTransform(), Engine::Mesh::Pyramid({kSpike * 0.8f, kSpikeHeight, kSpike * 0.8f}),
                  {(static_cast<float>(i) + 0.5f) * kSpike - spikes.size.x / 2, kSpikeHeight / 2,
                   (static_cast<float>(j) + 0.5f) * kSpike - spikes.size.y / 2},
                  ChunkMaterials::kKillingObstacle);
@@ -222,14 +212,14 @@ void Build(const Spikes& spikes, Transform& root) {
 void Build(const FallingRocksTrap& trap, Transform& root) {
     constexpr float kRock = 1.1f;
     const Vector3 plateSize{2 * kInner, 0.04f, 1.2f};
-    GameObject* plate = Part("RockPlate", root, Engine::Mesh::Box(plateSize),
+    GameObject* plate = MeshPart("RockPlate", root, Engine::Mesh::Box(plateSize),
                              OnFloor(0, trap.plateZ) + Vector3(0, plateSize.y / 2, 0),
                              ChunkMaterials::kRetardingObstacle);
     plate->SetLayer(Engine::Layers::kGround);
     Box(*plate, Vector3(0), plateSize, false);
     FallingRocks::Settings s;
     for (float x : trap.rockXs) {
-        GameObject* rock = Part("Rock", root, Engine::Mesh::Sphere(kRock / 2, 10, 8),
+        GameObject* rock = MeshPart("Rock", root, Engine::Mesh::Sphere(kRock / 2, 10, 8),
                                 OnFloor(x, trap.rockZ) + Vector3(0, trap.height, 0), ChunkMaterials::kKillingObstacle);
         // The lava does not take a rock for the ground under it.
         rock->SetTag("Rock");
@@ -248,15 +238,15 @@ void Build(const RopeSwing& rope, Transform& root) {
     constexpr float kRopeLength = 2.5f;
     const float beamHeight = rope.gripHeight + 0.5f;
     for (float side : {-1.f, 1.f})
-        Part("RopePost", root, Engine::Mesh::Box({0.3f, beamHeight, 0.3f}),
+        MeshPart("RopePost", root, Engine::Mesh::Box({0.3f, beamHeight, 0.3f}),
              OnFloor(side * (kInner + 0.15f), rope.z) + Vector3(0, beamHeight / 2, 0), ChunkMaterials::kTrim);
-    Part("RopeBeam", root, Engine::Mesh::Box({2 * kInner + 0.6f, 0.25f, 0.3f}),
+    MeshPart("RopeBeam", root, Engine::Mesh::Box({2 * kInner + 0.6f, 0.25f, 0.3f}),
          OnFloor(0, rope.z) + Vector3(0, beamHeight, 0), ChunkMaterials::kTrim);
     // The rope turns about its top, where it hangs from the beam.
     GameObject* g = Node("Rope", root, OnFloor(0, rope.z) + Vector3(0, beamHeight, 0));
     Transform& t = g->GetTransform();
-    Part("Line", t, Engine::Mesh::Box({0.08f, kRopeLength, 0.08f}), {0, -kRopeLength / 2, 0}, ChunkMaterials::kTrim);
-    GameObject* grip = Part("Grip", t, Engine::Mesh::Box({0.5f, 0.12f, 0.12f}), {0, -0.5f, 0}, ChunkMaterials::kBonus);
+    MeshPart("Line", t, Engine::Mesh::Box({0.08f, kRopeLength, 0.08f}), {0, -kRopeLength / 2, 0}, ChunkMaterials::kTrim);
+    GameObject* grip = MeshPart("Grip", t, Engine::Mesh::Box({0.5f, 0.12f, 0.12f}), {0, -0.5f, 0}, ChunkMaterials::kBonus);
     grip->GetTransform().SetLocalPosition({0, rope.gripHeight - beamHeight, 0});
     // Grabbed from anywhere across the track, by a runner on the floor under the beam.
     Box(*g, {0, -beamHeight + 1, 0}, {2 * kInner, 2, 1}, true);

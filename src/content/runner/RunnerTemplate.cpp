@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/MeshPart.h"
 #include "content/runner/RunnerAssets.h"
 #include "content/runner/RunnerSkeleton.h"
 #include "game/racers/AIPersonController.h"
@@ -59,10 +60,8 @@ std::shared_ptr<Engine::Mesh> MeshOf(const LimbSpec& spec) {
 /// A body part drawn with the runner's material, shading what lies below it.
 GameObject* Part(const char* name, Transform& parent, Vector3 position, std::shared_ptr<Engine::Mesh> mesh,
                  Engine::Material& material) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->GetTransform().SetLocalPosition(position);
-    g->AddComponent<Engine::MeshFilter>(std::move(mesh));
-    g->AddComponent<Engine::MeshRenderer>(&material)->castShadows = true;
+    GameObject* g = MeshPart(name, parent, std::move(mesh), position, &material);
+    g->GetComponent<Engine::MeshRenderer>()->castShadows = true;
     return g;
 }
 

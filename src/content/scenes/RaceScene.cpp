@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/MeshPart.h"
 #include "content/chunks/ChunkLibrary.h"
 #include "content/chunks/ChunkMaterials.h"
 #include "content/palettes/PaletteLibrary.h"
@@ -23,8 +24,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace Tarvex::Content::RaceScene {
@@ -40,18 +39,8 @@ constexpr float kCameraPitch = 28;
 constexpr int kBotsCount = 5;
 constexpr int kRandomSeed = 7919;
 
-GameObject* Shape(const char* name, Engine::Transform& parent, Engine::Mesh mesh, Vector3 position, Engine::Material& m) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->GetTransform().SetLocalPosition(position);
-    g->AddComponent<Engine::MeshFilter>(std::make_shared<Engine::Mesh>(std::move(mesh)));
-    g->AddComponent<Engine::MeshRenderer>(&m);
-    return g;
-}
-
 constexpr const char* kIndicatorMaterial = "Materials/Indicator";
 constexpr const char* kLavaMaterial = "Materials/Lava";
-
-Engine::Material& SceneMaterial(const char* name) { return *Engine::Resources::Load<Engine::Material>(name); }
 
 GameObject* BuildPlayer() {
     GameObject* player = GameObject::Instantiate(*Engine::Resources::Load<GameObject>(RunnerTemplate::kPlayerName));
@@ -59,8 +48,7 @@ GameObject* BuildPlayer() {
 
     // A marker over the runner's head, shown once the race runs.
     GameObject* indicator = GameObject::Create("Indicator");
-    Shape("Arrow", indicator->GetTransform(), Engine::Mesh::Pyramid(), {0, 0, 0},
-          SceneMaterial(kIndicatorMaterial))
+    MeshPart("Arrow", indicator->GetTransform(), Engine::Mesh::Pyramid(), {0, 0, 0}, kIndicatorMaterial)
         ->GetTransform()
         .SetLocalEulerAngles({180, 0, 0});
     indicator->GetTransform().SetLocalScale(Vector3(0.35f));
@@ -90,8 +78,7 @@ LavaWave* BuildLava() {
     GameObject* lava = GameObject::Create("LavaWave");
     lava->GetTransform().SetPosition({0, 0.5f, -16});
     const Vector3 size{12, 1.6f, 6};
-    Shape("Body", lava->GetTransform(), Engine::Mesh::Box(size), {0, 0.4f, 0},
-          SceneMaterial(kLavaMaterial));
+    MeshPart("Body", lava->GetTransform(), Engine::Mesh::Box(size), {0, 0.4f, 0}, kLavaMaterial);
     lava->AddComponent<Engine::BoxCollider>(
         Engine::BoxCollider::Settings{.center = {0, 0.4f, 0}, .size = size, .isTrigger = true});
     lava->AddComponent<Engine::Rigidbody>(Engine::Rigidbody::Settings{.useGravity = false, .isKinematic = true});
