@@ -1,23 +1,29 @@
 #pragma once
 // GLSL of the lit mesh shader: one directional light with a shadow map, ambient light, linear
 // fog toward the background colour. Textures are projected along the dominant axis of the object's
-// own normal, as the procedural meshes carry no texture coordinates.
+// own normal, as the procedural meshes carry no texture coordinates. Meshes are drawn instanced:
+// each instance's model matrix is a vertex attribute (locations 2 to 5).
 namespace Engine::SceneShader {
+
+inline constexpr int kModelAttribute = 2;
 
 inline constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vLocalPos;
 out vec3 vLocalNormal;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = aModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    // The inverse transpose up to a scale, which the fragment stage normalises away: the cofactor
+    // matrix, three cross products, with the determinant's sign kept for mirrored objects.
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal);
     vLocalPos = aPos;
     vLocalNormal = aNormal;
     gl_Position = uViewProj * world;
@@ -77,6 +83,18 @@ void main() {
     }
     fragColor = vec4(color, uColor.a);
 }
+)";
+
+// Depth only, for the shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (aModel * vec4(aPos, 1.0)); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 }  // namespace Engine::SceneShader
