@@ -7,6 +7,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
+#include "platform/render/ShadowRegion.h"
 
 namespace Engine {
 
@@ -18,6 +19,10 @@ struct DrawBatch {
     Color color{1, 1, 1, 1};
     unsigned texture = 0;  // 0: plain colour
     bool shadowed = false;  // reads the shadow map
+    ScreenRect scissor{};   // drawn only there; empty: everywhere
+    // Drawn after the same instances' shadowed part, which filled its scissor rectangle: a depth
+    // test of "less" leaves those pixels alone.
+    bool outsideShadowedPart = false;
 };
 
 struct DrawList {

@@ -26,6 +26,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScenePass.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/ShadowRegion.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -47,11 +48,13 @@ struct DrawItem {
     int instance;    // into the list's instances
     float distance;  // from the camera
     bool shadowed;
-    float nearest = 0;  // distance of the nearest item of its batch
+    ScreenRect shadowedPart{};  // when only part of it may be darkened: where on the screen
+    float nearest = 0;          // distance of the nearest item of its batch
 };
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
-    return a.mesh == b.mesh && a.material == b.material && a.shadowed == b.shadowed;
+    return a.mesh == b.mesh && a.material == b.material && a.shadowed == b.shadowed && a.shadowedPart.Area() == 0 &&
+           b.shadowedPart.Area() == 0;
 }
 
 struct Caster {
@@ -122,18 +125,6 @@ bool OutsideView(const std::array<Vector4, 6>& planes, Vector3 lo, Vector3 hi) {
     return false;
 }
 
-/// Whether the box overlaps the light's box of the list's shadow map (inside it, shadows fall).
-bool InShadowBox(const DrawList& list, Vector3 lo, Vector3 hi) {
-    Vector3 min{0}, max{0};
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-        const Vector3 p = Vector3(list.lightViewProjection * Vector4(corner, 1.f));
-        min = i ? glm::min(min, p) : p;
-        max = i ? glm::max(max, p) : p;
-    }
-    return max.x > -1.f && min.x < 1.f && max.y > -1.f && min.y < 1.f && min.z < 1.f;
-}
-
 DrawList frameList;
 
 /// Appends one instanced batch per run of items that share mesh, material and shadow flag.
@@ -143,11 +134,18 @@ void Batch(const std::vector<DrawItem>& items, std::vector<DrawBatch>& out) {
         const Material& m = *first.material;
         DrawBatch batch{first.mesh->vao, first.mesh->indexCount, static_cast<int>(frameList.instances.size()), 0, m.MainColor(),
                         m.TextureName().empty() ? 0u : TextureCache::GetByName(m.TextureName()), first.shadowed};
-        for (; i < items.size() && SameBatch(items[i], first); ++i) {
+        do {
             frameList.instances.push_back(frameList.instances[static_cast<std::size_t>(items[i].instance)]);
             ++batch.instanceCount;
-        }
+        } while (++i < items.size() && SameBatch(items[i], first));
+        batch.scissor = first.shadowedPart;
         out.push_back(batch);
+        if (first.shadowedPart.Area() > 0) {
+            batch.shadowed = false;
+            batch.scissor = ScreenRect{};
+            batch.outsideShadowedPart = true;
+            out.push_back(batch);
+        }
     }
 }
 
@@ -182,13 +180,18 @@ void SetLighting(const View& view, const Light* light) {
 
 /// Casters whose shadow cannot reach the view (their box swept along the light through the
 /// shadow box's depth misses it) are left out of the shadow pass, in mesh order for batching.
-void AddCasters(std::vector<Caster>& casters, const std::array<Vector4, 6>& planes, float reach) {
+std::optional<ShadowRegion> AddCasters(std::vector<Caster>& casters, const std::array<Vector4, 6>& planes, float reach) {
     DrawList& list = frameList;
     const Vector3 sweep = list.lightDirection * reach;
     std::erase_if(casters, [&](const Caster& c) {
         return OutsideView(planes, glm::min(c.lo, c.lo + sweep), glm::max(c.hi, c.hi + sweep));
     });
     std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
+    std::optional<ShadowRegion> footprint;
+    for (const Caster& c : casters) {
+        if (footprint) footprint->Add(c.lo, c.hi);
+        else footprint.emplace(list.lightViewProjection, c.lo, c.hi);
+    }
     for (std::size_t i = 0; i < casters.size();) {
         const MeshCache::Entry* mesh = casters[i].mesh;
         DrawBatch batch{mesh->vao, mesh->indexCount, static_cast<int>(list.instances.size()), 0, Color{1, 1, 1, 1}, 0u, false};
@@ -196,6 +199,7 @@ void AddCasters(std::vector<Caster>& casters, const std::array<Vector4, 6>& plan
             list.instances.push_back(list.instances[static_cast<std::size_t>(casters[i].instance)]);
         list.casters.push_back(batch);
     }
+    return footprint;
 }
 
 void BuildDrawList(const View& view, const SceneContents& scene) {
@@ -232,15 +236,31 @@ void BuildDrawList(const View& view, const SceneContents& scene) {
 
     // The light's box is fitted to every caster, in view or not, so that the shadows in view do
     // not change with what the camera sees.
-    list.shadows = !casters.empty();
-    if (list.shadows) AddCasters(casters, planes, ShadowMap::Fit(castersLo, castersHi, list.lightDirection, list));
+    std::optional<ShadowRegion> footprint;
+    if (!casters.empty())
+        footprint = AddCasters(casters, planes, ShadowMap::Fit(castersLo, castersHi, list.lightDirection, list));
+    list.shadows = footprint.has_value();
 
     std::vector<DrawItem> opaque, transparent;
+    const Vector2Int screen{Screen::Width(), Screen::Height()};
     for (const Seen& s : seen) {
-        const bool shadowed = list.shadows && s.renderer->receiveShadows && InShadowBox(list, s.lo, s.hi);
+        bool shadowed = footprint && s.renderer->receiveShadows && footprint->Touches(s.lo, s.hi);
+        ScreenRect part{};
+        if (shadowed) {
+            // Worth a second draw only when the shadowed part is well smaller than the whole.
+            const auto partRect = footprint->OnScreen(s.lo, s.hi, view.viewProjection, screen);
+            const auto whole = ShadowRegion::BoxOnScreen(s.lo, s.hi, view.viewProjection, screen);
+            const long long wholeArea = whole ? whole->Area() : static_cast<long long>(screen.x) * screen.y;
+            if (partRect && partRect->Area() == 0) shadowed = false;
+            else if (partRect && partRect->Area() * 4 < wholeArea * 3) part = *partRect;
+        }
         for (const Ref<Material>& ref : s.renderer->SharedMaterials())
-            if (const Material* m = ref.Get())
-                (m->IsTransparent() ? transparent : opaque).push_back(DrawItem{s.mesh, m, s.instance, s.distance, shadowed});
+            if (const Material* m = ref.Get()) {
+                const bool transparentPass = m->IsTransparent();
+                // Blended draws cannot be drawn twice over; they keep their lookups everywhere.
+                (transparentPass ? transparent : opaque)
+                    .push_back(DrawItem{s.mesh, m, s.instance, s.distance, shadowed, transparentPass ? ScreenRect{} : part});
+            }
     }
     // Opaque: by material, then front to back so that the depth test spares hidden fragments. Each
     // batch is ordered near to far and takes the place of its nearest instance.
@@ -267,7 +287,8 @@ void BuildDrawList(const View& view, const SceneContents& scene) {
 int MeshDraws(const DrawList& list) {
     int n = 0;
     for (const auto* pass : {&list.opaque, &list.transparent})
-        for (const DrawBatch& b : *pass) n += b.instanceCount;
+        for (const DrawBatch& b : *pass)
+            if (!b.outsideShadowedPart) n += b.instanceCount;
     return n;
 }
 }  // namespace

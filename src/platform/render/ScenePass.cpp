@@ -1,5 +1,6 @@
 #include "platform/render/ScenePass.h"
 
+#include <array>
 #include <memory>
 
 #include "platform/core/Screen.h"
@@ -12,73 +13,103 @@
 
 namespace Engine {
 namespace {
-struct Gpu {
+struct Program {
     std::unique_ptr<ShaderProgram> shader;
+    int color = -1;
+
+    Program(bool textured, bool shadowed)
+        : shader(std::make_unique<ShaderProgram>(SceneShader::Variant(SceneShader::kVertex, textured, shadowed).c_str(),
+                                                 SceneShader::Variant(SceneShader::kFragment, textured, shadowed).c_str())),
+          color(shader->Location("uColor")) {}
+
+    void SetFrameUniforms(const DrawList& list) const {
+        ShaderProgram& p = *shader;
+        p.Use();
+        p.Set("uViewProj", list.viewProjection);
+        p.Set("uLightDir", list.lightDirection);
+        p.Set("uLightColor", list.lightColor);
+        p.Set("uAmbient", list.ambient);
+        p.Set("uCameraPos", list.cameraPosition);
+        p.Set("uFogColor", list.fogColor);
+        p.Set("uFogRange", list.fogRange);
+        p.Set("uFog", list.fog ? 1 : 0);
+        p.Set("uShadowStrength", list.shadowStrength);
+        p.Set("uWorldToShadow", list.worldToShadow);
+        p.Set("uTexture", 0);
+        p.Set("uShadowMap", 1);
+    }
+};
+
+int VariantOf(const DrawBatch& b) { return (b.texture ? 1 : 0) + (b.shadowed ? 2 : 0); }
+
+struct Gpu {
+    std::array<std::unique_ptr<Program>, 4> programs;  // by VariantOf, each made when first needed
     std::unique_ptr<InstanceBuffer> instances;
-    int color = -1, useTexture = -1, shadows = -1;
 };
 Gpu& G() {
     static Gpu g;
     return g;
 }
 
-ShaderProgram& Shader() {
+/// Makes the programs the list needs and sets the frame's uniforms on all that exist.
+void PreparePrograms(const DrawList& list) {
     Gpu& g = G();
-    if (!g.shader) {
-        g.shader = std::make_unique<ShaderProgram>(SceneShader::kVertex, SceneShader::kFragment);
-        g.color = g.shader->Location("uColor");
-        g.useTexture = g.shader->Location("uUseTexture");
-        g.shadows = g.shader->Location("uShadows");
-        g.instances = std::make_unique<InstanceBuffer>();
-    }
-    return *g.shader;
+    for (const auto* pass : {&list.opaque, &list.transparent})
+        for (const DrawBatch& b : *pass)
+            if (auto& p = g.programs[static_cast<std::size_t>(VariantOf(b))]; !p)
+                p = std::make_unique<Program>(b.texture != 0, b.shadowed);
+    for (const auto& p : g.programs)
+        if (p) p->SetFrameUniforms(list);
 }
 
 void DrawBatches(const std::vector<DrawBatch>& batches) {
     Gpu& g = G();
-    int shadowed = -1;
-    unsigned texture = ~0u;
+    const Program* program = nullptr;
+    unsigned texture = 0;
     Color color{-1, -1, -1, -1};
+    ScreenRect scissor{};
+    bool less = false;
     for (const DrawBatch& b : batches) {
-        if (const int s = b.shadowed ? 1 : 0; s != shadowed) glUniform1i(g.shadows, shadowed = s);
+        if (b.scissor != scissor) {
+            scissor = b.scissor;
+            if (scissor.Area() > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+        if (b.outsideShadowedPart != less) glDepthFunc((less = b.outsideShadowedPart) ? GL_LESS : GL_LEQUAL);
+        if (const Program* wanted = g.programs[static_cast<std::size_t>(VariantOf(b))].get(); wanted != program) {
+            program = wanted;
+            program->shader->Use();
+            color = Color{-1, -1, -1, -1};
+        }
         if (b.color != color) {
             color = b.color;
-            glUniform4f(g.color, color.r, color.g, color.b, color.a);
+            glUniform4f(program->color, color.r, color.g, color.b, color.a);
         }
-        if (b.texture != texture) {
+        if (b.texture && b.texture != texture) {
             texture = b.texture;
-            glUniform1i(g.useTexture, texture ? 1 : 0);
-            if (texture) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, texture);
-            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
         }
         g.instances->Bind(b.vao, b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
     }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LEQUAL);
 }
 }  // namespace
 
 void ScenePass::Draw(const DrawList& list) {
-    ShaderProgram& shader = Shader();
     Gpu& g = G();
+    if (!g.instances) g.instances = std::make_unique<InstanceBuffer>();
     g.instances->Upload(list.instances);
     if (list.shadows) ShadowMap::Render(list, *g.instances);
     glViewport(0, 0, Screen::Width(), Screen::Height());
 
-    shader.Use();
-    shader.Set("uViewProj", list.viewProjection);
-    shader.Set("uLightDir", list.lightDirection);
-    shader.Set("uLightColor", list.lightColor);
-    shader.Set("uAmbient", list.ambient);
-    shader.Set("uCameraPos", list.cameraPosition);
-    shader.Set("uFogColor", list.fogColor);
-    shader.Set("uFogRange", list.fogRange);
-    shader.Set("uFog", list.fog ? 1 : 0);
-    shader.Set("uShadowStrength", list.shadowStrength);
-    shader.Set("uWorldToShadow", list.worldToShadow);
-    shader.Set("uTexture", 0);
-    shader.Set("uShadowMap", 1);
+    PreparePrograms(list);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, list.shadows ? ShadowMap::Texture() : 0);
 

@@ -74,7 +74,11 @@ void ShadowMap::Render(const DrawList& list, const InstanceBuffer& instances) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Casters are closed shapes, so the faces turned away from the light lie behind the ones
+    // turned toward it and never set the depth: they are culled, as in the colour pass.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(glm::determinant(list.lightViewProjection) < 0 ? GL_CCW : GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
     g.shader->Use();
@@ -84,6 +88,7 @@ void ShadowMap::Render(const DrawList& list, const InstanceBuffer& instances) {
         glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
