@@ -50,16 +50,17 @@ const Font::Glyph& Font::Atlas::Find(char32_t codePoint) const {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    const std::optional<std::vector<unsigned char>> data = ReadFile(path);
+    std::optional<std::vector<unsigned char>> data = ReadFile(path);
     auto font = std::unique_ptr<Font>(new Font());
     font->_impl = std::make_unique<Impl>();
-    if (data) font->_impl->data = *data;
+    const bool readable = data.has_value();
+    if (readable) font->_impl->data = std::move(*data);
     auto& impl = *font->_impl;
     const int offset = impl.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
         std::error_code error;
         const bool missing = !std::filesystem::exists(path, error) && !error;
-        const char* why = data ? "not a TrueType font" : missing ? "no such file" : "unreadable file";
+        const char* why = readable ? "not a TrueType font" : missing ? "no such file" : "unreadable file";
         EngineLog::Error(fmt::format("Cannot load font '{}': {}", path, why));
         return nullptr;
     }
