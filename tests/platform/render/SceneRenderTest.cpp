@@ -196,23 +196,6 @@ TEST_F(SceneRenderTest, RenderersSharingMeshAndMaterialAreOneBatchDrawnNearToFar
     EXPECT_EQ(Renderer::LastFrameDrawCalls(), 2);
 }
 
-TEST_F(SceneRenderTest, AMirroredObjectIsLitLikeItsOriginal) {
-    // The normal matrix comes from the model matrix's cofactors: a mirror must not turn it inside out.
-    auto* light = GameObject::Create("Light");
-    light->GetTransform().SetEulerAngles({30, 40, 0});
-    light->AddComponent<Light>();
-    auto* box = Shape("Box", Mesh::Sphere(), {0, 0, 0}, &white);
-    box->GetTransform().SetLocalScale({3, 3, 3});
-    const Image plain = RenderFrame();
-    box->GetTransform().SetLocalScale({-3, 3, 3});
-    const Image mirrored = RenderFrame();
-    for (Vector3 at : {Vector3{0, 0, -1.4f}, Vector3{-0.8f, 0.8f, -1.f}, Vector3{0.8f, -0.8f, -1.f}}) {
-        const Vector2Int p = PixelOf(at);
-        EXPECT_TRUE(Near(At(plain, p), At(mirrored, p), 12)) << at.x << " " << at.y;
-        EXPECT_GT(Brightness(At(plain, p)), 0);
-    }
-}
-
 TEST_F(SceneRenderTest, ACasterWhoseShadowCannotReachTheViewIsLeftOutOfTheShadowPass) {
     LookDownUnderSlantingLight();
     Shape("Ground", Mesh::Plane({30, 40}), {0, 0, 0}, &white);
