@@ -196,6 +196,25 @@ TEST_F(SceneRenderTest, RenderersSharingMeshAndMaterialAreOneBatchDrawnNearToFar
     EXPECT_EQ(Renderer::LastFrameDrawCalls(), 2);
 }
 
+TEST_F(SceneRenderTest, EqualMeshesMadeApartShareOneBatchUntilOneOfThemChanges) {
+    Material red("Red", Color{1, 0, 0, 1});
+    Shape("Left", Mesh::Box(), {-1.5f, 0, 0}, &red);
+    auto* right = Shape("Right", Mesh::Box(), {1.5f, 0, 0}, &red);
+    int before = 0;
+    RedCentroid(RenderFrame(), before);
+    ASSERT_EQ(Renderer::LastFrameDrawList().opaque.size(), 1u);
+    EXPECT_EQ(Renderer::LastFrameDrawList().opaque.front().instanceCount, 2);
+
+    const Mesh sphere = Mesh::Sphere();
+    right->GetComponent<MeshFilter>()->SharedMesh()->SetData(sphere.Vertices(), sphere.Indices(), sphere.Normals());
+    int after = 0;
+    const Image image = RenderFrame();
+    RedCentroid(image, after);
+    EXPECT_EQ(Renderer::LastFrameDrawList().opaque.size(), 2u) << "the changed mesh has buffers of its own";
+    EXPECT_LT(after, before) << "a sphere covers less than the box it replaced";
+    EXPECT_GT(CountDiffering(image, kBackground, 0, 0, kWidth / 2, kHeight), 100) << "the other box is still drawn";
+}
+
 TEST_F(SceneRenderTest, ACasterWhoseShadowCannotReachTheViewIsLeftOutOfTheShadowPass) {
     LookDownUnderSlantingLight();
     Shape("Ground", Mesh::Plane({30, 40}), {0, 0, 0}, &white);
