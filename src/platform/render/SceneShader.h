@@ -16,6 +16,7 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 uniform mat4 uViewProj;
+uniform mat4 uWorldToShadow;
 // Every variant puts a vertex at the same depth: a partly shadowed receiver is drawn by two.
 invariant gl_Position;
 out vec3 vWorldPos;
@@ -23,6 +24,9 @@ out vec3 vNormal;
 #ifdef TEXTURED
 out vec3 vLocalPos;
 out vec3 vLocalNormal;
+#endif
+#ifdef SHADOWED
+out vec3 vShadowPos;  // the light's projection is orthographic: affine, so exact per vertex
 #endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -35,6 +39,9 @@ void main() {
 #ifdef TEXTURED
     vLocalPos = aPos;
     vLocalNormal = aNormal;
+#endif
+#ifdef SHADOWED
+    vShadowPos = (uWorldToShadow * world).xyz;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -57,15 +64,17 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;      // start, end
 uniform bool uFog;
 uniform float uShadowStrength;
-uniform mat4 uWorldToShadow;
+#ifdef SHADOWED
+in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
+#endif
 out vec4 fragColor;
 
 float Lit() {
 #ifndef SHADOWED
     return 1.0;
 #else
-    vec4 s = uWorldToShadow * vec4(vWorldPos, 1.0);
+    vec3 s = vShadowPos;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     vec2 texel = vec2(1.0 / 1024.0);
     float sum = 0.0;
