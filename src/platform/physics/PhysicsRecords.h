@@ -108,6 +108,7 @@ struct BodyRecord {
     std::optional<Quaternion> moveRotation;
     bool driven = false;          // kinematic target set by MovePosition/MoveRotation: the transform follows
     Pose previous, current;       // object poses around the last step, for interpolation
+    Pose drawn;                   // the pose physics last left in the transform: code moved what differs
     Vector3 preStepVelocity{0};   // before the last step's contacts changed it
 };
 

@@ -367,7 +367,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
         b.motion.target = pose;
-        b.current = b.previous = PoseOf(g.GetTransform());
+        b.current = b.previous = b.drawn = PoseOf(g.GetTransform());
     }
     btRigidBody& body = *b.body;
     const bool wasKinematic = b.kinematic;
@@ -377,8 +377,9 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b.kinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body.setMotionState(&b.motion);
+        // Installing a motion state copies its target into the body: the target comes first.
         b.motion.target = body.getWorldTransform();
+        body.setMotionState(&b.motion);
         body.setActivationState(DISABLE_DEACTIVATION);
     } else {
         body.setMotionState(nullptr);
@@ -390,6 +391,8 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
     }
+    // A switch of mode keeps the pose: nothing blends from where the body was in its other mode.
+    if (wasKinematic != b.kinematic && !created) b.previous = b.current = FromBullet(body.getWorldTransform());
     body.setCollisionFlags(flags);
     ApplySettings(b);  // before adding: the world sorts bodies by their mass
     const int group = b.detect ? static_cast<int>(Layers::MaskOf(b.layer)) : 0;
@@ -496,12 +499,24 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
                 body.setInterpolationWorldTransform(target);
             }
             b.motion.target = target;
-        } else if (!Near(pose, FromBullet(body.getWorldTransform()))) {
-            body.setWorldTransform(target);
-            body.setInterpolationWorldTransform(target);
+            b.previous = b.current = b.drawn = pose;
+        } else if (Near({pose.position, b.drawn.rotation}, b.drawn)) {
+            // Only turned by code (the position is the one physics left there): the body turns
+            // where it is, and its blend goes on.
+            btTransform turned = body.getWorldTransform();
+            turned.setRotation(target.getRotation());
+            body.setWorldTransform(turned);
+            body.setInterpolationWorldTransform(turned);
             body.activate(true);
+            b.previous.rotation = b.current.rotation = b.drawn.rotation = pose.rotation;
+        } else {
+            if (!Near(pose, FromBullet(body.getWorldTransform()))) {
+                body.setWorldTransform(target);
+                body.setInterpolationWorldTransform(target);
+                body.activate(true);
+            }
+            b.previous = b.current = b.drawn = pose;
         }
-        b.previous = b.current = pose;
     }
     if (b.movePosition || b.moveRotation) {
         btTransform target = b.kinematic ? b.motion.target : body.getWorldTransform();
@@ -640,6 +655,7 @@ void PhysicsSystem::WriteBack() {
         }
         t.SetPositionAndRotation(pose.position, pose.rotation);
         t.ClearChanged();
+        b->drawn = PoseOf(t);
         b->previous = b->current;
         b->current = pose;
     }
@@ -667,12 +683,16 @@ void PhysicsSystem::Interpolate() {
         BodyRecord& b = *e.body;
         Transform& t = b.component->GetTransform();
         if (e.movedByCode) continue;  // moved by code since the step: that pose wins
+        bool written = true;
         if (b.component->Interpolation() == RigidbodyInterpolation::Interpolate)
             t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
                                      glm::slerp(b.previous.rotation, b.current.rotation, alpha));
         else if (t.HasChanged())  // carried off by a blended parent: back to its own pose
             t.SetPositionAndRotation(b.current.position, b.current.rotation);
+        else
+            written = false;
         t.ClearChanged();
+        if (written) b.drawn = PoseOf(t);
     }
 }
 

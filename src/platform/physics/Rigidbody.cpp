@@ -89,8 +89,11 @@ Vector3 Rigidbody::Position() const {
     if (_record && _record->movePosition) return *_record->movePosition;
     btRigidBody* body = _record && _record->inWorld && !_record->placeDirty ? _record->body.get() : nullptr;
     if (!body) return GetTransform().Position();
-    // Code may have moved the object since the last sync; that pose is where the body will be.
-    if (GetTransform().HasChanged()) return GetTransform().Position();
+    // Code may have moved the object since the last sync; that position is where the body will be
+    // (a dynamic body only turned by code keeps its own).
+    const Vector3 p = GetTransform().Position();
+    if (GetTransform().HasChanged() && (_record->kinematic || glm::any(glm::notEqual(p, _record->drawn.position))))
+        return p;
     return PhysicsDetail::FromBullet(_record->kinematic ? _record->motion.target.getOrigin() : body->getWorldTransform().getOrigin());
 }
 
