@@ -5,8 +5,28 @@
 #include "platform/core/Scene.h"
 
 namespace Engine {
+namespace {
+std::vector<Transform*>& MovedQueue() {
+    static std::vector<Transform*> queue;
+    return queue;
+}
+std::uint64_t hierarchyVersion = 0;
+}  // namespace
 
 Transform::Transform() = default;
+
+Transform::~Transform() {
+    if (_queued) std::erase(MovedQueue(), this);
+}
+
+std::vector<Transform*> Transform::TakeMoved() {
+    std::vector<Transform*> moved = std::move(MovedQueue());
+    MovedQueue().clear();
+    for (Transform* t : moved) t->_queued = false;
+    return moved;
+}
+
+std::uint64_t Transform::HierarchyVersion() { return hierarchyVersion; }
 
 Transform::Transform(const Transform& other)
     : Component(other),
@@ -16,6 +36,10 @@ Transform::Transform(const Transform& other)
 
 void Transform::MarkChanged() {
     _changed = true;
+    if (_followed && !_queued) {
+        _queued = true;
+        MovedQueue().push_back(this);
+    }
     for (Transform* c : _children) c->MarkChanged();
 }
 
@@ -37,6 +61,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = LossyScale();
     bool wasActive = GetGameObject().ActiveInHierarchy();
     DetachFromParent();
+    ++hierarchyVersion;
     _parent = parent;
     if (parent) {
         parent->_children.push_back(this);

@@ -87,6 +87,7 @@ struct ColliderRecord {
     Pose relative;                // collider frame relative to the attached body's object
     bool builtConvexOnly = false; // built for a dynamic body, which cannot hold concave shapes
     bool warnedConcave = false;
+    bool pending = false;         // in the list of what the next sync visits
 };
 
 struct BodyRecord {
@@ -110,6 +111,7 @@ struct BodyRecord {
     Pose previous, current;       // object poses around the last step, for interpolation
     Pose drawn;                   // the pose physics last left in the transform: code moved what differs
     Vector3 preStepVelocity{0};   // before the last step's contacts changed it
+    bool pending = false;         // in the list of what the next sync visits
 };
 
 struct JointRecord {

@@ -83,7 +83,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
             const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
             c = index >= 0 && static_cast<std::size_t>(index) < solids.size() ? solids[static_cast<std::size_t>(index)] : solids.front();
         }
-        if (!c || !(layers & Layers::MaskOf(c->layer))) return m_closestHitFraction;
+        // The object's layer as it is now: a layer set since the last step already counts.
+        if (!c || !(layers & Layers::MaskOf(c->component->GetGameObject().Layer()))) return m_closestHitFraction;
         collider = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -150,6 +151,12 @@ void PhysicsSystem::Reset() {
     _joints.clear();
     _colliders.clear();
     _bodies.clear();
+    _followers.clear();
+    _pendingBodies.clear();
+    _pendingColliders.clear();
+    _depthOrder.clear();
+    _depthOrderDirty = true;
+    _fullSync = true;
     gravity = Vector3(0, -9.81f, 0);
     queriesHitTriggers = true;
     _attachDirty = true;
@@ -174,8 +181,10 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     record->owner.body = record.get();
     record->compound = std::make_unique<btCompoundShape>();
     PhysicsSystem::Record(rb) = record.get();
+    Follow(rb.GetTransform(), record->owner);
     _bodies.push_back(std::move(record));
     _attachDirty = true;
+    _depthOrderDirty = true;
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody& rb) {
@@ -183,6 +192,9 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
     if (!record) return;
     std::unique_ptr<BodyRecord> owned = TakeOut(_bodies, record);
     PhysicsSystem::Record(rb) = nullptr;
+    Unfollow(rb.GetTransform(), record->owner);
+    std::erase(_pendingBodies, record);
+    _depthOrderDirty = true;
     DropJointsOf(*record);
     UnplaceBody(*record);
     auto detach = [&](ColliderRecord& c) {
@@ -196,8 +208,13 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 }
 
 void PhysicsSystem::BodyChanged(Rigidbody& rb) {
-    if (BodyRecord* r = PhysicsSystem::Record(rb)) r->settingsDirty = true;
+    if (BodyRecord* r = PhysicsSystem::Record(rb)) {
+        r->settingsDirty = true;
+        MarkPending(*r);
+    }
 }
+
+void PhysicsSystem::BodyMoved(BodyRecord& b) { MarkPending(b); }
 
 void PhysicsSystem::AddCollider(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
@@ -206,6 +223,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
     record->trigger = collider.IsTrigger();
     record->layer = collider.GetGameObject().Layer();
     PhysicsSystem::Record(collider) = record.get();
+    Follow(collider.GetTransform(), record->owner);
     _colliders.push_back(std::move(record));
     _attachDirty = true;
 }
@@ -221,6 +239,9 @@ void PhysicsSystem::RemoveCollider(Collider& collider, bool ownSideHears) {
     if (!record) return;
     std::unique_ptr<ColliderRecord> owned = TakeOut(_colliders, record);
     PhysicsSystem::Record(collider) = nullptr;
+    Unfollow(collider.GetTransform(), record->owner);
+    std::erase(_pendingColliders, record);
+    _fullSync = true;
     UnplaceCollider(*record);
     EndPairs(*record, ownSideHears);
 }
@@ -233,10 +254,14 @@ void PhysicsSystem::ColliderModeChanged(Collider& collider) {
     if (PhysicsSystem::Record(collider) != record) return;  // removed by a callback
     record->trigger = collider.IsTrigger();
     record->shapeDirty = true;
+    _fullSync = true;
 }
 
 void PhysicsSystem::ColliderShapeChanged(Collider& collider) {
-    if (ColliderRecord* r = PhysicsSystem::Record(collider)) r->shapeDirty = true;
+    if (ColliderRecord* r = PhysicsSystem::Record(collider)) {
+        r->shapeDirty = true;
+        _fullSync = true;
+    }
 }
 
 void PhysicsSystem::AddJoint(Joint& joint) {
@@ -244,6 +269,7 @@ void PhysicsSystem::AddJoint(Joint& joint) {
     record->component = &joint;
     PhysicsSystem::Record(joint) = record.get();
     _joints.push_back(std::move(record));
+    _fullSync = true;
 }
 
 void PhysicsSystem::RemoveJoint(Joint& joint) {
@@ -258,6 +284,7 @@ void PhysicsSystem::JointChanged(Joint& joint) {
     if (JointRecord* r = PhysicsSystem::Record(joint)) {
         r->dirty = true;
         r->connectedFrame.reset();
+        _fullSync = true;
     }
 }
 
@@ -266,6 +293,7 @@ void PhysicsSystem::JointChanged(Joint& joint) {
 void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
     if (!c.inWorld) return;
     c.inWorld = false;
+    _fullSync = true;
     if (c.own) {
         _world->world.removeCollisionObject(c.own.get());
         c.own.reset();
@@ -302,6 +330,7 @@ void PhysicsSystem::PlaceOwnObject(ColliderRecord& c) {
 
 void PhysicsSystem::UnplaceBody(BodyRecord& b) {
     if (!b.inWorld) return;
+    _fullSync = true;
     for (auto& j : _joints)
         if (j->a == &b || j->b == &b) UnplaceJoint(*j);
     _world->world.removeRigidBody(b.body.get());
@@ -407,6 +436,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
 
 void PhysicsSystem::UnplaceJoint(JointRecord& j) {
     if (!j.inWorld) return;
+    _fullSync = true;
     _world->world.removeConstraint(j.constraint.get());
     j.inWorld = false;
 }
@@ -425,7 +455,7 @@ void PhysicsSystem::DropJointsOf(BodyRecord& b) {
 void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     const Transform& t = c.component->GetTransform();
     const bool moved = t.HasChanged();
-    if (_attachDirty || moved) {
+    if (_attachDirty) {
         BodyRecord* body = FindBody(*c.component);
         if (body != c.attached) {
             UnplaceCollider(c);
@@ -494,10 +524,11 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
         const Pose pose = PoseOf(t);
         const btTransform target = ToBullet(pose);
         if (b.kinematic) {
-            if ((target.getOrigin() - b.motion.target.getOrigin()).length() > kTeleportDistance) {
-                body.setWorldTransform(target);
+            // The body stands at its target for queries at once; the step still sweeps it there
+            // from where it was (its interpolation pose), unless it jumped too far.
+            body.setWorldTransform(target);
+            if ((target.getOrigin() - b.motion.target.getOrigin()).length() > kTeleportDistance)
                 body.setInterpolationWorldTransform(target);
-            }
             b.motion.target = target;
             b.previous = b.current = b.drawn = pose;
         } else if (Near({pose.position, b.drawn.rotation}, b.drawn)) {
@@ -517,6 +548,7 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
             }
             b.previous = b.current = b.drawn = pose;
         }
+        if (b.inWorld) _world->world.updateSingleAabb(&body);
     }
     if (b.movePosition || b.moveRotation) {
         btTransform target = b.kinematic ? b.motion.target : body.getWorldTransform();
@@ -544,11 +576,15 @@ void PhysicsSystem::SyncBody(BodyRecord& b) {
     FollowTransform(b);
 }
 
-void PhysicsSystem::SyncJoint(JointRecord& j) {
+void PhysicsSystem::SyncJoint(JointRecord& j, bool attach) {
+    if (j.inWorld && !j.dirty && !attach) return;
     Joint& joint = *j.component;
-    BodyRecord* a = nullptr;
-    for (Rigidbody* rb : joint.GetGameObject().GetComponents<Rigidbody>())
-        if (BodyRecord* r = PhysicsSystem::Record(*rb)) a = a ? a : r;
+    BodyRecord* a = j.a;
+    if (attach || j.dirty || !a) {
+        a = nullptr;
+        for (Rigidbody* rb : joint.GetGameObject().GetComponents<Rigidbody>())
+            if (BodyRecord* r = PhysicsSystem::Record(*rb)) a = a ? a : r;
+    }
     Rigidbody* connected = joint.ConnectedBody();
     BodyRecord* b = connected ? PhysicsSystem::Record(*connected) : nullptr;
     if (a != j.a || b != j.b) {
@@ -609,22 +645,105 @@ void PhysicsSystem::Sync() {
         for (auto& c : _colliders)
             if (c->own) UnplaceCollider(*c);
         for (auto& b : _bodies) UnplaceBody(*b);
+        _fullSync = true;
     }
+    if (Transform::HierarchyVersion() != _hierarchyVersion) {
+        _hierarchyVersion = Transform::HierarchyVersion();
+        _attachDirty = true;
+    }
+    CollectMoved();
+    if (_attachDirty || _fullSync) SyncAll();
+    else SyncPending();
+    _syncing = false;
+}
+
+void PhysicsSystem::SyncAll() {
+    const bool attach = _attachDirty;
     for (auto& c : _colliders) SyncCollider(*c);
     _attachDirty = false;
     for (auto& b : _bodies) SyncBody(*b);
     // Triggers on bodies are placed after their bodies, whose state their filter reads.
     for (auto& c : _colliders)
         if (!c->inWorld) SyncCollider(*c);
-    for (auto& j : _joints) SyncJoint(*j);
+    for (auto& j : _joints) SyncJoint(*j, attach);
     for (auto& b : _bodies) b->component->GetTransform().ClearChanged();
     for (auto& c : _colliders) c->component->GetTransform().ClearChanged();
-    _syncing = false;
+    ClearPending();
+    _fullSync = false;
+    _lastSyncVisits = _bodies.size() + _colliders.size();
+}
+
+void PhysicsSystem::SyncPending() {
+    for (ColliderRecord* c : _pendingColliders) SyncCollider(*c);
+    if (!_fullSync)
+        for (BodyRecord* b : _pendingBodies) SyncBody(*b);
+    // A visit that found structural work (a shape to rebuild, a body to place anew) needs the rest.
+    if (_fullSync) return SyncAll();
+    _lastSyncVisits = _pendingBodies.size() + _pendingColliders.size();
+    for (BodyRecord* b : _pendingBodies) b->component->GetTransform().ClearChanged();
+    for (ColliderRecord* c : _pendingColliders) c->component->GetTransform().ClearChanged();
+    ClearPending();
+}
+
+void PhysicsSystem::ClearPending() {
+    for (BodyRecord* b : _pendingBodies) b->pending = false;
+    for (ColliderRecord* c : _pendingColliders) c->pending = false;
+    _pendingBodies.clear();
+    _pendingColliders.clear();
+}
+
+void PhysicsSystem::MarkPending(BodyRecord& b) {
+    if (!std::exchange(b.pending, true)) _pendingBodies.push_back(&b);
+}
+
+void PhysicsSystem::MarkPending(ColliderRecord& c) {
+    if (!std::exchange(c.pending, true)) _pendingColliders.push_back(&c);
+}
+
+void PhysicsSystem::CollectMoved() {
+    for (Transform* t : Transform::TakeMoved()) {
+        auto it = _followers.find(t);
+        if (it == _followers.end()) continue;
+        for (const Owner& o : it->second) {
+            if (o.body) MarkPending(*o.body);
+            else MarkPending(*o.collider);
+        }
+    }
+}
+
+void PhysicsSystem::Follow(Transform& t, Owner owner) {
+    _followers[&t].push_back(owner);
+    t.SetFollowed(true);
+}
+
+void PhysicsSystem::Unfollow(Transform& t, Owner owner) {
+    auto it = _followers.find(&t);
+    if (it == _followers.end()) return;
+    std::erase_if(it->second, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
+    if (it->second.empty()) {
+        _followers.erase(it);
+        t.SetFollowed(false);
+    }
+}
+
+const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
+    if (_depthOrderDirty || _depthOrderVersion != Transform::HierarchyVersion()) {
+        _depthOrderDirty = false;
+        _depthOrderVersion = Transform::HierarchyVersion();
+        _depthOrder.clear();
+        for (auto& b : _bodies) {
+            b->depth = DepthOf(b->component->GetGameObject());
+            _depthOrder.push_back(b.get());
+        }
+        std::stable_sort(_depthOrder.begin(), _depthOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    }
+    return _depthOrder;
 }
 
 // ---- step ----
 
 void PhysicsSystem::Step() {
+    _fullSync = true;  // what changes without telling is caught once per step
     Sync();
     for (auto& b : _bodies)
         if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
@@ -636,15 +755,8 @@ void PhysicsSystem::Step() {
 }
 
 void PhysicsSystem::WriteBack() {
-    std::vector<BodyRecord*> order;
-    order.reserve(_bodies.size());
-    for (auto& b : _bodies)
-        if (b->inWorld) {
-            b->depth = DepthOf(b->component->GetGameObject());
-            order.push_back(b.get());
-        }
-    std::stable_sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
-    for (BodyRecord* b : order) {
+    for (BodyRecord* b : DepthOrder()) {
+        if (!b->inWorld) continue;
         Transform& t = b->component->GetTransform();
         const Pose pose = FromBullet(b->body->getWorldTransform());
         // A kinematic body that follows its transform has nothing to tell it; a sleeping body
@@ -672,13 +784,8 @@ void PhysicsSystem::Interpolate() {
         bool movedByCode;
     };
     std::vector<Entry> entries;
-    for (auto& b : _bodies) {
-        if (!b->inWorld || b->kinematic) continue;
-        b->depth = DepthOf(b->component->GetGameObject());
-        entries.push_back({b.get(), b->component->GetTransform().HasChanged()});
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& x, const Entry& y) { return x.body->depth < y.body->depth; });
+    for (BodyRecord* b : DepthOrder())
+        if (b->inWorld && !b->kinematic) entries.push_back({b, b->component->GetTransform().HasChanged()});
     for (const Entry& e : entries) {
         BodyRecord& b = *e.body;
         Transform& t = b.component->GetTransform();
@@ -699,6 +806,7 @@ void PhysicsSystem::Interpolate() {
 void PhysicsSystem::ApplyGravity() {
     _world->world.setGravity(ToBullet(gravity));
     for (auto& b : _bodies) b->settingsDirty = true;
+    _fullSync = true;
 }
 
 bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,

@@ -12,6 +12,7 @@
 // Filtering: group = the layer bit, mask = the layer's row of the collision matrix, checked both
 // ways, then PairAllowed (same body never; solids need a dynamic side; triggers any body side).
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/ContactTracker.h"
@@ -40,8 +41,13 @@ public:
     void RemoveJoint(Joint& joint);
     void JointChanged(Joint& joint);
 
-    /// Brings the world up to date with the components.
+    /// Brings the world up to date with the components: only what moved or changed since the last
+    /// sync is visited, unless something structural changed.
     void Sync();
+    /// A MovePosition/MoveRotation waits for the next sync.
+    void BodyMoved(BodyRecord& body);
+    /// Bodies and colliders the last sync visited (what sync work costs).
+    std::size_t LastSyncVisits() const { return _lastSyncVisits; }
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
 
@@ -62,9 +68,21 @@ private:
     void Step();
     void Interpolate();
 
+    /// Everything, as after a structural change; the step also runs it, for what changes without
+    /// telling (an object's layer, a mesh under its collider).
+    void SyncAll();
+    void SyncPending();
+    void CollectMoved();
+    void Follow(Transform& t, Owner owner);
+    void Unfollow(Transform& t, Owner owner);
+    void MarkPending(BodyRecord& b);
+    void MarkPending(ColliderRecord& c);
+    void ClearPending();
+    const std::vector<BodyRecord*>& DepthOrder();
     void SyncCollider(ColliderRecord& c);
     void SyncBody(BodyRecord& b);
-    void SyncJoint(JointRecord& j);
+    /// `attach`: bodies came or went since the last sync, so the joint looks its body up again.
+    void SyncJoint(JointRecord& j, bool attach);
     void UnplaceCollider(ColliderRecord& c);
     void PlaceOwnObject(ColliderRecord& c);
     void UnplaceBody(BodyRecord& b);
@@ -85,7 +103,16 @@ private:
     std::vector<std::unique_ptr<JointRecord>> _joints;
     std::vector<ColliderRecord*> _dropping;
     ContactTracker _tracker;
-    bool _attachDirty = true;
+    bool _attachDirty = true;     // colliders must find their bodies and joints theirs
+    bool _fullSync = true;        // something structural changed: the next sync visits everything
+    std::uint64_t _hierarchyVersion = 0;
+    std::unordered_map<Transform*, std::vector<Owner>> _followers;
+    std::vector<BodyRecord*> _pendingBodies;
+    std::vector<ColliderRecord*> _pendingColliders;
+    std::vector<BodyRecord*> _depthOrder;  // parents first
+    bool _depthOrderDirty = true;
+    std::uint64_t _depthOrderVersion = 0;
+    std::size_t _lastSyncVisits = 0;
     std::uint64_t _matrixVersion = 0;
     float _lastStepTime = 0;
     bool _syncing = false;

@@ -105,13 +105,17 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-    if (_record) _record->movePosition = position;
-    else GetTransform().SetPosition(position);
+    if (_record) {
+        _record->movePosition = position;
+        PhysicsSystem::Get().BodyMoved(*_record);
+    } else GetTransform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-    if (_record) _record->moveRotation = glm::normalize(rotation);
-    else GetTransform().SetRotation(rotation);
+    if (_record) {
+        _record->moveRotation = glm::normalize(rotation);
+        PhysicsSystem::Get().BodyMoved(*_record);
+    } else GetTransform().SetRotation(rotation);
 }
 
 bool Rigidbody::IsSleeping() const {
