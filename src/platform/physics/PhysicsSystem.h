@@ -4,13 +4,15 @@
 //
 // Components register when enabled and leave when disabled; structural work (attaching colliders
 // to the nearest body, building shapes, adding objects to the world with their group and mask)
-// is done lazily by Sync, which runs before every step and every query. Each physics step:
-//   Sync: code-moved transforms teleport dynamic bodies and become the targets of kinematic ones;
-//         MovePosition/MoveRotation are applied.
+// is done lazily by Sync, which runs before every step and every query and visits only what moved
+// or changed since the last one (PhysicsSystemSync.cpp). Each physics step:
+//   Sync: code-moved transforms teleport dynamic bodies (a turn only turns them) and become the
+//         targets of kinematic ones; MovePosition/MoveRotation are applied.
 //   Bullet step of one fixed length; bodies write their pose back to their transforms, parents first.
 //   Contacts are read from the manifolds; events are delivered in the callbacks phase.
-// Filtering: group = the layer bit, mask = the layer's row of the collision matrix, checked both
-// ways, then PairAllowed (same body never; solids need a dynamic side; triggers any body side).
+// Filtering: PairFilter.h. One file per concern: PhysicsSystem.cpp (world, registration, step),
+// PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
+// PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace Engine::PhysicsDetail {
+
+struct PhysicsWorld;
 
 class PhysicsSystem {
 public:
@@ -96,8 +100,7 @@ private:
     /// Ends the collider's pairs (trigger exits run now); `_dropping` keeps it reachable meanwhile.
     void EndPairs(ColliderRecord& record, bool ownSideHears);
 
-    struct World;
-    std::unique_ptr<World> _world;
+    std::unique_ptr<PhysicsWorld> _world;
     std::vector<std::unique_ptr<BodyRecord>> _bodies;
     std::vector<std::unique_ptr<ColliderRecord>> _colliders;
     std::vector<std::unique_ptr<JointRecord>> _joints;
