@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "platform/core/EngineLog.h"
@@ -205,7 +206,9 @@ void PhysicsSystem::Step() {
     for (auto& b : _bodies)
         if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
+    const auto start = std::chrono::steady_clock::now();
     _world->world.stepSimulation(dt, 0, dt);
+    _simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     _lastStepTime = Time::Now();
     WriteBack();
     _tracker.Collect(_world->dispatcher);

@@ -52,6 +52,8 @@ public:
     void BodyMoved(BodyRecord& body);
     /// Bodies and colliders the last sync visited (what sync work costs).
     std::size_t LastSyncVisits() const { return _lastSyncVisits; }
+    /// Wall time spent inside Bullet's own step since start-up: the floor of the step's work.
+    double SimulationSeconds() const { return _simulationSeconds; }
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
 
@@ -116,6 +118,7 @@ private:
     bool _depthOrderDirty = true;
     std::uint64_t _depthOrderVersion = 0;
     std::size_t _lastSyncVisits = 0;
+    double _simulationSeconds = 0;
     std::uint64_t _matrixVersion = 0;
     float _lastStepTime = 0;
     bool _syncing = false;
