@@ -151,8 +151,15 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(LocalToWorld() * Vector4(p, 1)); }
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return Vector3(WorldToLocal() * Vector4(p, 1)); }
+// Scale, rotate, translate up the chain: the same as the matrices' product, without building them.
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    const Vector3 inParent = _localPosition + _localRotation * (_localScale * p);
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    const Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
+    return (glm::inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
+}
 Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
 Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(Rotation()) * d; }
 

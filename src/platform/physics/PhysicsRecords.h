@@ -96,6 +96,7 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     KinematicMotionState motion;
     std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;      // the body's shape: the compound, or its lone solid's own
     std::vector<ColliderRecord*> solids;    // compound children, in this order
     bool shapeDirty = true;       // compound must be rebuilt (and the body re-added)
     bool placeDirty = true;       // body must be (re-)added with its current flags and filter

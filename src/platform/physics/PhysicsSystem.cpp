@@ -201,7 +201,7 @@ void PhysicsSystem::JointChanged(Joint& joint) {
 // ---- step ----
 
 void PhysicsSystem::Step() {
-    _fullSync = true;  // what changes without telling is caught once per step
+    NoticeSilentChanges();
     Sync();
     for (auto& b : _bodies)
         if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());

@@ -74,9 +74,11 @@ private:
     void Step();
     void Interpolate();
 
-    /// Everything, as after a structural change; the step also runs it, for what changes without
-    /// telling (an object's layer, a mesh under its collider).
+    /// Everything, as after a structural change.
     void SyncAll();
+    /// Before a step: marks what changed without telling (an object's layer, a mesh under its
+    /// collider) for the sync.
+    void NoticeSilentChanges();
     void SyncPending();
     void CollectMoved();
     void Follow(Transform& t, Owner owner);

@@ -43,8 +43,14 @@ void PhysicsSystem::RebuildCompound(BodyRecord& b) {
         c->relative = inverse * ColliderPose(*c->component, c->built);
         compound->addChildShape(ToBullet(c->relative), c->shape.shape.get());
     }
-    if (b.body) b.body->setCollisionShape(compound.get());
     b.compound = std::move(compound);
+    // A lone convex collider on the body's own object, centred on it, needs no compound around it:
+    // Bullet then collides the shape itself, without a compound's child bookkeeping.
+    const ColliderRecord* lone = b.solids.size() == 1 ? b.solids.front() : nullptr;
+    const bool direct = lone && &lone->component->GetGameObject() == &b.component->GetGameObject() &&
+                        lone->shape.shape->isConvex() && Near(lone->relative, Pose{});
+    b.shape = direct ? lone->shape.shape.get() : b.compound.get();
+    if (b.body) b.body->setCollisionShape(b.shape);
     b.shapeDirty = false;
 }
 
@@ -60,7 +66,7 @@ void PhysicsSystem::ApplySettings(BodyRecord& b) {
         const float mass = std::max(s.mass, 1e-7f);
         btVector3 inertia(0, 0, 0);
         if (b.solids.empty()) inertia = btVector3(mass, mass, mass) * 0.4f;
-        else b.compound->calculateLocalInertia(mass, inertia);
+        else b.shape->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
     }
     body.updateInertiaTensor();
@@ -87,7 +93,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
     if (b.shapeDirty || !b.body) RebuildCompound(b);
     const bool created = !b.body;
     if (created) {
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.compound.get());
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape);
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&b.owner);
         const btTransform pose = ToBullet(PoseOf(g.GetTransform()));
@@ -163,7 +169,8 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
             }
             b.previous = b.current = b.drawn = pose;
         }
-        if (b.inWorld) _world->world.updateSingleAabb(&body);
+        // Queries see the new pose at once; a body that detects nothing is seen by none of them.
+        if (b.inWorld && b.detect) _world->world.updateSingleAabb(&body);
     }
     if (b.movePosition || b.moveRotation) {
         btTransform target = b.kinematic ? b.motion.target : body.getWorldTransform();

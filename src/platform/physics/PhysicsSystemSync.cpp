@@ -1,8 +1,8 @@
 // Bringing the world up to date with the components. Followed transforms that move are queued by
 // the transform itself; the records on them, and bodies given a MovePosition or new settings, wait
-// in the pending lists. A query visits only those. Anything structural (a component came or went, a
-// shape, joint or layer matrix changed, a body must be placed anew) makes the next sync visit
-// everything, and so does every step, which catches what changes without telling: an object's
+// in the pending lists. A query or a step visits only those. Anything structural (a component came
+// or went, a shape, joint or layer matrix changed, a body must be placed anew) makes the next sync
+// visit everything. Before each step a quick scan adds what changes without telling: an object's
 // layer, the mesh under a mesh collider.
 #include "platform/physics/PhysicsSystem.h"
 
@@ -59,6 +59,13 @@ void PhysicsSystem::SyncPending() {
     for (BodyRecord* b : _pendingBodies) b->component->GetTransform().ClearChanged();
     for (ColliderRecord* c : _pendingColliders) c->component->GetTransform().ClearChanged();
     ClearPending();
+}
+
+void PhysicsSystem::NoticeSilentChanges() {
+    for (auto& c : _colliders)
+        if (c->built.kind == ColliderShape::Kind::Mesh || c->component->GetGameObject().Layer() != c->layer) MarkPending(*c);
+    for (auto& b : _bodies)
+        if (b->component->GetGameObject().Layer() != b->layer) MarkPending(*b);
 }
 
 void PhysicsSystem::ClearPending() {
