@@ -102,6 +102,10 @@ struct BodyRecord {
     bool placeDirty = true;       // body must be (re-)added with its current flags and filter
     bool settingsDirty = true;    // mass, gravity, damping, constraints
     bool inWorld = false;
+    /// Kept out of the world: a kinematic body that detects nothing (a limb following the
+    /// animation) has nothing to simulate, unless a joint makes it hold a dynamic body.
+    bool parked = false;
+    bool holdsDynamic = false;    // found holding a dynamic body by a joint: never parked again
     bool kinematic = false;       // as placed
     bool detect = true;           // as placed
     int layer = 0;                // as placed

@@ -27,6 +27,10 @@ int DepthOf(const GameObject& g) {
 }  // namespace
 
 void PhysicsSystem::UnplaceBody(BodyRecord& b) {
+    if (b.parked) {
+        b.parked = false;
+        b.placeDirty = true;
+    }
     if (!b.inWorld) return;
     _fullSync = true;
     for (auto& j : _joints)
@@ -128,11 +132,18 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
     if (wasKinematic != b.kinematic && !created) b.previous = b.current = FromBullet(body.getWorldTransform());
     body.setCollisionFlags(flags);
     ApplySettings(b);  // before adding: the world sorts bodies by their mass
+    b.placeDirty = false;
+    if (b.kinematic && !b.detect && !b.holdsDynamic) {
+        b.parked = true;
+        return;
+    }
+    // From its pose now, not swept from wherever it was when it left.
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    _fullSync = true;  // its joints come in with it
     const int group = b.detect ? static_cast<int>(Layers::MaskOf(b.layer)) : 0;
     const int mask = b.detect ? static_cast<int>(Layers::CollisionMask(b.layer)) : 0;
     _world->world.addRigidBody(&body, group, mask);
     b.inWorld = true;
-    b.placeDirty = false;
     // The filter of the body's triggers depends on the body's state.
     for (auto& c : _colliders)
         if (c->attached == &b && c->own) UnplaceCollider(*c);
@@ -178,6 +189,7 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
         if (b.moveRotation) target.setRotation(ToBullet(Pose{Vector3(0), *b.moveRotation}).getRotation());
         if (b.kinematic) {
             b.motion.target = target;
+            if (b.parked) body.setWorldTransform(target);  // no step moves it there
             b.driven = true;
         } else {
             body.setWorldTransform(target);
@@ -193,7 +205,7 @@ void PhysicsSystem::SyncBody(BodyRecord& b) {
     const Rigidbody::Settings& s = b.component->GetSettings();
     if (s.isKinematic != b.kinematic || s.detectCollisions != b.detect || b.component->GetGameObject().Layer() != b.layer)
         b.placeDirty = true;
-    if (b.shapeDirty || b.placeDirty || !b.inWorld) PlaceBody(b);
+    if (b.shapeDirty || b.placeDirty || (!b.inWorld && !b.parked)) PlaceBody(b);
     else if (b.settingsDirty) ApplySettings(b);
     FollowTransform(b);
 }
@@ -214,7 +226,7 @@ const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
 
 void PhysicsSystem::WriteBack() {
     for (BodyRecord* b : DepthOrder()) {
-        if (!b->inWorld) continue;
+        if (!b->inWorld && !b->parked) continue;
         Transform& t = b->component->GetTransform();
         const Pose pose = FromBullet(b->body->getWorldTransform());
         // A kinematic body that follows its transform has nothing to tell it; a sleeping body

@@ -116,13 +116,14 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     if (c.own) {
         c.own->setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
         _world->world.updateSingleAabb(c.own.get());
-    } else if (BodyRecord* b = c.attached; b && b->inWorld && &c.component->GetGameObject() != &b->component->GetGameObject()) {
+    } else if (BodyRecord* b = c.attached;
+               b && (b->inWorld || b->parked) && &c.component->GetGameObject() != &b->component->GetGameObject()) {
         const Pose relative = PoseOf(b->component->GetTransform()).Inverse() * ColliderPose(*c.component, c.built);
         if (Near(relative, c.relative)) return;
         c.relative = relative;
         auto it = std::find(b->solids.begin(), b->solids.end(), &c);
         b->compound->updateChildTransform(static_cast<int>(it - b->solids.begin()), ToBullet(relative));
-        _world->world.updateSingleAabb(b->body.get());
+        if (b->inWorld) _world->world.updateSingleAabb(b->body.get());
     }
 }
 

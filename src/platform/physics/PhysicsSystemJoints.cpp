@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
@@ -60,7 +61,14 @@ void PhysicsSystem::SyncJoint(JointRecord& j, bool attach) {
         j.warnedNoBody = true;
         return;
     }
-    if ((connected && !b) || !a->inWorld || (b && !b->inWorld) || a == b) return;
+    if ((connected && !b) || a == b) return;
+    // A parked body that holds a dynamic one comes into the world to hold it.
+    for (auto [parked, other] : {std::pair{a, b}, std::pair{b, a}})
+        if (parked && parked->parked && other && other->inWorld && !other->kinematic) {
+            parked->holdsDynamic = true;
+            PlaceBody(*parked);
+        }
+    if (!a->inWorld || (b && !b->inWorld)) return;
     if (j.dirty) {
         UnplaceJoint(j);
         j.constraint.reset();
