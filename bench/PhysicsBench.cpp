@@ -1,9 +1,11 @@
 // One frame (exactly one physics step) of a race-sized scene through the engine: runners, each a
-// dynamic capsule carrying 10 kinematic limb bodies joined by 9 cone-twist joints and casting its
-// ground ray every frame; 20 chunks of static boxes; 30 kinematic obstacles moved every step.
+// dynamic capsule carrying 10 limb bodies joined by 9 cone-twist joints and casting its ground ray
+// every frame, except the first runner, knocked down: its limbs are a dynamic ragdoll; 20 chunks
+// of static boxes; 30 kinematic obstacles moved every step.
 // The limit is the same work done by a bare Bullet world: the same bodies with the same groups and
 // masks, the same pair filter (layers both ways, then a pair needs a dynamic side), the same
-// joints, the same per-step moves and the same rays, with nothing of ours in between.
+// ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
+// Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
 // BotScaling: the engine frame's cost per runner at 50 runners over that at 5.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -93,18 +95,20 @@ void BuildEngineScene(int runners) {
         driver->obstacles.push_back(g->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true}));
     }
     for (int r = 0; r < runners; ++r) {
+        const bool down = r == 0;
         GameObject* runner = GameObject::Create("Runner");
         runner->GetTransform().SetPosition(RunnerStart(r));
-        runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f});
-        driver->runners.push_back(
-            runner->AddComponent<Rigidbody>(Rigidbody::Settings{.constraints = RigidbodyConstraints::FreezeRotation}));
+        if (!down) runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f});
+        auto* body = runner->AddComponent<Rigidbody>(
+            Rigidbody::Settings{.isKinematic = down, .constraints = RigidbodyConstraints::FreezeRotation});
+        if (!down) driver->runners.push_back(body);
         std::vector<Rigidbody*> limbs;
         for (int l = 0; l < kLimbs; ++l) {
             GameObject* limb = GameObject::Create("Limb", runner->GetTransform());
             limb->SetLayer(Layers::kRagdoll);
             limb->GetTransform().SetLocalPosition(LimbOffset(l));
             limb->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(0.15f)});
-            limbs.push_back(limb->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true, .detectCollisions = false}));
+            limbs.push_back(limb->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = !down, .detectCollisions = down}));
             if (LimbParent(l) >= 0)
                 limb->AddComponent<CharacterJoint>(CharacterJoint::Settings{.joint = {.connectedBody = limbs[static_cast<std::size_t>(LimbParent(l))]}});
         }
@@ -173,8 +177,27 @@ struct BareWorld {
         btCollisionShape* capsule = shapes.back().get();
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.075f, 0.075f, 0.075f)));
         btCollisionShape* limb = shapes.back().get();
-        const btTransform frame = btTransform::getIdentity();
-        for (int r = 0; r < runnerCount; ++r) {
+        // The knocked-down runner: its limbs, dynamic and joined where they stand.
+        const Vector3 down = RunnerStart(0);
+        for (int l = 0; l < kLimbs; ++l) {
+            const Vector3 o = LimbOffset(l) + down;
+            btVector3 inertia(0, 0, 0);
+            limb->calculateLocalInertia(1, inertia);
+            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, limb, inertia));
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(o.x, o.y, o.z)));
+            body->setDamping(0, 0.05f / 1.05f);
+            world.addRigidBody(body.get(), Group(Layers::kRagdoll), Mask(Layers::kRagdoll));
+            limbs.push_back(std::move(body));
+            if (LimbParent(l) < 0) continue;
+            btRigidBody& parent = *limbs[static_cast<std::size_t>(LimbParent(l))];
+            btTransform inParent = btTransform::getIdentity();
+            inParent.setOrigin(limbs.back()->getWorldTransform().getOrigin() - parent.getWorldTransform().getOrigin());
+            auto joint = std::make_unique<btConeTwistConstraint>(*limbs.back(), parent, btTransform::getIdentity(), inParent);
+            joint->setLimit(btRadians(45), btRadians(45), btRadians(20));
+            world.addConstraint(joint.get(), true);
+            joints.push_back(std::move(joint));
+        }
+        for (int r = 1; r < runnerCount; ++r) {
             btVector3 inertia(0, 0, 0);
             capsule->calculateLocalInertia(1, inertia);
             auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, capsule, inertia));
@@ -183,17 +206,6 @@ struct BareWorld {
             body->setAngularFactor(0);
             world.addRigidBody(body.get(), Group(Layers::kDefault), Mask(Layers::kDefault));
             runners.push_back(std::move(body));
-            const std::size_t first = limbs.size();
-            for (int l = 0; l < kLimbs; ++l) {
-                const Vector3 o = LimbOffset(l) + start;
-                limbs.emplace_back(Kinematic(limb, btVector3(o.x, o.y, o.z), 0, 0));
-                if (LimbParent(l) < 0) continue;
-                auto joint = std::make_unique<btConeTwistConstraint>(*limbs.back(), *limbs[first + static_cast<std::size_t>(LimbParent(l))],
-                                                                     frame, frame);
-                joint->setLimit(btRadians(45), btRadians(45), btRadians(20));
-                world.addConstraint(joint.get(), true);
-                joints.push_back(std::move(joint));
-            }
         }
     }
     ~BareWorld() {
@@ -215,11 +227,6 @@ struct BareWorld {
             t.setOrigin(t.getOrigin() + btVector3(0, 0, 0.1f));
             runners[r]->setWorldTransform(t);
             runners[r]->activate(true);
-            for (int l = 0; l < kLimbs; ++l) {
-                const Vector3 o = LimbOffset(l);
-                states[obstacles.size() + r * kLimbs + static_cast<std::size_t>(l)]->m_graphicsWorldTrans.setOrigin(
-                    t.getOrigin() + btVector3(o.x, o.y - 1, o.z));
-            }
         }
         world.stepSimulation(kStep, 0, kStep);
         for (auto& r : runners) {
@@ -232,14 +239,22 @@ struct BareWorld {
     }
 };
 
-double BareFrameSeconds(int runners) {
+/// Over the same frames as the engine ran: the ragdoll falls, then rests.
+double BareFrameSeconds(int runners, std::int64_t frames) {
     BareWorld bare(runners);
     for (int i = 0; i < 10; ++i) bare.Frame();
-    constexpr int kFrames = 500;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) bare.Frame();
+    for (std::int64_t i = 0; i < frames; ++i) {
+        bare.Frame();
+        if ((i + 1) % 1000 == 0)
+            for (auto& r : bare.runners) {
+                btTransform t = r->getWorldTransform();
+                t.getOrigin().setZ(1);
+                r->setWorldTransform(t);
+            }
+    }
     const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-    return d.count() / kFrames;
+    return d.count() / static_cast<double>(frames);
 }
 
 /// Seconds per engine frame of the race scene with `runners` runners, over `frames` frames.
@@ -258,7 +273,6 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
     Runtime::Reset();
     BuildEngineScene(kRunners);
     for (int i = 0; i < 10; ++i) Runtime::Frame(kStep);
-    const double limit = BareFrameSeconds(kRunners);
     auto* driver = GameObject::Find("Driver")->GetComponent<Driver>();
     int frames = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -273,6 +287,7 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     const double perStep = elapsed.count() / static_cast<double>(state.iterations());
+    const double limit = BareFrameSeconds(kRunners, state.iterations());
     state.counters["ratio"] = benchmark::Counter(perStep / limit);
     state.counters["limit_us"] = benchmark::Counter(limit * 1e6);
     Runtime::Reset();
