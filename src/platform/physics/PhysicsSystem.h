@@ -10,6 +10,9 @@
 //         targets of kinematic ones; MovePosition/MoveRotation are applied.
 //   Bullet step of one fixed length; bodies write their pose back to their transforms, parents first.
 //   Contacts are read from the manifolds; events are delivered in the callbacks phase.
+// Less for Bullet to do: a kinematic body that detects nothing (a limb following the animation)
+// stays out of the world until it detects, turns dynamic or holds a dynamic body by a joint; a
+// body made of one centred convex collider on its own object uses that shape without a compound.
 // Filtering: PairFilter.h. One file per concern: PhysicsSystem.cpp (world, registration, step),
 // PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
 // PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.

@@ -13,6 +13,7 @@
 #include "platform/physics/Layers.h"
 
 namespace Engine::PhysicsDetail {
+
 void PhysicsSystem::Sync() {
     if (_syncing) return;
     _syncing = true;
