@@ -36,6 +36,7 @@ Transform::Transform(const Transform& other)
 
 void Transform::MarkChanged() {
     _changed = true;
+    _cached = 0;
     if (_followed && !_queued) {
         _queued = true;
         MovedQueue().push_back(this);
@@ -63,6 +64,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     ++hierarchyVersion;
     _parent = parent;
+    _cached = 0;
     if (parent) {
         parent->_children.push_back(this);
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
@@ -134,17 +136,35 @@ Matrix4 Transform::LocalMatrix() const {
 Matrix4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::Position() const {
+    if (!(_cached & kPositionCached)) {
+        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+        _cached |= kPositionCached;
+    }
+    return _worldPosition;
+}
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+    if (!(_cached & kRotationCached)) {
+        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+        _cached |= kRotationCached;
+    }
+    return _worldRotation;
+}
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vector3 Transform::LossyScale() const {
+    if (!(_cached & kScaleCached)) {
+        _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
+        _cached |= kScaleCached;
+    }
+    return _lossyScale;
+}
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetRotation(q);

@@ -91,6 +91,13 @@ private:
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1};
     bool _changed = true;
+    // The world pose, worked out when first asked for and kept until this transform or an
+    // ancestor changes (the same arithmetic as working it out each time, so the same values).
+    enum : std::uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4 };
+    mutable std::uint8_t _cached = 0;
+    mutable Vector3 _worldPosition{0};
+    mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Vector3 _lossyScale{1};
     bool _followed = false;
     bool _queued = false;
 };
