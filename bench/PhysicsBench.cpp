@@ -7,11 +7,13 @@
 // ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
 // Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
 // BotScaling: the engine frame's cost per runner at 50 runners over that at 5.
+// Both sides are timed in this thread's CPU time, so that other work on a shared machine does not
+// land on one side of a ratio only.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,12 @@
 
 namespace {
 using namespace Engine;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr int kRunners = 6;
 constexpr int kLimbs = 10;
@@ -243,7 +251,7 @@ struct BareWorld {
 double BareFrameSeconds(int runners, std::int64_t frames) {
     BareWorld bare(runners);
     for (int i = 0; i < 10; ++i) bare.Frame();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (std::int64_t i = 0; i < frames; ++i) {
         bare.Frame();
         if ((i + 1) % 1000 == 0)
@@ -253,8 +261,7 @@ double BareFrameSeconds(int runners, std::int64_t frames) {
                 r->setWorldTransform(t);
             }
     }
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-    return d.count() / static_cast<double>(frames);
+    return (ThreadSeconds() - start) / static_cast<double>(frames);
 }
 
 /// Seconds per engine frame of the race scene with `runners` runners, over `frames` frames.
@@ -262,11 +269,11 @@ double EngineFrameSeconds(int runners, int frames) {
     Runtime::Reset();
     BuildEngineScene(runners);
     for (int i = 0; i < 10; ++i) Runtime::Frame(kStep);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (int i = 0; i < frames; ++i) Runtime::Frame(kStep);
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+    const double seconds = ThreadSeconds() - start;
     Runtime::Reset();
-    return d.count() / frames;
+    return seconds / frames;
 }
 
 void BM_PhysicsStepRaceScene(benchmark::State& state) {
@@ -275,7 +282,7 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) Runtime::Frame(kStep);
     auto* driver = GameObject::Find("Driver")->GetComponent<Driver>();
     int frames = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         Runtime::Frame(kStep);  // exactly one physics step
         // Runners would leave the 150-unit track after ~1500 steps; bring them back to the start.
@@ -285,8 +292,7 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
                 r->GetTransform().SetPosition({p.x, p.y, 1});
             }
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double perStep = elapsed.count() / static_cast<double>(state.iterations());
+    const double perStep = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
     const double limit = BareFrameSeconds(kRunners, state.iterations());
     state.counters["ratio"] = benchmark::Counter(perStep / limit);
     state.counters["limit_us"] = benchmark::Counter(limit * 1e6);
