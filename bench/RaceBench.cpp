@@ -2,7 +2,8 @@
 // held (the demo's input), 60 seconds of simulated time in frames of 1/60 s.
 //   RaceHeadless ratio = 300 / (simulated seconds per wall second): at or below 1.00 the game
 //     simulates at least 300 times faster than real time.
-//   RaceFloor ratio = the race's wall time / the floor for its work. The floor is the bare
+//   RaceFloor ratio = the race's time / the floor for its work, both in this thread's CPU time
+//     (so that other work on a shared machine counts on neither side). The floor is the bare
 //     libraries doing the same work: Bullet's own step of the race's world (timed inside the race,
 //     around the library call alone, so it is the very same bodies, joints and pairs for the same
 //     steps), plus a bare DetourCrowd on the race's own navigation mesh with the same agents (their
@@ -11,6 +12,7 @@
 #include <DetourCrowd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -36,6 +38,12 @@ constexpr float kFrame = 1.f / 60;
 constexpr int kFrames = static_cast<int>(kSimulated * 60);
 constexpr int kSnapshotFrame = 600;  // the race under way, the bots running
 constexpr char kDemoInput[] = R"({"events": [{"frame": 60, "pointer": "down", "x": 270, "y": 300}]})";
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void CollectSurfaces(Transform& t, std::vector<NavigationSurface*>& out) {
     if (auto* s = t.GetGameObject().GetComponent<NavigationSurface>(); s && s->HasData()) out.push_back(s);
@@ -68,7 +76,7 @@ std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> CopyCrowds() {
 }
 
 struct RaceRun {
-    double wall = 0, bullet = 0, crowd = 0;
+    double wall = 0, cpu = 0, bullet = 0, crowd = 0;
 };
 
 RaceRun RunRace() {
@@ -90,30 +98,39 @@ RaceRun RunRace() {
     std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> crowds;
     RaceRun run;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     for (int frame = 0; frame < kFrames; ++frame) {
         Runtime::Frame(kFrame);
         if (frame == kSnapshotFrame) {
             const auto pause = std::chrono::steady_clock::now();
+            const double cpuPause = ThreadSeconds();
             crowds = CopyCrowds();
             run.wall -= std::chrono::duration<double>(std::chrono::steady_clock::now() - pause).count();
+            run.cpu -= ThreadSeconds() - cpuPause;
         }
     }
     run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu += ThreadSeconds() - cpuStart;
     run.bullet = physics.SimulationSeconds() - bulletBefore;
-    const auto crowdStart = std::chrono::steady_clock::now();
+    const double crowdStart = ThreadSeconds();
     for (int frame = 0; frame < kFrames; ++frame)
         for (auto& c : crowds) c->update(kFrame, nullptr);
-    run.crowd = std::chrono::duration<double>(std::chrono::steady_clock::now() - crowdStart).count();
+    run.crowd = ThreadSeconds() - crowdStart;
     Runtime::Reset();
     return run;
 }
 
 void BM_RaceHeadless(benchmark::State& state) {
-    double wall = 0;
-    for (auto _ : state) wall += RunRace().wall;
-    const double factor = kSimulated * static_cast<double>(state.iterations()) / wall;
-    state.counters["ratio"] = benchmark::Counter(300 / factor);
-    state.counters["realtime_factor"] = benchmark::Counter(factor);
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        const RaceRun run = RunRace();
+        wall += run.wall;
+        cpu += run.cpu;
+    }
+    const double simulated = kSimulated * static_cast<double>(state.iterations());
+    state.counters["ratio"] = benchmark::Counter(300 / (simulated / wall));
+    state.counters["realtime_factor"] = benchmark::Counter(simulated / wall);
+    state.counters["cpu_realtime_factor"] = benchmark::Counter(simulated / cpu);
 }
 BENCHMARK(BM_RaceHeadless)->Name("RaceHeadless")->Unit(benchmark::kMillisecond);
 
@@ -121,12 +138,12 @@ void BM_RaceFloor(benchmark::State& state) {
     RaceRun total;
     for (auto _ : state) {
         const RaceRun run = RunRace();
-        total.wall += run.wall;
+        total.cpu += run.cpu;
         total.bullet += run.bullet;
         total.crowd += run.crowd;
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["ratio"] = benchmark::Counter(total.wall / (total.bullet + total.crowd));
+    state.counters["ratio"] = benchmark::Counter(total.cpu / (total.bullet + total.crowd));
     state.counters["bullet_ms"] = benchmark::Counter(total.bullet / runs * 1e3);
     state.counters["crowd_ms"] = benchmark::Counter(total.crowd / runs * 1e3);
 }

@@ -3,7 +3,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <utility>
 
 #include "platform/core/EngineLog.h"
@@ -18,6 +18,12 @@
 
 namespace Engine::PhysicsDetail {
 namespace {
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 BodyRecord* BodyOf(const Owner& o) { return o.body ? o.body : o.collider ? o.collider->attached : nullptr; }
 }  // namespace
 
@@ -206,9 +212,9 @@ void PhysicsSystem::Step() {
     for (auto& b : _bodies)
         if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     _world->world.stepSimulation(dt, 0, dt);
-    _simulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    _simulationSeconds += ThreadSeconds() - start;
     _lastStepTime = Time::Now();
     WriteBack();
     _tracker.Collect(_world->dispatcher);

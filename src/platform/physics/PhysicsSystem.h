@@ -55,7 +55,8 @@ public:
     void BodyMoved(BodyRecord& body);
     /// Bodies and colliders the last sync visited (what sync work costs).
     std::size_t LastSyncVisits() const { return _lastSyncVisits; }
-    /// Wall time spent inside Bullet's own step since start-up: the floor of the step's work.
+    /// CPU time of the stepping thread spent inside Bullet's own step since start-up: the floor
+    /// of the step's work.
     double SimulationSeconds() const { return _simulationSeconds; }
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
