@@ -44,17 +44,13 @@ constexpr const char* kInMemory = "preferences are kept in memory for this run";
 constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
 constexpr int kBusyTimeoutMs = 1000;
 
-// Another copy of the game may create the schema at the same moment: the write lock orders the two,
-// and the second finds the table already there.
 constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE IF NOT EXISTS prefs ("
+    "CREATE TABLE prefs ("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     "  value NOT NULL"
     ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
@@ -139,20 +135,41 @@ int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 
 enum class Schema { Fresh, Ours, Other };
 
+// One statement, so one consistent view even while another copy is creating the schema.
+constexpr const char* kReadSchema =
+    "SELECT (SELECT user_version FROM pragma_user_version),"
+    "       (SELECT count(*) FROM sqlite_schema),"
+    "       (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid))";
+
 int ReadSchema(sqlite3* db, Schema& schema) {
-    std::vector<std::string> version, objects, columns;
-    if (int rc = Rows(db, "PRAGMA user_version", version); rc != SQLITE_OK) return rc;
-    if (int rc = Rows(db, "SELECT name FROM sqlite_schema", objects); rc != SQLITE_OK) return rc;
-    if (int rc = Rows(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns); rc != SQLITE_OK)
-        return rc;
-    const std::string userVersion = version.empty() ? std::string() : version.front();
-    if (userVersion == "0" && objects.empty())
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kReadSchema, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    if ((rc = sqlite3_step(raw)) != SQLITE_ROW) return rc;
+    const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+    const std::int64_t userVersion = sqlite3_column_int64(raw, 0);
+    if (userVersion == 0 && sqlite3_column_int64(raw, 1) == 0)
         schema = Schema::Fresh;
-    else if (userVersion == "1" && columns == std::vector<std::string>{"key", "type", "value"})
+    else if (userVersion == 1 && columns && std::string_view(columns) == "key,type,value")
         schema = Schema::Ours;
     else
         schema = Schema::Other;
     return SQLITE_OK;
+}
+
+// Switching a fresh file to WAL needs it to itself, and SQLite does not wait for another copy
+// that is doing the same; so this waits, up to the busy timeout.
+int UseWal(sqlite3* db) {
+    constexpr int kPauseMs = 5;
+    for (int waited = 0;; waited += kPauseMs) {
+        std::vector<std::string> mode;
+        const int rc = Rows(db, "PRAGMA journal_mode = WAL", mode);
+        if (rc == SQLITE_OK && mode == std::vector<std::string>{"wal"}) return SQLITE_OK;
+        const bool busy = (rc & 0xFF) == SQLITE_BUSY || (rc == SQLITE_OK && !mode.empty() && mode.front() != "wal");
+        if (!busy || waited >= kBusyTimeoutMs) return rc == SQLITE_OK ? SQLITE_BUSY : rc;
+        sqlite3_sleep(kPauseMs);
+    }
 }
 
 Opened Verify(Database db) {
@@ -174,19 +191,23 @@ Opened Verify(Database db) {
     // still be copied into memory.
     const auto unwritable = [&](std::string reason) { return Opened{Verdict::Unavailable, std::move(db), std::move(reason)}; };
     if (sqlite3_db_readonly(raw, "main") == 1) return unwritable("the file is read-only");
-    if (int rc = sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        return unwritable(Message(raw, rc));
+    if (int rc = UseWal(raw); rc != SQLITE_OK) return unwritable(Message(raw, rc));
     if (int rc = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return unwritable(Message(raw, rc));
     if (schema == Schema::Fresh) {
-        if (int rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        // Another copy may be creating the schema at this moment: look again under the write lock.
+        const auto create = [&] {
+            if (int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
+            if (int rc = ReadSchema(raw, schema); rc != SQLITE_OK || schema != Schema::Fresh) return rc;
+            return sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
+        };
+        const int rc = create();
+        if (rc != SQLITE_OK || sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::string reason = Message(raw, rc);
             sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
             return unwritable(std::move(reason));
         }
-        // What another copy created in the meantime must be ours as well.
-        if (int rc = ReadSchema(raw, schema); rc != SQLITE_OK) return failed(rc);
-        if (schema != Schema::Ours) return {Verdict::Foreign, nullptr, "not a preference store of this game"};
+        if (schema == Schema::Other) return {Verdict::Foreign, nullptr, "not a preference store of this game"};
     }
     return {Verdict::Usable, std::move(db), {}};
 }
