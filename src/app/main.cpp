@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences")
         ->check(NotEmpty("the data directory"));
     app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
-    app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events to play");
+    app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events to play (a file of at most 16 MiB)");
     app.add_flag("--trace-input", o.traceInput, "Print one line per pointer event raised by the input service");
     app.add_flag("--console", o.console, "Show the on-screen log console from the start");
     auto* headless = app.get_option("--headless");
