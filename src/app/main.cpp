@@ -70,7 +70,8 @@ CLI::Validator Positive(const std::string& kind) {
     return CLI::Validator(
         [kind](std::string& text) -> std::string {
             const auto value = Number(text);
-            if (!value || !(*value > 0)) return "'" + text + "' is not " + kind + " greater than 0";
+            if (!value || !std::isfinite(*value) || !(*value > 0))
+                return "'" + text + "' is not " + kind + " greater than 0";
             return {};
         },
         "> 0");

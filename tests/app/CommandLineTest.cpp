@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLineBadRuns, CommandLineBadRun, ::testing::Value
            [](const fs::path&) { return std::string("tarvex: error: --dt: '-inf' is not a number from 0.0001 to 1"); }},
     BadRun{"DtOutOfRange", [](const fs::path&) { return std::vector<std::string>{"--dt", "2"}; },
            [](const fs::path&) { return std::string("tarvex: error: --dt: '2' is not a number from 0.0001 to 1"); }},
+    BadRun{"SecondsInfinity", [](const fs::path&) { return std::vector<std::string>{"--seconds", "inf"}; },
+           [](const fs::path&) { return std::string("tarvex: error: --seconds: 'inf' is not a number greater than 0"); }},
     BadRun{"EmptyDataDir", [](const fs::path&) { return std::vector<std::string>{"--data-dir", ""}; },
            [](const fs::path&) { return std::string("tarvex: error: --data-dir: the data directory must not be empty"); }},
     BadRun{"InputIsADirectory", [](const fs::path& dir) { return std::vector<std::string>{"--input", dir.string()}; },
