@@ -99,6 +99,12 @@ void BuildGameplayHud(Engine::Transform& page, Built& built) {
     Image("Face", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {46, 46}}, kGold);
     Image("Shine", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 8}, {10, 18}}, {1, 1, 0.85f, 1});
     hud.coinCounterText = Text("Count", coins->GetTransform(), {{0.25f, 0}, {1, 1}}, "0", 56, kGold);
+    // Drawn under the rest of the HUD: the lava's glow along the bottom edge and its distance.
+    built.race.lavaGlow = Image("LavaGlow", page, {{0, 0}, {1, 0.14f}}, {1, 0.3f, 0.05f, 0});
+    built.race.lavaGlow->raycastTarget = false;
+    built.race.lavaGlow->GetTransform().SetSiblingIndex(0);
+    Engine::Transform& markerPanel = Panel("LavaMarkerPanel", page, {{0.3f, 0.02f}, {0.7f, 0.06f}});
+    built.race.lavaMarker = Text("LavaMarker", markerPanel, kFill, "", 44, {1, 0.85f, 0.6f, 1});
     built.race.pauseButton =
         Button("PauseButton", page, {{0, 1}, {0, 1}, {80, -60}, {110, 90}}, "II", {0.15f, 0.15f, 0.2f, 0.8f});
 }

@@ -11,6 +11,7 @@
 #include "content/runner/RunnerTemplate.h"
 #include "content/scenes/BackdropFog.h"
 #include "game/race/GameManager.h"
+#include "game/race/LavaWarning.h"
 #include "game/race/LavaWave.h"
 #include "game/race/LevelsGenerator.h"
 #include "game/race/RaceHaptics.h"
@@ -161,6 +162,8 @@ void Build(const Ui& ui) {
                                                                           .lavaWave = lava,
                                                                           .levelsGenerator = generator,
                                                                           .botsCount = kBotsCount});
+    GameObject::Create("LavaWarning")
+        ->AddComponent<LavaWarning>(LavaWarning::Settings{.lava = lava, .glow = ui.lavaGlow, .marker = ui.lavaMarker});
     manager->GetGameObject().AddComponent<RaceSounds>();
     manager->GetGameObject().AddComponent<RaceHaptics>();
     const Engine::Ref<GameManager> ref = manager;

@@ -5,6 +5,7 @@
 // pause, resume and restart, and the race's sounds and haptics.
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 
 namespace Tarvex::Content::RaceScene {
 
@@ -16,6 +17,8 @@ struct Ui {
     Engine::UIButton* pauseButton;
     Engine::UIButton* resumeButton;
     Engine::UIButton* restartButton;
+    Engine::UIImage* lavaGlow;
+    Engine::UIText* lavaMarker;
 };
 
 /// The scene's own materials (the marker, the lava), registered with the other content.
