@@ -61,7 +61,7 @@ Engine::UIText* LevelBadge(const char* name, Engine::Transform& parent, Engine::
 /// The hint's finger: a rounded tip and a palm block under it, in white with a dark rim.
 Engine::UIImage* Finger(Engine::Transform& page) {
     const Engine::Color rim{0.1f, 0.1f, 0.15f, 0.9f}, skin{1, 1, 1, 1};
-    Engine::UIImage* finger = Image("Finger", page, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {70, 200}}, {0, 0, 0, 0});
+    Engine::UIImage* finger = Image("Finger", page, {{0.5f, 0.125f}, {0.5f, 0.125f}, {0, 0}, {70, 200}}, {0, 0, 0, 0});
     finger->raycastTarget = false;
     Engine::Transform& f = finger->GetTransform();
     const auto part = [&](const char* name, Layout layout, Engine::Color color) {
@@ -79,9 +79,11 @@ void BuildStartHud(Engine::Transform& page, Tarvex::UIManager::Settings& hud) {
     Engine::Transform& levelPanel = Panel("LevelPanel", page, {{0.25f, 0.81f}, {0.75f, 0.95f}});
     hud.currentLevelText = Text("LevelLabel", levelPanel, {{0, 0.7f}, {1, 1}}, "LEVEL", 56, kGold);
     hud.currentLevelMask = Text("LevelNumber", levelPanel, {{0, 0}, {1, 0.72f}}, "1", 120, kGold);
-    Panel("HintPanel", page, {{0.05f, 0.14f}, {0.95f, 0.4f}});
+    // Low on the screen, under the runners' feet, so the hint never hides the player's runner.
+    Panel("HintPanel", page, {{0.05f, 0.015f}, {0.95f, 0.2f}});
     hud.fingerImage = Finger(page);
-    Text("Hint", page, {{0, 0.18f}, {1, 0.23f}}, "Hold and drag to steer", 48, kWhite);
+    Text("Hint", page, {{0, 0.025f}, {1, 0.065f}}, "Hold and drag to steer", 48, kWhite);
+    Panel("CaptionPanel", page, {{0.1f, 0.715f}, {0.9f, 0.785f}}).SetSiblingIndex(0);
 }
 
 void BuildGameplayHud(Engine::Transform& page, Built& built) {
@@ -135,7 +137,7 @@ void BuildSettings(Engine::Transform& canvas, Built& built, Engine::Transform& s
             if (Lumeno::UIController* ui = Lumeno::UIController::Instance()) ui->SetPage(SettingsPage);
         };
     };
-    Button("SettingsButton", startPage, {{1, 1}, {1, 1}, {-90, -70}, {140, 100}}, "Set", kButtonBlue)->Clicked().Add(open(StartPage));
+    Button("SettingsButton", startPage, {{1, 1}, {1, 1}, {-190, -70}, {340, 100}}, "SETTINGS", kButtonBlue)->Clicked().Add(open(StartPage));
     Button("SettingsButton", pausePage, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {520, 130}}, "SETTINGS", kButtonBlue)
         ->Clicked()
         .Add(open(PausePage));

@@ -159,7 +159,9 @@ void GameManager::UpdateProgress() {
 
 void GameManager::OnMouseReleasedHandler(const Lumeno::IMouseData&) {
     if (_currentGameState != GameState::InMenu) return;
-    if (OnButton(Engine::Input::PointerPosition())) return;
+    // Only the start page starts a race: a touch on the settings page, or on a button, does not.
+    const Lumeno::UIController* ui = Lumeno::UIController::Instance();
+    if ((ui && ui->GetCurrentPageType() != StartPage) || OnButton(Engine::Input::PointerPosition())) return;
     ShowPage(GameplayPage);
     if (UIManager* hud = UIManager::Instance()) {
         const ::DataContainer* saved = SavedValues();

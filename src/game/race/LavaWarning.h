@@ -14,7 +14,7 @@ class LavaWarning final : public Engine::Component {
     ENGINE_COMPONENT(LavaWarning)
 public:
     /// The glow is faint at this distance, units, and full at none.
-    static constexpr float kFarDistance = 24.f;
+    static constexpr float kFarDistance = 32.f;
     static constexpr float kFullAlpha = 0.85f;
 
     struct Settings {
