@@ -4,6 +4,7 @@
 
 #include "framework/audio/AudioController.h"
 #include "game/race/GameManager.h"
+#include "game/race/LavaWave.h"
 #include "game/race/RaceWorld.h"
 #include "platform/audio/BuiltInClips.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +25,8 @@ protected:
         audio = GameObject::Create("AudioController")->AddComponent<Lumeno::AudioController>();
         MakeGenerator(BaseSettings());
         GameObject* player = MakePlayer({0, 0, -20});
+        lava = GameObject::Create("Lava")->AddComponent<LavaWave>(LavaWave::Settings{.speed = 4, .offsetToPlayer = 6});
+        manager->settings.lavaWave = lava;
         Step(3, kDt);
         audio->PlayMusic(Clips::kMusic, 0);
         Engine::Input::Enqueue(Engine::InputEvent::Down({100, 100}));
@@ -33,6 +36,7 @@ protected:
         return player;
     }
     Lumeno::IAudioController* audio = nullptr;
+    LavaWave* lava = nullptr;
 };
 
 TEST_F(PauseTest, EveryWayInPausesTheRaceAndResumeCarriesOnFromTheSamePlace) {
@@ -57,8 +61,10 @@ TEST_F(PauseTest, EveryWayInPausesTheRaceAndResumeCarriesOnFromTheSamePlace) {
         EXPECT_TRUE(audio->IsSoundPaused(Clips::kMusic));
         EXPECT_TRUE(audio->IsMusicPaused());
         const Engine::Vector3 at = player->GetTransform().Position();
+        const Engine::Vector3 lavaAt = lava->GetTransform().Position();
         StepSeconds(1.f, kDt);
         EXPECT_EQ(player->GetTransform().Position(), at) << "the runner stands still while paused";
+        EXPECT_EQ(lava->GetTransform().Position(), lavaAt) << "so does the lava";
         EXPECT_EQ(manager->CurrentGameState(), GameState::Paused) << "showing the game again keeps it paused";
 
         manager->Resume();
