@@ -1,169 +1,264 @@
-// Rendering cost of a race-sized frame at the default 540 x 960 window: about 2000 track objects
-// on shared materials, 6 shadow-casting runners, two particle effects and the HUD canvas, drawn
-// and presented. The limit is the same window clearing and presenting an empty frame, so "ratio"
-// says how many empty frames one race frame costs. Without a display the benchmark re-runs itself
-// under xvfb-run.
+// Rendering cost of the game's level-1 race frame in the default 540 x 960 window: the game is
+// started as the player starts it, the race begun with a touch, and the world frozen four seconds
+// in. The limit is a bare GL loop issuing the same draws that frame makes - the same mesh buffers,
+// shader sources, state changes, instance data uploaded each frame and shadow pass - from a copy
+// taken once, with nothing of the engine in between (no walk over the objects, no culling, sorting
+// or batching), so "ratio" is what the engine's own work adds to the draws it needs. Both sides
+// clear and present through the same window. The HUD canvases and particles are switched off for
+// the measurement: they have renderers of their own and are not part of the scene draws the floor
+// repeats. Without a display the benchmark re-runs itself under xvfb-run.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/ContentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Screen.h"
 #include "platform/host/WindowHost.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneShader.h"
+#include "platform/render/ShadowMap.h"
 #include "platform/ui/UICanvas.h"
-#include "platform/ui/UIImage.h"
-#include "platform/ui/UIRect.h"
-#include "platform/ui/UIText.h"
 
 namespace {
 using namespace Engine;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kTrackObjects = 2000;
-constexpr int kRunners = 6;
+constexpr int kTouchFrame = 60;
+constexpr int kRaceFrame = 240;
 
-struct Race {
-    std::vector<std::unique_ptr<Material>> materials;
-    std::vector<std::shared_ptr<Mesh>> meshes;
+GLuint Compile(const std::string& vertex, const std::string& fragment) {
+    const GLuint program = glCreateProgram();
+    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, &vertex}, std::pair{GL_FRAGMENT_SHADER, &fragment}}) {
+        const GLuint shader = glCreateShader(kind);
+        const char* text = source->c_str();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    return program;
+}
+
+/// The frame's scene draws, issued straight to GL.
+class BareFrame {
+public:
+    explicit BareFrame(DrawList list) : _list(std::move(list)) {
+        _shadow = Compile(SceneShader::kShadowVertex, SceneShader::kShadowFragment);
+        for (int v = 0; v < 4; ++v)
+            _programs[v] = Compile(SceneShader::Variant(SceneShader::kVertex, v & 1, v & 2),
+                                   SceneShader::Variant(SceneShader::kFragment, v & 1, v & 2));
+        glGenBuffers(1, &_instances);
+        glGenTextures(1, &_depth);
+        glBindTexture(GL_TEXTURE_2D, _depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~BareFrame() {
+        glDeleteFramebuffers(1, &_fbo);
+        glDeleteTextures(1, &_depth);
+        glDeleteBuffers(1, &_instances);
+        glDeleteProgram(_shadow);
+        for (GLuint p : _programs) glDeleteProgram(p);
+    }
+
+    void Draw(Color background) {
+        const DrawList& l = _list;
+        glViewport(0, 0, Screen::Width(), Screen::Height());
+        glClearColor(background.r, background.g, background.b, 1.f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindBuffer(GL_ARRAY_BUFFER, _instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.instances.size() * sizeof(Matrix4)), l.instances.data(),
+                     GL_STREAM_DRAW);
+        if (l.shadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+            glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
+            glEnable(GL_DEPTH_TEST);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_CULL_FACE);
+            glFrontFace(glm::determinant(l.lightViewProjection) < 0 ? GL_CCW : GL_CW);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(2.f, 4.f);
+            glUseProgram(_shadow);
+            glUniformMatrix4fv(glGetUniformLocation(_shadow, "uLightViewProj"), 1, GL_FALSE, &l.lightViewProjection[0][0]);
+            for (const DrawBatch& b : l.casters) Issue(b);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, Screen::Width(), Screen::Height());
+        }
+        for (GLuint p : _programs) SetFrameUniforms(p);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, l.shadows ? _depth : 0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(l.frontFaceCcw ? GL_CCW : GL_CW);
+        glDisable(GL_BLEND);
+        DrawPass(l.opaque);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawPass(l.transparent);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(0);
+    }
+
+private:
+    void Issue(const DrawBatch& b) {
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instances);
+        for (GLuint c = 0; c < 4; ++c) {
+            const GLuint location = SceneShader::kModelAttribute + c;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  reinterpret_cast<void*>(static_cast<std::size_t>(b.firstInstance) * sizeof(Matrix4) +
+                                                          c * sizeof(Vector4)));
+            glVertexAttribDivisor(location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
+    }
+
+    void DrawPass(const std::vector<DrawBatch>& batches) {
+        for (const DrawBatch& b : batches) {
+            const GLuint p = _programs[(b.texture ? 1 : 0) + (b.shadowed ? 2 : 0)];
+            glUseProgram(p);
+            glUniform4f(glGetUniformLocation(p, "uColor"), b.color.r, b.color.g, b.color.b, b.color.a);
+            if (b.texture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, b.texture);
+            }
+            if (b.scissor.Area() > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(b.scissor.x, b.scissor.y, b.scissor.width, b.scissor.height);
+            }
+            glDepthFunc(b.outsideShadowedPart ? GL_LESS : GL_LEQUAL);
+            Issue(b);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDepthFunc(GL_LEQUAL);
+    }
+
+    void SetFrameUniforms(GLuint p) {
+        const DrawList& l = _list;
+        glUseProgram(p);
+        glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, &l.viewProjection[0][0]);
+        glUniform3fv(glGetUniformLocation(p, "uLightDir"), 1, &l.lightDirection[0]);
+        glUniform3fv(glGetUniformLocation(p, "uLightColor"), 1, &l.lightColor[0]);
+        glUniform3fv(glGetUniformLocation(p, "uAmbient"), 1, &l.ambient[0]);
+        glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, &l.cameraPosition[0]);
+        glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, &l.fogColor[0]);
+        glUniform2fv(glGetUniformLocation(p, "uFogRange"), 1, &l.fogRange[0]);
+        glUniform1i(glGetUniformLocation(p, "uFog"), l.fog ? 1 : 0);
+        glUniform1f(glGetUniformLocation(p, "uShadowStrength"), l.shadowStrength);
+        glUniformMatrix4fv(glGetUniformLocation(p, "uWorldToShadow"), 1, GL_FALSE, &l.worldToShadow[0][0]);
+        glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+        glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+    }
+
+    DrawList _list;
+    GLuint _shadow = 0, _instances = 0, _depth = 0, _fbo = 0;
+    std::array<GLuint, 4> _programs{};
 };
 
-GameObject* Shape(const char* name, const std::shared_ptr<Mesh>& mesh, Vector3 position, Vector3 scale, Material* m,
-                  Transform* parent = nullptr) {
-    auto* g = parent ? GameObject::Create(name, *parent) : GameObject::Create(name);
-    g->GetTransform().SetLocalPosition(position);
-    g->GetTransform().SetLocalScale(scale);
-    g->AddComponent<MeshFilter>(mesh);
-    g->AddComponent<MeshRenderer>(m);
-    return g;
+/// Switches off the HUD and the particle effects under `g`.
+void HideOverlays(GameObject& g) {
+    if (auto* canvas = g.GetComponent<UICanvas>()) canvas->SetEnabled(false);
+    if (auto* particles = g.GetComponent<ParticleSystem>()) particles->SetEnabled(false);
+    for (Transform* child : g.GetTransform().Children()) HideOverlays(child->GetGameObject());
 }
 
-void UiElement(Transform& canvas, Vector2 anchor, Vector2 size, Color color, const char* text = nullptr) {
-    auto* g = GameObject::Create("Element", canvas);
-    auto* rect = g->AddComponent<UIRect>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
-    if (text) {
-        auto* t = g->AddComponent<UIText>();
-        t->text = text;
-        t->fontSize = 72;
-        t->color = color;
-        t->horizontalAlignment = UIText::HorizontalAlignment::Center;
-    } else {
-        g->AddComponent<UIImage>()->color = color;
+/// Starts the game, touches to begin the race and runs it to the measured frame.
+void RunToRaceFrame() {
+    Tarvex::Content::RegisterAll();
+    SceneLoader::Load("InitScene");
+    for (int frame = 1; frame <= kRaceFrame; ++frame) {
+        WindowHost::BeginFrame();
+        if (frame == kTouchFrame) Input::Enqueue(InputEvent::Down({540, 600}));
+        Runtime::Frame(1.f / 60.f);
+        WindowHost::EndFrame();
     }
+    for (Scene* s : {&SceneLoader::Active(), &SceneLoader::Persistent()})
+        for (Transform* root : s->RootTransforms()) HideOverlays(root->GetGameObject());
+    Application::SetTargetFrameRate(-1);
 }
 
-void BuildRace(Race& race) {
-    for (Color c : {Color{0.9f, 0.2f, 0.2f, 1}, Color{0.2f, 0.6f, 0.9f, 1}, Color{0.9f, 0.8f, 0.3f, 1},
-                    Color{0.4f, 0.8f, 0.4f, 1}, Color{0.8f, 0.5f, 0.9f, 1}})
-        race.materials.push_back(std::make_unique<Material>("Mat", c));
-    race.materials.push_back(std::make_unique<Material>("Glass", Color{0.6f, 0.9f, 1, 0.5f}));
-    race.materials.back()->SetTransparent(true);
-    race.meshes = {std::make_shared<Mesh>(Mesh::Box()),          std::make_shared<Mesh>(Mesh::Sphere()),
-                   std::make_shared<Mesh>(Mesh::Cylinder()),     std::make_shared<Mesh>(Mesh::Pyramid()),
-                   std::make_shared<Mesh>(Mesh::Capsule())};
-
-    auto* camera = GameObject::Create("Camera");
-    camera->GetTransform().SetPosition({0, 7, -9});
-    camera->GetTransform().SetEulerAngles({25, 0, 0});
-    camera->AddComponent<Camera>();
-    GameObject::Create("Light")->AddComponent<Light>()->GetTransform().SetEulerAngles({50, 30, 0});
-    Shape("Ground", std::make_shared<Mesh>(Mesh::Plane({12, 160})), {0, 0, 75}, Vector3(1), race.materials[3].get());
-
-    Rng rng;
-    rng.Seed(7);
-    for (int i = 0; i < kTrackObjects; ++i) {
-        const Vector3 p{rng.Range(-5.f, 5.f), rng.Range(0.f, 2.f), rng.Range(0.f, 150.f)};
-        const auto& mesh = race.meshes[static_cast<std::size_t>(i) % 4];
-        Material* m = race.materials[static_cast<std::size_t>(i) % (i % 20 == 0 ? 6 : 5)].get();
-        Shape("Piece", mesh, p, Vector3(rng.Range(0.3f, 1.2f)), m);
-    }
-    for (int r = 0; r < kRunners; ++r) {
-        auto* runner = GameObject::Create("Runner");
-        runner->GetTransform().SetPosition({-3.75f + 1.5f * static_cast<float>(r), 0, 2.f + static_cast<float>(r)});
-        Material* m = race.materials[static_cast<std::size_t>(r) % 5].get();
-        for (auto [mesh, pos, scale] : {std::tuple{4, Vector3{0, 1, 0}, Vector3{0.6f, 0.6f, 0.6f}},
-                                        std::tuple{1, Vector3{0, 1.9f, 0}, Vector3{0.5f}},
-                                        std::tuple{4, Vector3{-0.45f, 1.1f, 0}, Vector3{0.2f, 0.4f, 0.2f}},
-                                        std::tuple{4, Vector3{0.45f, 1.1f, 0}, Vector3{0.2f, 0.4f, 0.2f}}})
-            Shape("Part", race.meshes[static_cast<std::size_t>(mesh)], pos, scale, m, &runner->GetTransform())
-                ->GetComponent<MeshRenderer>()
-                ->castShadows = true;
-    }
-    for (float x : {-3.f, 3.f}) {
-        auto* effect = GameObject::Create("Effect");
-        effect->GetTransform().SetPosition({x, 0.5f, 6});
-        effect->AddComponent<ParticleSystem>()->settings.rateOverTime = 60;
-    }
-
-    auto* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<UICanvas>();
-    auto& t = canvas->GetTransform();
-    UiElement(t, {0.5f, 0.95f}, {800, 40}, {0.2f, 0.2f, 0.25f, 1});
-    UiElement(t, {0.5f, 0.95f}, {800, 40}, {1, 0.6f, 0.2f, 1});
-    UiElement(t, {0.15f, 0.9f}, {200, 100}, {1, 1, 1, 1}, "12");
-    UiElement(t, {0.85f, 0.9f}, {200, 100}, {1, 1, 1, 1}, "13");
-    UiElement(t, {0.85f, 0.85f}, {300, 100}, {1, 0.9f, 0.3f, 1}, "1234");
-    UiElement(t, {0.5f, 0.2f}, {150, 150}, {1, 1, 1, 0.8f});
-}
-
-/// Seconds per presented frame of what the scene currently holds.
-double SecondsPerFrame(benchmark::State* state, int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    int frames = 0;
-    if (state) {
-        for (auto _ : *state) {
-            Renderer::RenderFrame();
-            WindowHost::EndFrame();
-            ++frames;
-        }
-    } else {
-        for (; frames < rounds; ++frames) {
-            Renderer::RenderFrame();
-            WindowHost::EndFrame();
-        }
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / std::max(frames, 1);
-}
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 void BM_RaceFrame540x960(benchmark::State& state) {
+    const auto dataDir = std::filesystem::temp_directory_path() / ("tarvex-render-bench-" + std::to_string(getpid()));
     Runtime::Reset();
+    Prefs::Open(dataDir);
     WindowOptions options;
     options.vsync = false;
     if (!WindowHost::Open(options)) {
         state.SkipWithError("no GL window could be opened");
+        Prefs::Close();
         return;
     }
-    Application::SetTargetFrameRate(-1);
-    WindowHost::BeginFrame();
-    SecondsPerFrame(nullptr, 10);  // warm-up: shaders, buffers
-    const double empty = SecondsPerFrame(nullptr, 200);
+    RunToRaceFrame();
+    Renderer::RenderFrame();
+    WindowHost::EndFrame();
+    BareFrame bare(Renderer::LastFrameDrawList());
+    const Color background = Camera::Main() ? Camera::Main()->backgroundColor : Color{0, 0, 0, 1};
+    bare.Draw(background);  // compiles the driver's shader variants
+    WindowHost::EndFrame();
 
-    Race race;
-    BuildRace(race);
-    Runtime::Frame(1.f / 60.f);  // brings the objects alive and lets the effects emit
-    SecondsPerFrame(nullptr, 5);  // uploads the meshes and font atlases
-    const double perFrame = SecondsPerFrame(&state, 0);
-    state.counters["ratio"] = benchmark::Counter(perFrame / empty);
-    state.counters["empty_frame_us"] = benchmark::Counter(empty * 1e6);
-    state.counters["race_frame_us"] = benchmark::Counter(perFrame * 1e6);
+    // The two alternate frame by frame, so that a change in the machine's load falls on both.
+    double engine = 0, floor = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        Renderer::RenderFrame();
+        WindowHost::EndFrame();
+        const double e = Seconds(start);
+        start = Clock::now();
+        bare.Draw(background);
+        WindowHost::EndFrame();
+        floor += Seconds(start);
+        engine += e;
+        state.SetIterationTime(e);
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ratio"] = benchmark::Counter(engine / floor);
+    state.counters["engine_frame_us"] = benchmark::Counter(engine / frames * 1e6);
+    state.counters["bare_gl_frame_us"] = benchmark::Counter(floor / frames * 1e6);
+    state.counters["draw_calls"] = benchmark::Counter(Renderer::LastFrameDrawCalls());
+    state.counters["meshes_drawn"] = benchmark::Counter(Renderer::LastFrameMeshDraws());
     WindowHost::Close();
     Runtime::Reset();
+    Prefs::Close();
+    std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_RaceFrame540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RaceFrame540x960)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 /// Without a display, runs this program again under a virtual X server.
 void EnsureDisplay(int argc, char** argv) {

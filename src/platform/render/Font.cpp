@@ -81,14 +81,17 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     atlas->pixelSize = pixelSize;
     int glyphCount = 0;
     for (const CodeRange& r : kRanges) glyphCount += r.count;
-    // Start from room for every glyph as an em square plus padding; grow until all of them fit.
-    const double area = glyphCount * std::pow(pixelSize + 2.0, 2.0);
-    int side = 64;
-    while (side * side < area) side *= 2;
+    // Start from room for every glyph as half an em square plus padding (about what a glyph of this
+    // font covers) and grow, height and width in turn, until all of them fit: an atlas is kept for
+    // the life of the process, in memory and in GL.
+    const double area = glyphCount * 0.5 * std::pow(pixelSize + 2.0, 2.0);
+    int width = 64, height = 64;
+    while (static_cast<double>(width) * height < area) (height < width ? height : width) *= 2;
     std::vector<std::vector<stbtt_packedchar>> packed;
     for (;;) {
-        atlas->width = atlas->height = side;
-        atlas->coverage.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+        atlas->width = width;
+        atlas->height = height;
+        atlas->coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         packed.clear();
         std::vector<stbtt_pack_range> ranges;
         for (const CodeRange& r : kRanges) {
@@ -101,19 +104,19 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
             ranges.push_back(range);
         }
         stbtt_pack_context pack;
-        stbtt_PackBegin(&pack, atlas->coverage.data(), side, side, 0, 1, nullptr);
+        stbtt_PackBegin(&pack, atlas->coverage.data(), width, height, 0, 1, nullptr);
         const int fitted = stbtt_PackFontRanges(&pack, _impl->data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pack);
         if (fitted) break;
-        side *= 2;
+        (height < width ? height : width) *= 2;
     }
 
     for (std::size_t i = 0; i < std::size(kRanges); ++i)
         for (int c = 0; c < kRanges[i].count; ++c) {
             const stbtt_packedchar& p = packed[i][static_cast<std::size_t>(c)];
-            const float inv = 1.f / static_cast<float>(side);
+            const float u = 1.f / static_cast<float>(width), v = 1.f / static_cast<float>(height);
             atlas->glyphs[kRanges[i].first + static_cast<char32_t>(c)] =
-                Glyph{p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv, p.xadvance};
+                Glyph{p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * u, p.y0 * v, p.x1 * u, p.y1 * v, p.xadvance};
         }
 
     int ascent = 0, descent = 0, lineGap = 0;

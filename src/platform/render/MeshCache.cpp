@@ -7,23 +7,55 @@
 
 namespace Engine {
 namespace {
-std::map<const Mesh*, MeshCache::Entry>& Entries() {
-    static std::map<const Mesh*, MeshCache::Entry> entries;
-    return entries;
+struct Slot {
+    std::weak_ptr<Mesh> mesh;
+    std::uint64_t version = 0;
+    std::shared_ptr<MeshCache::Entry> entry;
+};
+struct State {
+    std::map<const Mesh*, Slot> slots;
+    std::multimap<std::uint64_t, std::weak_ptr<MeshCache::Entry>> byContent;
+};
+State& S() {
+    static State s;
+    return s;
 }
 
-void Delete(const MeshCache::Entry& e) {
-    glDeleteVertexArrays(1, &e.vao);
-    glDeleteBuffers(1, &e.vbo);
-    glDeleteBuffers(1, &e.ebo);
+template <typename T>
+void Hash(std::uint64_t& h, const std::vector<T>& data) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    for (std::size_t i = 0; i < data.size() * sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    h = (h ^ data.size()) * 1099511628211ull;
 }
 
-void Upload(MeshCache::Entry& e, const Mesh& mesh) {
-    if (!e.vao) {
-        glGenVertexArrays(1, &e.vao);
-        glGenBuffers(1, &e.vbo);
-        glGenBuffers(1, &e.ebo);
-    }
+std::uint64_t ContentHash(const Mesh& mesh) {
+    std::uint64_t h = 14695981039346656037ull;
+    Hash(h, mesh.Vertices());
+    Hash(h, mesh.Normals());
+    Hash(h, mesh.Indices());
+    return h;
+}
+
+bool SameData(const Mesh& a, const Mesh& b) {
+    return a.Vertices() == b.Vertices() && a.Normals() == b.Normals() && a.Indices() == b.Indices();
+}
+
+void Delete(MeshCache::Entry* e) {
+    glDeleteVertexArrays(1, &e->vao);
+    glDeleteBuffers(1, &e->vbo);
+    glDeleteBuffers(1, &e->ebo);
+    delete e;
+}
+
+std::shared_ptr<MeshCache::Entry> Upload(const std::shared_ptr<Mesh>& source, std::uint64_t hash) {
+    std::shared_ptr<MeshCache::Entry> entry(new MeshCache::Entry, Delete);
+    MeshCache::Entry& e = *entry;
+    const Mesh& mesh = *source;
+    e.contentHash = hash;
+    e.source = source;
+    glGenVertexArrays(1, &e.vao);
+    glGenBuffers(1, &e.vbo);
+    glGenBuffers(1, &e.ebo);
     const auto& positions = mesh.Vertices();
     const auto& normals = mesh.Normals();
     std::vector<float> interleaved;
@@ -50,31 +82,47 @@ void Upload(MeshCache::Entry& e, const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     e.indexCount = static_cast<int>(mesh.Indices().size());
-    e.version = mesh.Version();
+    return entry;
+}
+
+/// Buffers already holding the mesh's data, or null.
+std::shared_ptr<MeshCache::Entry> Existing(const Mesh& mesh, std::uint64_t hash) {
+    auto [first, last] = S().byContent.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (auto entry = it->second.lock())
+            if (auto source = entry->source.lock(); source && SameData(*source, mesh)) return entry;
+    return nullptr;
 }
 }  // namespace
 
 const MeshCache::Entry& MeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
-    Entry& e = Entries()[mesh.get()];
-    // A new mesh at a freed mesh's address carries a new version, so it is uploaded afresh.
-    if (e.version != mesh->Version() || e.mesh.expired()) {
-        Upload(e, *mesh);
-        e.mesh = mesh;
+    Slot& slot = S().slots[mesh.get()];
+    // A new mesh at a freed mesh's address carries a new version, so it is looked up afresh.
+    if (!slot.entry || slot.version != mesh->Version() || slot.mesh.expired()) {
+        const std::uint64_t hash = ContentHash(*mesh);
+        slot.entry = Existing(*mesh, hash);
+        if (!slot.entry) {
+            slot.entry = Upload(mesh, hash);
+            S().byContent.emplace(hash, slot.entry);
+        }
+        slot.mesh = mesh;
+        slot.version = mesh->Version();
     }
-    return e;
+    return *slot.entry;
 }
 
 void MeshCache::Prune() {
-    std::erase_if(Entries(), [](auto& item) {
-        if (!item.second.mesh.expired()) return false;
-        Delete(item.second);
-        return true;
-    });
+    State& s = S();
+    std::erase_if(s.slots, [](const auto& item) { return item.second.mesh.expired(); });
+    std::erase_if(s.byContent, [](const auto& item) { return item.second.expired(); });
+    // Buffers whose first mesh is gone take another of their meshes to compare newcomers with.
+    for (auto& [key, slot] : s.slots)
+        if (slot.entry->source.expired()) slot.entry->source = slot.mesh;
 }
 
 void MeshCache::Release() {
-    for (auto& [mesh, e] : Entries()) Delete(e);
-    Entries().clear();
+    S().slots.clear();
+    S().byContent.clear();
 }
 
 }  // namespace Engine

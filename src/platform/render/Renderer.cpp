@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Gizmos.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Light.h"
@@ -24,9 +24,9 @@
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SceneShader.h"
-#include "platform/render/ShaderProgram.h"
+#include "platform/render/ScenePass.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/ShadowRegion.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/UIRenderer.h"
 
@@ -41,12 +41,26 @@ struct View {
     Color background = kNoCameraBackground;
 };
 
+// One mesh drawn with one material, before batching.
 struct DrawItem {
     const MeshCache::Entry* mesh;
     const Material* material;
-    Matrix4 model;
-    float distance;  // from the camera, for the transparent pass
-    bool receiveShadows;
+    int instance;    // into the list's instances
+    float distance;  // from the camera
+    bool shadowed;
+    ScreenRect shadowedPart{};  // when only part of it may be darkened: where on the screen
+    float nearest = 0;          // distance of the nearest item of its batch
+};
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.shadowed == b.shadowed && a.shadowedPart.Area() == 0 &&
+           b.shadowedPart.Area() == 0;
+}
+
+struct Caster {
+    const MeshCache::Entry* mesh;
+    int instance;
+    Vector3 lo, hi;
 };
 
 // What a frame draws, gathered in one walk over the live hierarchy.
@@ -71,28 +85,6 @@ void Gather(const GameObject& g, SceneContents& out) {
     for (const Transform* child : g.GetTransform().Children()) Gather(child->GetGameObject(), out);
 }
 
-struct Gpu {
-    std::unique_ptr<ShaderProgram> shader;
-    int model = -1, normalMatrix = -1, color = -1, useTexture = -1, shadows = -1;
-};
-Gpu& G() {
-    static Gpu g;
-    return g;
-}
-
-ShaderProgram& Shader() {
-    Gpu& g = G();
-    if (!g.shader) {
-        g.shader = std::make_unique<ShaderProgram>(SceneShader::kVertex, SceneShader::kFragment);
-        g.model = g.shader->Location("uModel");
-        g.normalMatrix = g.shader->Location("uNormalMatrix");
-        g.color = g.shader->Location("uColor");
-        g.useTexture = g.shader->Location("uUseTexture");
-        g.shadows = g.shader->Location("uShadows");
-    }
-    return *g.shader;
-}
-
 std::optional<View> MainView() {
     Camera* camera = Camera::Main();
     if (!camera) return std::nullopt;
@@ -106,14 +98,14 @@ std::optional<View> MainView() {
     return v;
 }
 
+/// The world box around a mesh's local box: the centre moved, the half-size through |rotation-scale|.
 void WorldBounds(const MeshCache::Entry& mesh, const Matrix4& model, Vector3& lo, Vector3& hi) {
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 corner{i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
-                             i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
-        const Vector3 w = Vector3(model * Vector4(corner, 1.f));
-        lo = i ? glm::min(lo, w) : w;
-        hi = i ? glm::max(hi, w) : w;
-    }
+    const Vector3 centre = Vector3(model * Vector4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.f));
+    const Vector3 half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    Vector3 extent{0};
+    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vector3(model[axis])) * half[axis];
+    lo = centre - extent;
+    hi = centre + extent;
 }
 
 /// The six planes of the view volume of `viewProjection`, each (normal, offset) with the inside
@@ -133,129 +125,171 @@ bool OutsideView(const std::array<Vector4, 6>& planes, Vector3 lo, Vector3 hi) {
     return false;
 }
 
-int meshDraws = 0;
+DrawList frameList;
 
-void DrawMesh(const MeshCache::Entry& mesh, const Matrix4& model) {
-    Gpu& g = G();
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(g.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(g.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++meshDraws;
-}
-
-void DrawItems(const std::vector<DrawItem>& items, bool shadows) {
-    Gpu& g = G();
-    const Material* bound = nullptr;
-    int receiving = -1;
-    for (const DrawItem& item : items) {
-        if (const int r = shadows && item.receiveShadows ? 1 : 0; r != receiving) {
-            receiving = r;
-            glUniform1i(g.shadows, r);
+/// Appends one instanced batch per run of items that share mesh, material and shadow flag.
+void Batch(const std::vector<DrawItem>& items, std::vector<DrawBatch>& out) {
+    for (std::size_t i = 0; i < items.size();) {
+        const DrawItem& first = items[i];
+        const Material& m = *first.material;
+        DrawBatch batch{first.mesh->vao, first.mesh->indexCount, static_cast<int>(frameList.instances.size()), 0, m.MainColor(),
+                        m.TextureName().empty() ? 0u : TextureCache::GetByName(m.TextureName()), first.shadowed};
+        do {
+            frameList.instances.push_back(frameList.instances[static_cast<std::size_t>(items[i].instance)]);
+            ++batch.instanceCount;
+        } while (++i < items.size() && SameBatch(items[i], first));
+        batch.scissor = first.shadowedPart;
+        out.push_back(batch);
+        if (first.shadowedPart.Area() > 0) {
+            batch.shadowed = false;
+            batch.scissor = ScreenRect{};
+            batch.outsideShadowedPart = true;
+            out.push_back(batch);
         }
-        if (item.material != bound) {
-            bound = item.material;
-            const Color c = bound->MainColor();
-            glUniform4f(g.color, c.r, c.g, c.b, c.a);
-            const bool textured = !bound->TextureName().empty();
-            glUniform1i(g.useTexture, textured ? 1 : 0);
-            if (textured) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, TextureCache::GetByName(bound->TextureName()));
-            }
-        }
-        DrawMesh(*item.mesh, item.model);
     }
 }
 
 // Debug spheres: lit like the scene, never shadowed, drawn with the opaque pass.
-void DrawGizmos() {
+void AddGizmos() {
     const std::vector<Gizmos::Sphere>& spheres = Gizmos::Spheres();
     if (spheres.empty()) return;
     static const auto sphere = std::make_shared<Mesh>(Mesh::Sphere(1.f));
     const MeshCache::Entry& mesh = MeshCache::Get(sphere);
-    Gpu& g = G();
-    glUniform1i(g.shadows, 0);
-    glUniform1i(g.useTexture, 0);
     for (const Gizmos::Sphere& s : spheres) {
-        glUniform4f(g.color, s.color.r, s.color.g, s.color.b, s.color.a);
-        DrawMesh(mesh, glm::scale(glm::translate(Matrix4(1), s.center), Vector3(s.radius)));
+        frameList.opaque.push_back(DrawBatch{mesh.vao, mesh.indexCount, static_cast<int>(frameList.instances.size()), 1,
+                                             s.color, 0u, false});
+        frameList.instances.push_back(glm::scale(glm::translate(Matrix4(1), s.center), Vector3(s.radius)));
     }
 }
 
-void DrawScene(const View& view, const SceneContents& scene) {
-    std::vector<DrawItem> opaque, transparent;
-    std::vector<ShadowMap::Caster> casters;
+void SetLighting(const View& view, const Light* light) {
+    DrawList& list = frameList;
+    const RenderSettings& settings = RenderSettings::Current();
+    const Color lightColor = light ? light->color : Color{1, 1, 1, 1};
+    list.viewProjection = view.viewProjection;
+    list.frontFaceCcw = glm::determinant(view.viewProjection) < 0;
+    list.cameraPosition = view.position;
+    list.lightDirection = light ? glm::normalize(light->GetTransform().Forward()) : kDefaultLightDirection;
+    list.lightColor = Vector3{lightColor.r, lightColor.g, lightColor.b} * (light ? light->intensity : 1.f);
+    list.ambient = Vector3{settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b};
+    list.fogColor = Vector3{view.background.r, view.background.g, view.background.b};
+    list.fogRange = Vector2{settings.fogStart, settings.fogEnd};
+    list.fog = settings.fog;
+    list.shadowStrength = light ? light->shadowStrength : 0.6f;
+}
+
+/// Casters whose shadow cannot reach the view (their box swept along the light through the
+/// shadow box's depth misses it) are left out of the shadow pass, in mesh order for batching.
+std::optional<ShadowRegion> AddCasters(std::vector<Caster>& casters, const std::array<Vector4, 6>& planes, float reach) {
+    DrawList& list = frameList;
+    const Vector3 sweep = list.lightDirection * reach;
+    std::erase_if(casters, [&](const Caster& c) {
+        return OutsideView(planes, glm::min(c.lo, c.lo + sweep), glm::max(c.hi, c.hi + sweep));
+    });
+    std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
+    std::optional<ShadowRegion> footprint;
+    for (const Caster& c : casters) {
+        if (footprint) footprint->Add(c.lo, c.hi);
+        else footprint.emplace(list.lightViewProjection, c.lo, c.hi);
+    }
+    for (std::size_t i = 0; i < casters.size();) {
+        const MeshCache::Entry* mesh = casters[i].mesh;
+        DrawBatch batch{mesh->vao, mesh->indexCount, static_cast<int>(list.instances.size()), 0, Color{1, 1, 1, 1}, 0u, false};
+        for (; i < casters.size() && casters[i].mesh == mesh; ++i, ++batch.instanceCount)
+            list.instances.push_back(list.instances[static_cast<std::size_t>(casters[i].instance)]);
+        list.casters.push_back(batch);
+    }
+    return footprint;
+}
+
+void BuildDrawList(const View& view, const SceneContents& scene) {
+    DrawList& list = frameList;
+    list.Clear();
+    SetLighting(view, scene.light);
     const std::array<Vector4, 6> planes = FrustumPlanes(view.viewProjection);
+    struct Seen {
+        const MeshRenderer* renderer;
+        const MeshCache::Entry* mesh;
+        int instance;
+        float distance;
+        Vector3 lo, hi;
+    };
+    std::vector<Seen> seen;
+    std::vector<Caster> casters;
+    Vector3 castersLo{0}, castersHi{0};
+    // Every renderer's model matrix goes into the instances once; batches copy theirs after it.
     for (auto [renderer, filter] : scene.renderers) {
         const MeshCache::Entry& mesh = MeshCache::Get(filter->SharedMesh());
         if (mesh.indexCount == 0) continue;
-        const Matrix4 model = renderer->GetTransform().LocalToWorld();
+        const Matrix4& model = list.instances.emplace_back(renderer->GetTransform().LocalToWorld());
+        const int instance = static_cast<int>(list.instances.size() - 1);
         Vector3 lo, hi;
         WorldBounds(mesh, model, lo, hi);
-        // A caster out of view still shades what is in view.
-        if (renderer->castShadows) casters.push_back(ShadowMap::Caster{mesh.vao, mesh.indexCount, model, lo, hi});
+        if (renderer->castShadows) {
+            castersLo = casters.empty() ? lo : glm::min(castersLo, lo);
+            castersHi = casters.empty() ? hi : glm::max(castersHi, hi);
+            casters.push_back(Caster{&mesh, instance, lo, hi});
+        }
         if (OutsideView(planes, lo, hi)) continue;
-        const float distance = glm::length(Vector3(model[3]) - view.position);
-        for (const Ref<Material>& ref : renderer->SharedMaterials())
-            if (const Material* m = ref.Get()) {
-                const DrawItem item{&mesh, m, model, distance, renderer->receiveShadows};
-                (m->IsTransparent() ? transparent : opaque).push_back(item);
-            }
+        seen.push_back(Seen{renderer, &mesh, instance, glm::length(Vector3(model[3]) - view.position), lo, hi});
     }
 
-    const Light* light = scene.light;
-    const Vector3 lightDirection = light ? glm::normalize(light->GetTransform().Forward()) : kDefaultLightDirection;
-    const bool shadows = ShadowMap::Render(casters, lightDirection);
-    glViewport(0, 0, Screen::Width(), Screen::Height());
+    // The light's box is fitted to every caster, in view or not, so that the shadows in view do
+    // not change with what the camera sees.
+    std::optional<ShadowRegion> footprint;
+    if (!casters.empty())
+        footprint = AddCasters(casters, planes, ShadowMap::Fit(castersLo, castersHi, list.lightDirection, list));
+    list.shadows = footprint.has_value();
 
-    ShaderProgram& shader = Shader();
-    shader.Use();
-    const RenderSettings& settings = RenderSettings::Current();
-    const Color lightColor = light ? light->color : Color{1, 1, 1, 1};
-    const float intensity = light ? light->intensity : 1.f;
-    shader.Set("uViewProj", view.viewProjection);
-    shader.Set("uLightDir", lightDirection);
-    shader.Set("uLightColor", Vector3{lightColor.r, lightColor.g, lightColor.b} * intensity);
-    shader.Set("uAmbient", Vector3{settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b});
-    shader.Set("uCameraPos", view.position);
-    shader.Set("uFogColor", Vector3{view.background.r, view.background.g, view.background.b});
-    shader.Set("uFogRange", Vector2{settings.fogStart, settings.fogEnd});
-    shader.Set("uFog", settings.fog ? 1 : 0);
-    shader.Set("uShadowStrength", light ? light->shadowStrength : 0.6f);
-    shader.Set("uWorldToShadow", ShadowMap::WorldToShadow());
-    shader.Set("uTexture", 0);
-    shader.Set("uShadowMap", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? ShadowMap::Texture() : 0);
-
-    // Meshes wind counter-clockwise by the right-hand rule, but the left-handed projection shows
-    // +z going into the screen, so front faces come out clockwise (unless a view flips them back).
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(glm::determinant(view.viewProjection) < 0 ? GL_CCW : GL_CW);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    std::vector<DrawItem> opaque, transparent;
+    const Vector2Int screen{Screen::Width(), Screen::Height()};
+    for (const Seen& s : seen) {
+        bool shadowed = footprint && s.renderer->receiveShadows && footprint->Touches(s.lo, s.hi);
+        ScreenRect part{};
+        if (shadowed) {
+            // Worth a second draw only when the shadowed part is well smaller than the whole.
+            const auto partRect = footprint->OnScreen(s.lo, s.hi, view.viewProjection, screen);
+            const auto whole = ShadowRegion::BoxOnScreen(s.lo, s.hi, view.viewProjection, screen);
+            const long long wholeArea = whole ? whole->Area() : static_cast<long long>(screen.x) * screen.y;
+            if (partRect && partRect->Area() == 0) shadowed = false;
+            else if (partRect && partRect->Area() * 4 < wholeArea * 3) part = *partRect;
+        }
+        for (const Ref<Material>& ref : s.renderer->SharedMaterials())
+            if (const Material* m = ref.Get()) {
+                const bool transparentPass = m->IsTransparent();
+                // Blended draws cannot be drawn twice over; they keep their lookups everywhere.
+                (transparentPass ? transparent : opaque)
+                    .push_back(DrawItem{s.mesh, m, s.instance, s.distance, shadowed, transparentPass ? ScreenRect{} : part});
+            }
+    }
+    // Opaque: by material, then front to back so that the depth test spares hidden fragments. Each
+    // batch is ordered near to far and takes the place of its nearest instance.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.shadowed != b.shadowed) return a.shadowed < b.shadowed;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance < b.distance;
     });
-    DrawItems(opaque, shadows);
-    DrawGizmos();
+    for (std::size_t i = 0; i < opaque.size(); ++i)
+        opaque[i].nearest = i > 0 && SameBatch(opaque[i], opaque[i - 1]) ? opaque[i - 1].nearest : opaque[i].distance;
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.nearest < b.nearest;
+    });
+    Batch(opaque, list.opaque);
+    AddGizmos();
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    // Transparent: back to front, batched only where neighbours share everything.
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    DrawItems(transparent, shadows);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
+    Batch(transparent, list.transparent);
+}
 
-    ParticleRenderer::Draw(scene.particles, ParticleRenderer::View{view.viewProjection, view.position, view.right, view.up});
+int MeshDraws(const DrawList& list) {
+    int n = 0;
+    for (const auto* pass : {&list.opaque, &list.transparent})
+        for (const DrawBatch& b : *pass)
+            if (!b.outsideShadowedPart) n += b.instanceCount;
+    return n;
 }
 }  // namespace
 
@@ -271,7 +305,7 @@ void Renderer::Install() {
 }
 
 void Renderer::RenderFrame() {
-    meshDraws = 0;
+    frameList.Clear();
     const std::optional<View> view = MainView();
     const Color background = view ? view->background : kNoCameraBackground;
     glViewport(0, 0, Screen::Width(), Screen::Height());
@@ -284,22 +318,30 @@ void Renderer::RenderFrame() {
         SceneContents scene;
         for (Scene* s : {&SceneLoader::Active(), &SceneLoader::Persistent()})
             for (const Transform* root : s->RootTransforms()) Gather(root->GetGameObject(), scene);
-        DrawScene(*view, scene);
+        BuildDrawList(*view, scene);
+        ScenePass::Draw(frameList);
+        ParticleRenderer::Draw(scene.particles,
+                               ParticleRenderer::View{view->viewProjection, view->position, view->right, view->up});
     }
     UIRenderer::Draw(false);
     TextureCache::Prune();
     MeshCache::Prune();
 }
 
-int Renderer::LastFrameMeshDraws() { return meshDraws; }
+int Renderer::LastFrameMeshDraws() { return MeshDraws(frameList); }
+
+int Renderer::LastFrameDrawCalls() { return frameList.DrawCalls(); }
+
+const DrawList& Renderer::LastFrameDrawList() { return frameList; }
 
 void Renderer::ReleaseGpu() {
     UIRenderer::ReleaseGpu();
     ParticleRenderer::ReleaseGpu();
     ShadowMap::ReleaseGpu();
+    ScenePass::ReleaseGpu();
     MeshCache::Release();
     TextureCache::Release();
-    G() = Gpu{};
+    frameList.Clear();
 }
 
 }  // namespace Engine

@@ -3,29 +3,21 @@
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Gl.h"
+#include "platform/render/InstanceBuffer.h"
+#include "platform/render/SceneShader.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace Engine {
 namespace {
-constexpr int kSize = 1024;
 constexpr float kReachBelow = 30.f;  // metres beyond the casters, away from the light, still shadowed
-
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uLightMvp;
-void main() { gl_Position = uLightMvp * vec4(aPos, 1.0); }
-)";
-constexpr const char* kFragment = R"(#version 330 core
-void main() {}
-)";
 
 struct Gpu {
     std::unique_ptr<ShaderProgram> shader;
     GLuint fbo = 0, depth = 0;
-    int mvp = -1;
-    Matrix4 worldToShadow{1};
+    int lightViewProj = -1;
 };
 Gpu& G() {
     static Gpu g;
@@ -35,11 +27,12 @@ Gpu& G() {
 void EnsureGpu() {
     Gpu& g = G();
     if (g.shader) return;
-    g.shader = std::make_unique<ShaderProgram>(kVertex, kFragment);
-    g.mvp = g.shader->Location("uLightMvp");
+    g.shader = std::make_unique<ShaderProgram>(SceneShader::kShadowVertex, SceneShader::kShadowFragment);
+    g.lightViewProj = g.shader->Location("uLightViewProj");
     glGenTextures(1, &g.depth);
     glBindTexture(GL_TEXTURE_2D, g.depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -55,26 +48,24 @@ void EnsureGpu() {
 }
 }  // namespace
 
-bool ShadowMap::Render(const std::vector<Caster>& casters, Vector3 lightDirection) {
-    if (casters.empty()) return false;
-    Vector3 lo = casters.front().worldMin, hi = casters.front().worldMax;
-    for (const Caster& c : casters) {
-        lo = glm::min(lo, c.worldMin);
-        hi = glm::max(hi, c.worldMax);
-    }
+float ShadowMap::Fit(Vector3 lo, Vector3 hi, Vector3 lightDirection, DrawList& list) {
     const Vector3 centre = (lo + hi) * 0.5f;
     const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
     const Vector3 dir = glm::normalize(lightDirection);
     const Vector3 up = std::abs(dir.y) > 0.99f ? Math::kForward : Math::kUp;
     const Vector3 eye = centre - dir * (radius + 1.f);
+    const float depthRange = 2.f * radius + 1.f + kReachBelow;
     const Matrix4 view = glm::lookAt(eye, centre, up);
-    const Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.f, 2.f * radius + 1.f + kReachBelow);
-    const Matrix4 lightViewProjection = projection * view;
+    const Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.f, depthRange);
     const Matrix4 toTexture = glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f));
+    list.lightViewProjection = projection * view;
+    list.worldToShadow = toTexture * list.lightViewProjection;
+    return depthRange;
+}
 
+void ShadowMap::Render(const DrawList& list, const InstanceBuffer& instances) {
     EnsureGpu();
     Gpu& g = G();
-    g.worldToShadow = toTexture * lightViewProjection;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
@@ -83,23 +74,25 @@ bool ShadowMap::Render(const std::vector<Caster>& casters, Vector3 lightDirectio
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Casters are closed shapes, so the faces turned away from the light lie behind the ones
+    // turned toward it and never set the depth: they are culled, as in the colour pass.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(glm::determinant(list.lightViewProjection) < 0 ? GL_CCW : GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
     g.shader->Use();
-    for (const Caster& c : casters) {
-        const Matrix4 mvp = lightViewProjection * c.model;
-        glUniformMatrix4fv(g.mvp, 1, GL_FALSE, &mvp[0][0]);
-        glBindVertexArray(c.vao);
-        glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniformMatrix4fv(g.lightViewProj, 1, GL_FALSE, glm::value_ptr(list.lightViewProjection));
+    for (const DrawBatch& b : list.casters) {
+        instances.Bind(b.vao, b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return true;
 }
 
-const Matrix4& ShadowMap::WorldToShadow() { return G().worldToShadow; }
 unsigned ShadowMap::Texture() { return G().depth; }
 
 void ShadowMap::ReleaseGpu() {

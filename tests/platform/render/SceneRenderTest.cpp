@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Gizmos.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -168,6 +169,91 @@ TEST_F(SceneRenderTest, AShadowCasterOutOfViewStillShadowsTheGroundInView) {
     const int shadowed = Brightness(At(RenderFrame(), spot));
     EXPECT_EQ(Renderer::LastFrameMeshDraws(), 1) << "only the ground is drawn";
     EXPECT_LT(shadowed + 60, open);
+}
+
+TEST_F(SceneRenderTest, RenderersSharingMeshAndMaterialAreOneBatchDrawnNearToFar) {
+    Material red("Red", Color{1, 0, 0, 1}), blue("Blue", Color{0, 0, 1, 1});
+    const auto box = std::make_shared<Mesh>(Mesh::Box());
+    const auto place = [&](Vector3 at, Material* m) {
+        auto* g = GameObject::Create("Piece");
+        g->GetTransform().SetPosition(at);
+        g->AddComponent<MeshFilter>(box);
+        g->AddComponent<MeshRenderer>(m);
+    };
+    for (float z : {6.f, 0.f, 9.f, 3.f}) place({0.5f, 0, z}, &red);  // made far and near mixed
+    for (float z : {4.f, 1.f}) place({-1.5f, 0, z}, &blue);
+    RenderFrame();
+    const DrawList& list = Renderer::LastFrameDrawList();
+    ASSERT_EQ(list.opaque.size(), 2u) << "one instanced draw per material";
+    for (const DrawBatch& batch : list.opaque) {
+        ASSERT_TRUE(batch.instanceCount == 4 || batch.instanceCount == 2) << batch.instanceCount;
+        for (int i = 1; i < batch.instanceCount; ++i)
+            EXPECT_LT(list.instances[static_cast<std::size_t>(batch.firstInstance + i - 1)][3].z,
+                      list.instances[static_cast<std::size_t>(batch.firstInstance + i)][3].z)
+                << "front to back within the batch";
+    }
+    EXPECT_EQ(Renderer::LastFrameMeshDraws(), 6);
+    EXPECT_EQ(Renderer::LastFrameDrawCalls(), 2);
+}
+
+TEST_F(SceneRenderTest, EqualMeshesMadeApartShareOneBatchUntilOneOfThemChanges) {
+    Material red("Red", Color{1, 0, 0, 1});
+    Shape("Left", Mesh::Box(), {-1.5f, 0, 0}, &red);
+    auto* right = Shape("Right", Mesh::Box(), {1.5f, 0, 0}, &red);
+    int before = 0;
+    RedCentroid(RenderFrame(), before);
+    ASSERT_EQ(Renderer::LastFrameDrawList().opaque.size(), 1u);
+    EXPECT_EQ(Renderer::LastFrameDrawList().opaque.front().instanceCount, 2);
+
+    const Mesh sphere = Mesh::Sphere();
+    right->GetComponent<MeshFilter>()->SharedMesh()->SetData(sphere.Vertices(), sphere.Indices(), sphere.Normals());
+    int after = 0;
+    const Image image = RenderFrame();
+    RedCentroid(image, after);
+    EXPECT_EQ(Renderer::LastFrameDrawList().opaque.size(), 2u) << "the changed mesh has buffers of its own";
+    EXPECT_LT(after, before) << "a sphere covers less than the box it replaced";
+    EXPECT_GT(CountDiffering(image, kBackground, 0, 0, kWidth / 2, kHeight), 100) << "the other box is still drawn";
+}
+
+TEST_F(SceneRenderTest, ACasterWhoseShadowCannotReachTheViewIsLeftOutOfTheShadowPass) {
+    LookDownUnderSlantingLight();
+    Shape("Ground", Mesh::Plane({30, 40}), {0, 0, 0}, &white);
+    auto* near = Shape("Near", Mesh::Box({2, 2, 2}), {0, 3, 0}, &white);
+    auto* far = Shape("Far", Mesh::Box({2, 2, 2}), {200, 3, 0}, &white);
+    near->GetComponent<MeshRenderer>()->castShadows = true;
+    far->GetComponent<MeshRenderer>()->castShadows = true;
+    RenderFrame();
+    const DrawList& list = Renderer::LastFrameDrawList();
+    ASSERT_EQ(list.casters.size(), 1u);
+    EXPECT_EQ(list.casters.front().instanceCount, 1);
+    EXPECT_NEAR(list.instances[static_cast<std::size_t>(list.casters.front().firstInstance)][3].x, 0.f, 1e-4f);
+}
+
+TEST_F(SceneRenderTest, AGroundShadowedInPartDoesItsShadowLookupsOnlyThereAndShowsTheWholeShadow) {
+    // Under a directional light without fog the ground is one colour wherever it is not shadowed.
+    LookDownUnderSlantingLight();
+    camera->farClipPlane = 100;
+    Shape("Ground", Mesh::Plane({60, 80}), {0, 0, 0}, &white);
+    auto* caster = Shape("Caster", Mesh::Box({1, 1, 1}), {0, 3, 0}, &white);
+    caster->GetComponent<MeshRenderer>()->castShadows = true;
+    const Image image = RenderFrame();
+    const DrawList& list = Renderer::LastFrameDrawList();
+    ScreenRect part{};
+    for (const DrawBatch& b : list.opaque)
+        if (b.scissor.Area() > 0) part = b.scissor;
+    ASSERT_GT(part.Area(), 0) << "the small caster darkens only part of the ground";
+    EXPECT_LT(part.Area() * 4, kWidth * kHeight);
+
+    const Color32 open = At(image, {2, 2});
+    int shadowed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inPart = x >= part.x && x < part.x + part.width && y >= part.y && y < part.y + part.height;
+            const Color32 c = image.At(x, kHeight - 1 - y);
+            if (!inPart) EXPECT_EQ(c, open) << "outside its part the ground is lit, without a seam: " << x << "," << y;
+            if (inPart && Brightness(c) + 60 < Brightness(open)) ++shadowed;
+        }
+    EXPECT_GT(shadowed, 20) << "the shadow itself lies inside the part";
 }
 
 TEST_F(SceneRenderTest, ABackdropCanvasIsDrawnUnderTheSceneAndAnOverlayOverIt) {
