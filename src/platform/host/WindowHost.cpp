@@ -16,6 +16,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/SocialSdk.h"
+#include "platform/ui/UIRenderer.h"
 
 // Leak-check suppression for sanitizer builds: SDL's video start-up reads the D-Bus machine id
 // into a buffer that D-Bus keeps for the life of the process.
@@ -99,6 +100,19 @@ void WaitForTargetRate() {
     const auto due = S().frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(due);
 }
+// The scene and its canvases are drawn in the frame's render phase while a window is open
+// (hooked once per process; a later window reuses it).
+void InstallRenderPhase() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Renderer::SetCanvasPass(&UIRenderer::Draw);
+    Runtime::AddPhaseHandler(Phase::Render, [] {
+        if (!WindowHost::IsOpen()) return;
+        WindowHost::SyncScreenSize();
+        Renderer::RenderFrame();
+    });
+}
 }  // namespace
 
 bool WindowHost::Open(const WindowOptions& options) {
@@ -138,7 +152,7 @@ bool WindowHost::Open(const WindowOptions& options) {
     WindowHost::SyncScreenSize();
     SdlInput::StartControllers();
     Application::SetHeadless(false);
-    Renderer::Install();
+    InstallRenderPhase();
     s.presented = 0;
     s.begun = false;
     s.screenshotFailed = false;
@@ -221,6 +235,7 @@ bool WindowHost::Close() {
             ok = false;
         }
     }
+    UIRenderer::ReleaseGpu();
     Renderer::ReleaseGpu();
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);

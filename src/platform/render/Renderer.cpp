@@ -9,10 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Screen.h"
-#include "platform/host/WindowHost.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Gizmos.h"
@@ -28,7 +26,6 @@
 #include "platform/render/ShadowMap.h"
 #include "platform/render/ShadowRegion.h"
 #include "platform/render/TextureCache.h"
-#include "platform/ui/UIRenderer.h"
 
 namespace Engine {
 namespace {
@@ -126,6 +123,7 @@ bool OutsideView(const std::array<Vector4, 6>& planes, Vector3 lo, Vector3 hi) {
 }
 
 DrawList frameList;
+Renderer::CanvasPass canvasPass = nullptr;
 
 /// Appends one instanced batch per run of items that share mesh, material and shadow flag.
 void Batch(const std::vector<DrawItem>& items, std::vector<DrawBatch>& out) {
@@ -293,16 +291,7 @@ int MeshDraws(const DrawList& list) {
 }
 }  // namespace
 
-void Renderer::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Runtime::AddPhaseHandler(Phase::Render, [] {
-        if (!WindowHost::IsOpen()) return;
-        WindowHost::SyncScreenSize();
-        RenderFrame();
-    });
-}
+void Renderer::SetCanvasPass(CanvasPass pass) { canvasPass = pass; }
 
 void Renderer::RenderFrame() {
     frameList.Clear();
@@ -313,7 +302,7 @@ void Renderer::RenderFrame() {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    UIRenderer::Draw(true);
+    if (canvasPass) canvasPass(true);
     if (view) {
         SceneContents scene;
         for (Scene* s : {&SceneLoader::Active(), &SceneLoader::Persistent()})
@@ -323,7 +312,7 @@ void Renderer::RenderFrame() {
         ParticleRenderer::Draw(scene.particles,
                                ParticleRenderer::View{view->viewProjection, view->position, view->right, view->up});
     }
-    UIRenderer::Draw(false);
+    if (canvasPass) canvasPass(false);
     TextureCache::Prune();
     MeshCache::Prune();
 }
@@ -335,7 +324,6 @@ int Renderer::LastFrameDrawCalls() { return frameList.DrawCalls(); }
 const DrawList& Renderer::LastFrameDrawList() { return frameList; }
 
 void Renderer::ReleaseGpu() {
-    UIRenderer::ReleaseGpu();
     ParticleRenderer::ReleaseGpu();
     ShadowMap::ReleaseGpu();
     ScenePass::ReleaseGpu();

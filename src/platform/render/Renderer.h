@@ -1,5 +1,5 @@
 #pragma once
-// The scene renderer, run in the frame's render phase while a window is open: clears to the main
+// The scene renderer, run by the window host in the frame's render phase: clears to the main
 // camera's background, draws backdrop canvases, shadow casters into a shadow map, opaque
 // renderers by material and front to back, transparent ones back to front, particles, and finally
 // the UI canvases. Renderers whose bounds lie outside the camera's view are skipped (they still
@@ -11,8 +11,10 @@ struct DrawList;
 
 class Renderer {
 public:
-    /// Hooks the renderer into the render phase (once per process; later calls do nothing).
-    static void Install();
+    /// Draws the canvases behind the scene (true) or over it (false). The UI sits above the
+    /// renderer, so whoever owns both (the window host) hands its canvas drawing in here.
+    using CanvasPass = void (*)(bool behindScene);
+    static void SetCanvasPass(CanvasPass pass);
     /// Draws one frame into the current framebuffer at Screen's size.
     static void RenderFrame();
     /// Meshes drawn in the colour pass of the last frame (one per renderer and material).
@@ -21,7 +23,7 @@ public:
     static int LastFrameDrawCalls();
     /// The scene draws of the last frame, as issued.
     static const DrawList& LastFrameDrawList();
-    /// Deletes every GL object the renderers made (before the context goes away).
+    /// Deletes every GL object the scene renderers made (before the context goes away).
     static void ReleaseGpu();
 };
 

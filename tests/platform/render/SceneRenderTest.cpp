@@ -250,7 +250,9 @@ TEST_F(SceneRenderTest, AGroundShadowedInPartDoesItsShadowLookupsOnlyThereAndSho
         for (int x = 0; x < kWidth; ++x) {
             const bool inPart = x >= part.x && x < part.x + part.width && y >= part.y && y < part.y + part.height;
             const Color32 c = image.At(x, kHeight - 1 - y);
-            if (!inPart) EXPECT_EQ(c, open) << "outside its part the ground is lit, without a seam: " << x << "," << y;
+            if (!inPart) {
+                EXPECT_EQ(c, open) << "outside its part the ground is lit, without a seam: " << x << "," << y;
+            }
             if (inPart && Brightness(c) + 60 < Brightness(open)) ++shadowed;
         }
     EXPECT_GT(shadowed, 20) << "the shadow itself lies inside the part";
