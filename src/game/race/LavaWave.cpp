@@ -54,7 +54,8 @@ float LavaWave::GetHeightOffset() const {
 }
 
 void LavaWave::OnTriggerEnter(Engine::Collider& other) {
-    if (PersonController* person = other.GetGameObject().GetComponent<PersonController>()) person->Death();
+    // A knocked-down runner touches the lava with its ragdoll's limbs only; it dies all the same.
+    if (PersonController* person = other.GetGameObject().GetComponentInParent<PersonController>()) person->Death();
 }
 
 void LavaWave::VisitRefs(Engine::RefVisitor& v) { v(settings.raycastPoint); }
