@@ -75,13 +75,18 @@ private:
     std::filesystem::path _dataDir;
 };
 
-TEST_F(LevelNavigationTest, EveryLevelHasAWayFromTheStartToTheFinish) {
-    for (int number = 1; number <= 50; ++number) {
+// Levels 1 to 50, ten to a case so that the cases run side by side.
+class EveryLevelTest : public LevelNavigationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevelTest, HasAWayFromTheStartToTheFinish) {
+    const int first = GetParam();
+    for (int number = first; number < first + 10; ++number) {
         SCOPED_TRACE("level " + std::to_string(number));
         ASSERT_TRUE(Rebuild(number - 1));
         EXPECT_TRUE(StartJoinsFinish());
     }
 }
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelTest, ::testing::Values(1, 11, 21, 31, 41));
 
 TEST_F(LevelNavigationTest, ALongTrackIsMeshedToItsFinish) {
     for (float length : {600.f, 1200.f}) {
