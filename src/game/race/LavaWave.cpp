@@ -54,8 +54,14 @@ float LavaWave::GetHeightOffset() const {
 }
 
 void LavaWave::OnTriggerEnter(Engine::Collider& other) {
-    // A knocked-down runner touches the lava with its ragdoll's limbs only; it dies all the same.
-    if (PersonController* person = other.GetGameObject().GetComponentInParent<PersonController>()) person->Death();
+    if (PersonController* person = other.GetGameObject().GetComponent<PersonController>()) {
+        person->Death();
+        return;
+    }
+    // A knocked-down runner touches the lava with its ragdoll's limbs only; it dies all the same,
+    // at the first limb.
+    PersonController* owner = other.GetGameObject().GetComponentInParent<PersonController>();
+    if (owner && owner->IsFallen() && !owner->IsDead()) owner->Death();
 }
 
 void LavaWave::VisitRefs(Engine::RefVisitor& v) { v(settings.raycastPoint); }

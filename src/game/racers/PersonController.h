@@ -63,6 +63,7 @@ public:
     Engine::Animator* AnimationController() const { return _animationController.Get(); }
     Engine::ParticleSystem* FireParticle() const { return settings.fireParticle.Get(); }
     bool IsFallen() const { return _isFallen; }
+    bool IsDead() const { return _isDead; }
     bool IsInvulnerable() const { return _isInvulnerable; }
     /// Game time of the last punch, or of the last restart of the punch clock.
     float LastPunchTime() const { return _lastPunchTime; }

@@ -113,6 +113,7 @@ TEST_F(LavaWaveTest, ARunnerKnockedDownWhenItPassesOverDiesAndStaysDown) {
     // Only the limbs touch anything while the runner is down.
     lava->GetTransform().SetPosition({0, 0, 20});
     Step(2, kDt);
+    EXPECT_TRUE(Person(*bot).IsDead());
     lava->GetTransform().SetPosition({0, 0, 0});
     StepSeconds(2.5f, kDt);
     EXPECT_FALSE(Person(*bot).IsFallen()) << "the knock-down is over";
