@@ -8,12 +8,12 @@
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "framework/util/ListExtensions.h"
+#include "framework/util/MathExtensions.h"
 #include "game/race/GameManager.h"
 #include "game/race/UIManager.h"
 #include "game/racers/AIPersonController.h"
 #include "game/racers/PersonController.h"
 #include "game/racers/PlayerController.h"
-#include "game/racers/RaceState.h"
 #include "game/track/PointsArea.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
@@ -44,7 +44,34 @@ bool IsBonusLevel(int levelNumber) { return levelNumber % kBonusLevelPeriod == 0
 
 }  // namespace
 
-int LevelsGenerator::CurrentLevelNumber() { return SavedLevel() + 1; }
+int LevelsGenerator::CurrentLevelNumber() {
+    // A tampered negative saved level plays level 1; the largest one stays the largest level.
+    return std::max(1, Lumeno::MathExtensions::SaturatingAdd(SavedLevel(), 1));
+}
+
+int LevelsGenerator::BandLevelNumber() const {
+    const int level = CurrentLevelNumber();
+    if (settings.difficultySettings.empty()) return level;
+    int lowest = settings.difficultySettings.front().minLevelRange;
+    int highest = settings.difficultySettings.front().maxLevelRange;
+    for (const DifficultySettings& band : settings.difficultySettings) {
+        lowest = std::min(lowest, band.minLevelRange);
+        highest = std::max(highest, band.maxLevelRange);
+    }
+    if (level > highest) return highest;
+    if (level < lowest) return lowest;
+    return level;
+}
+
+void LevelsGenerator::ReportOutOfRangeLevel(bool bonus) const {
+    if (const int saved = SavedLevel(); saved < 0) {
+        Engine::EngineLog::Warning(fmt::format("LevelsGenerator: saved level {} is below 0; level 1 is played", saved));
+    } else if (const int band = BandLevelNumber(); !bonus && band != CurrentLevelNumber()) {
+        Engine::EngineLog::Warning(fmt::format(
+            "LevelsGenerator: level {} is outside the difficulty bands; it plays the chunks of level {}",
+            CurrentLevelNumber(), band));
+    }
+}
 
 void LevelsGenerator::GenerateLevel(float length, int botsCount) {
     if (!std::isfinite(length)) {
@@ -58,6 +85,7 @@ void LevelsGenerator::GenerateLevel(float length, int botsCount) {
 
     const int levelNumber = SeedRandom();
     const bool bonus = IsBonusLevel(levelNumber);
+    ReportOutOfRangeLevel(bonus);
     ApplyPalette();
 
     const ChunkArea* defaultChunk = settings.defaultChunk.Get();
@@ -238,8 +266,8 @@ void LevelsGenerator::SpawnRunners(Level& level, int botsCount) {
                 destinations[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(destinations.size())))]
                     .Get());
         }
-        // A race that started while the surface was being built lets the bot in at once.
-        if (RaceState::Is(GameState::Gameplay)) bot->Activate();
+        // A touch in the frames before the spawn has started the race already.
+        if (manager && manager->CurrentGameState() == GameState::Gameplay) bot->Activate();
         level.bots.emplace_back(bot);
     }
 }
@@ -259,7 +287,7 @@ void LevelsGenerator::DestroyLevel() {
 }
 
 LevelsGenerator::ChunkList LevelsGenerator::GetChunksByDifficulty(const ChunkList& chunks) const {
-    const int levelNumber = CurrentLevelNumber();
+    const int levelNumber = BandLevelNumber();
     ChunkList result;
     for (const DifficultySettings& band : settings.difficultySettings) {
         if (band.minLevelRange > levelNumber || levelNumber > band.maxLevelRange) continue;
