@@ -1,7 +1,7 @@
 // Navigation costs. The build of a real level's surface through the engine (collecting the
 // walkable colliders, then Recast and the Detour tile cache) against the same tile-cache pipeline
 // written against the bare libraries on the same triangles (the limit: the same work with nothing
-// of ours in between). And one frame of agent updates for 6 agents on a 20-chunk track, reported
+// of ours in between), both timed in the CPU time of the thread that builds. And one frame of agent updates for 6 agents on a 20-chunk track, reported
 // per agent, against the bare crowd update of the same data (the limit).
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "RealGame.h"
@@ -215,6 +216,13 @@ double SecondsPerRun(int runs, F&& f) {
     return d.count() / runs;
 }
 
+/// CPU seconds of the calling thread: a single-threaded build's cost, whatever else the machine runs.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 /// The game's level 4 (hammers, spikes, walls and ramps) as its generator built it.
 void BM_NavigationBuildRealLevel(benchmark::State& state) {
     BenchSupport::RealGame game("navigation-build");
@@ -230,11 +238,14 @@ void BM_NavigationBuildRealLevel(benchmark::State& state) {
     for (Scene* scene : {&SceneLoader::Persistent(), &SceneLoader::Active()})
         for (GameObject* root : scene->RootObjects()) NavigationDetail::CollectWalkable(*root, surface->GetSettings().layerMask, soup);
     BareTileCacheBuild bare(soup, surface->GetSettings());
-    const double limit = SecondsPerRun(10, [&] { bare.Run(); });
-    const auto start = std::chrono::steady_clock::now();
+    constexpr int kLimitRuns = 20;
+    const double limitStart = ThreadCpuSeconds();
+    for (int i = 0; i < kLimitRuns; ++i) bare.Run();
+    const double limit = (ThreadCpuSeconds() - limitStart) / kLimitRuns;
+    const double start = ThreadCpuSeconds();
     for (auto _ : state) surface->BuildData();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["ratio"] = benchmark::Counter(elapsed.count() / static_cast<double>(state.iterations()) / limit);
+    const double elapsed = ThreadCpuSeconds() - start;
+    state.counters["ratio"] = benchmark::Counter(elapsed / static_cast<double>(state.iterations()) / limit);
     state.counters["limit_ms"] = benchmark::Counter(limit * 1e3);
     state.counters["tiles"] = benchmark::Counter(surface->Data()->TileCount());
     state.counters["triangles"] = benchmark::Counter(soup.TriangleCount());
