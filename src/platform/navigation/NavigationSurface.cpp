@@ -97,10 +97,7 @@ void NavigationSurface::OnEnabled() {
     if (_data) NavigationSystem::Get().AddData(*_data);
 }
 
-void NavigationSurface::OnFrame() {
-    DropAbandoned();
-    if (_pending.valid() && IsReady(_pending)) Adopt(_pending.get());
-}
+void NavigationSurface::OnFrame() { DropAbandoned(); }
 
 void NavigationSurface::OnDisabled() {
     if (_data) NavigationSystem::Get().RemoveData(*_data);

@@ -57,11 +57,11 @@ public:
     /// Replaces the data with a fresh build. With nothing walkable under the object the surface
     /// ends up without data (and says so in the log).
     void BuildData();
-    /// As BuildData, but only the geometry is collected now: Recast runs on a worker thread and
-    /// the surface takes the data in at the first frame after it is done (while it is active).
-    /// Until then the surface has no data.
+    /// As BuildData, but only the geometry is collected now: Recast runs on a worker thread, and
+    /// FinishBuild takes the data in. Until then the surface has no data. The caller picks the
+    /// frame the data arrives in, so that a run replays alike however fast the build ran.
     void BuildDataInBackground();
-    /// Waits for a background build under way, if any, and takes its data in now.
+    /// Takes in the data of a background build, waiting for it if it is still running.
     void FinishBuild();
     /// A background build has been asked for and its data is not taken in yet.
     bool IsBuilding() const { return _pending.valid(); }
