@@ -1,13 +1,26 @@
-// Navigation costs on a 20-chunk, 150-unit track: building the surface's data through the engine
-// against a bare single-mesh Recast/Detour build of the same triangles (the limit), and one frame
-// of agent updates for 6 agents, reported per agent, against the bare crowd update of the same
-// data (the limit).
+// Navigation costs. The build of a real level's surface through the engine (collecting the
+// walkable colliders, then Recast and the Detour tile cache) against the same tile-cache pipeline
+// written against the bare libraries on the same triangles (the limit: the same work with nothing
+// of ours in between), both timed in the CPU time of the thread that builds. And one frame of agent updates for 6 agents on a 20-chunk track, reported
+// per agent, against the bare crowd update of the same data (the limit).
 #include <benchmark/benchmark.h>
+#include <DetourCrowd.h>
 #include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "RealGame.h"
+#include "framework/persistence/DataContainer.h"
+#include "framework/persistence/DataManager.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -45,82 +58,155 @@ NavigationSurface* BuildTrack() {
     return surface;
 }
 
-/// The classic single-mesh pipeline over the same triangles and settings.
-void BareBuild(const NavigationDetail::TriangleSoup& soup, const NavigationSurface::Settings& s) {
-    rcContext ctx(false);
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = 12 / cfg.cs;
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 6 * cfg.cs;
-    cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(soup.vertices.data(), soup.VertexCount(), cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += s.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    rcHeightfield* solid = rcAllocHeightfield();
-    rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    std::vector<unsigned char> areas(static_cast<std::size_t>(soup.TriangleCount()), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.vertices.data(), soup.VertexCount(), soup.triangles.data(),
-                            soup.TriangleCount(), areas.data());
-    rcRasterizeTriangles(&ctx, soup.vertices.data(), soup.VertexCount(), soup.triangles.data(), areas.data(), soup.TriangleCount(),
-                         *solid, cfg.walkableClimb);
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-    rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
-    rcFreeHeightField(solid);
-    rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-    rcBuildDistanceField(&ctx, *chf);
-    rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    rcContourSet* cset = rcAllocContourSet();
-    rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, static_cast<int>(cfg.maxEdgeLen), *cset);
-    rcPolyMesh* pmesh = rcAllocPolyMesh();
-    rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
-    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = 1;
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    dtCreateNavMeshData(&params, &data, &size);
-    dtNavMesh* mesh = dtAllocNavMesh();
-    mesh->init(data, size, DT_TILE_FREE_DATA);
-    benchmark::DoNotOptimize(mesh);
-    dtFreeNavMesh(mesh);
-    rcFreePolyMeshDetail(dmesh);
-    rcFreePolyMesh(pmesh);
-    rcFreeContourSet(cset);
-    rcFreeCompactHeightfield(chf);
-}
+/// The pipeline the engine runs, written against the bare libraries: Recast rasterises every
+/// tile into heightfield layers, a Detour tile cache keeps them and builds the mesh tiles, and a
+/// query and a crowd are set up on the mesh. Same settings, tile size, layer limit and
+/// obstacle capacity as the engine's build.
+class BareTileCacheBuild {
+public:
+    BareTileCacheBuild(const NavigationDetail::TriangleSoup& soup, const NavigationSurface::Settings& s) : _soup(soup), _s(s) {}
+
+    void Run() {
+        const NavigationDetail::BuildSettings defaults;
+        const int tileSize = defaults.tileSize;
+        float bmin[3], bmax[3];
+        rcCalcBounds(_soup.vertices.data(), _soup.VertexCount(), bmin, bmax);
+        bmax[1] += _s.agentHeight;
+        const float tileWorld = static_cast<float>(tileSize) * _s.cellSize;
+        const int tw = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / tileWorld)));
+        const int th = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / tileWorld)));
+
+        dtTileCacheParams tcp{};
+        rcVcopy(tcp.orig, bmin);
+        tcp.cs = _s.cellSize;
+        tcp.ch = _s.cellHeight;
+        tcp.width = tileSize;
+        tcp.height = tileSize;
+        tcp.walkableHeight = _s.agentHeight;
+        tcp.walkableRadius = _s.agentRadius;
+        tcp.walkableClimb = _s.agentClimb;
+        tcp.maxSimplificationError = 1.3f;
+        tcp.maxTiles = tw * th * kLayers;
+        tcp.maxObstacles = 128;
+        dtTileCache* cache = dtAllocTileCache();
+        cache->init(&tcp, &_alloc, &_compressor, &_process);
+        dtNavMeshParams mp{};
+        rcVcopy(mp.orig, bmin);
+        mp.tileWidth = tileWorld;
+        mp.tileHeight = tileWorld;
+        int bits = 0;
+        while ((1 << bits) < tw * th * kLayers) ++bits;
+        bits = std::min(bits, 14);
+        mp.maxTiles = 1 << bits;
+        mp.maxPolys = 1 << (22 - bits);
+        dtNavMesh* mesh = dtAllocNavMesh();
+        mesh->init(&mp);
+
+        rcConfig cfg{};
+        cfg.cs = _s.cellSize;
+        cfg.ch = _s.cellHeight;
+        cfg.walkableSlopeAngle = _s.agentSlope;
+        cfg.walkableHeight = static_cast<int>(std::ceil(_s.agentHeight / cfg.ch));
+        cfg.walkableClimb = static_cast<int>(std::floor(_s.agentClimb / cfg.ch));
+        cfg.walkableRadius = static_cast<int>(std::ceil(_s.agentRadius / cfg.cs));
+        cfg.tileSize = tileSize;
+        cfg.borderSize = cfg.walkableRadius + 3;
+        cfg.width = cfg.tileSize + cfg.borderSize * 2;
+        cfg.height = cfg.width;
+        rcContext ctx(false);
+        // Recast skips the triangles outside a tile's heightfield itself; the slopes are marked once.
+        std::vector<unsigned char> areas(static_cast<std::size_t>(_soup.TriangleCount()), 0);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, _soup.vertices.data(), _soup.VertexCount(), _soup.triangles.data(),
+                                _soup.TriangleCount(), areas.data());
+        const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw; ++tx) {
+                cfg.bmin[0] = bmin[0] + static_cast<float>(tx) * tileWorld - border;
+                cfg.bmin[1] = bmin[1];
+                cfg.bmin[2] = bmin[2] + static_cast<float>(ty) * tileWorld - border;
+                cfg.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tileWorld + border;
+                cfg.bmax[1] = bmax[1];
+                cfg.bmax[2] = bmin[2] + static_cast<float>(ty + 1) * tileWorld + border;
+                rcHeightfield* solid = rcAllocHeightfield();
+                rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+                rcRasterizeTriangles(&ctx, _soup.vertices.data(), _soup.VertexCount(), _soup.triangles.data(), areas.data(),
+                                     _soup.TriangleCount(), *solid, cfg.walkableClimb);
+                rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+                rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+                rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+                rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+                rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
+                rcFreeHeightField(solid);
+                rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+                rcHeightfieldLayerSet* layers = rcAllocHeightfieldLayerSet();
+                rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *layers);
+                rcFreeCompactHeightfield(chf);
+                for (int i = 0; i < std::min(layers->nlayers, kLayers); ++i) {
+                    const rcHeightfieldLayer& layer = layers->layers[i];
+                    dtTileCacheLayerHeader header{};
+                    header.magic = DT_TILECACHE_MAGIC;
+                    header.version = DT_TILECACHE_VERSION;
+                    header.tx = tx;
+                    header.ty = ty;
+                    header.tlayer = i;
+                    rcVcopy(header.bmin, layer.bmin);
+                    rcVcopy(header.bmax, layer.bmax);
+                    header.width = static_cast<unsigned char>(layer.width);
+                    header.height = static_cast<unsigned char>(layer.height);
+                    header.minx = static_cast<unsigned char>(layer.minx);
+                    header.maxx = static_cast<unsigned char>(layer.maxx);
+                    header.miny = static_cast<unsigned char>(layer.miny);
+                    header.maxy = static_cast<unsigned char>(layer.maxy);
+                    header.hmin = static_cast<unsigned short>(layer.hmin);
+                    header.hmax = static_cast<unsigned short>(layer.hmax);
+                    unsigned char* data = nullptr;
+                    int size = 0;
+                    dtBuildTileCacheLayer(&_compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size);
+                    cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
+                }
+                rcFreeHeightfieldLayerSet(layers);
+                cache->buildNavMeshTilesAt(tx, ty, mesh);
+            }
+        dtNavMeshQuery* query = dtAllocNavMeshQuery();
+        query->init(mesh, 2048);
+        dtCrowd* crowd = dtAllocCrowd();
+        crowd->init(64, 2, mesh);
+        benchmark::DoNotOptimize(crowd);
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeTileCache(cache);
+        dtFreeNavMesh(mesh);
+    }
+
+private:
+    static constexpr int kLayers = 4;
+    struct Copy : dtTileCacheCompressor {
+        int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+        dtStatus compress(const unsigned char* b, const int n, unsigned char* out, const int, int* outSize) override {
+            std::memcpy(out, b, static_cast<std::size_t>(n));
+            *outSize = n;
+            return DT_SUCCESS;
+        }
+        dtStatus decompress(const unsigned char* b, const int n, unsigned char* out, const int, int* outSize) override {
+            std::memcpy(out, b, static_cast<std::size_t>(n));
+            *outSize = n;
+            return DT_SUCCESS;
+        }
+    };
+    struct Walkable : dtTileCacheMeshProcess {
+        void process(dtNavMeshCreateParams* params, unsigned char* areas, unsigned short* flags) override {
+            for (int i = 0; i < params->polyCount; ++i) {
+                if (areas[i] == DT_TILECACHE_WALKABLE_AREA) areas[i] = 0;
+                flags[i] = 1;
+            }
+        }
+    };
+    const NavigationDetail::TriangleSoup& _soup;
+    NavigationSurface::Settings _s;
+    dtTileCacheAlloc _alloc;
+    Copy _compressor;
+    Walkable _process;
+};
 
 template <class F>
 double SecondsPerRun(int runs, F&& f) {
@@ -130,20 +216,41 @@ double SecondsPerRun(int runs, F&& f) {
     return d.count() / runs;
 }
 
-void BM_NavigationBuild20Chunks(benchmark::State& state) {
-    Runtime::Reset();
-    NavigationSurface* surface = BuildTrack();
-    const auto soup = NavigationDetail::CollectWalkable(surface->GetGameObject(), surface->GetSettings().layerMask);
-    const double limit = SecondsPerRun(20, [&] { BareBuild(soup, surface->GetSettings()); });
-    const auto start = std::chrono::steady_clock::now();
+/// CPU seconds of the calling thread: a single-threaded build's cost, whatever else the machine runs.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// The game's level 4 (hammers, spikes, walls and ramps) as its generator built it.
+void BM_NavigationBuildRealLevel(benchmark::State& state) {
+    BenchSupport::RealGame game("navigation-build");
+    Lumeno::DataManager::Instance()->DataContainer().SetLevel(3);
+    game.Manager().RestartLevel();
+    for (int i = 0; i < 600 && !(game.HasBots() && i > 2); ++i) Runtime::Frame(BenchSupport::RealGame::kFrame);
+    NavigationSurface* surface = game.Manager().LevelsGenerator()->settings.navigationSurface.Get();
+    if (!surface || !surface->HasData()) {
+        state.SkipWithError("the level has no navigation surface");
+        return;
+    }
+    NavigationDetail::TriangleSoup soup;
+    for (Scene* scene : {&SceneLoader::Persistent(), &SceneLoader::Active()})
+        for (GameObject* root : scene->RootObjects()) NavigationDetail::CollectWalkable(*root, surface->GetSettings().layerMask, soup);
+    BareTileCacheBuild bare(soup, surface->GetSettings());
+    constexpr int kLimitRuns = 20;
+    const double limitStart = ThreadCpuSeconds();
+    for (int i = 0; i < kLimitRuns; ++i) bare.Run();
+    const double limit = (ThreadCpuSeconds() - limitStart) / kLimitRuns;
+    const double start = ThreadCpuSeconds();
     for (auto _ : state) surface->BuildData();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["ratio"] = benchmark::Counter(elapsed.count() / static_cast<double>(state.iterations()) / limit);
+    const double elapsed = ThreadCpuSeconds() - start;
+    state.counters["ratio"] = benchmark::Counter(elapsed / static_cast<double>(state.iterations()) / limit);
     state.counters["limit_ms"] = benchmark::Counter(limit * 1e3);
     state.counters["tiles"] = benchmark::Counter(surface->Data()->TileCount());
-    Runtime::Reset();
+    state.counters["triangles"] = benchmark::Counter(soup.TriangleCount());
 }
-BENCHMARK(BM_NavigationBuild20Chunks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigationBuildRealLevel)->Unit(benchmark::kMillisecond);
 
 void BM_CrowdUpdatePerAgent(benchmark::State& state) {
     Runtime::Reset();

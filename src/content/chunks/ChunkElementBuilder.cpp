@@ -45,6 +45,10 @@ using Engine::Vector3;
 constexpr float kTop = ChunkDefinitions::kGroundTop;
 constexpr float kInner = ChunkDefinitions::kInnerHalfWidth;
 
+// How far bots keep clear of a killing obstacle's reach: the cut-outs of the navigation data are
+// not eroded by the agents' radius, so the margin carries it.
+constexpr float kAvoidMargin = 0.6f;
+
 // Spikes: how far they stand out when raised, and where they rest when sunk into the floor slab.
 constexpr float kSpikeHeight = 0.45f;
 constexpr float kSpikesSunk = -0.48f;
@@ -161,6 +165,9 @@ void Build(const Hammer& hammer, Transform& root) {
     GameObject* hit = Node("Strike", p, Vector3(0));
     Box(*hit, {0, kLength / 2, 0}, {1.2f, kLength, kHeadSize}, false);
     auto* death = hit->AddComponent<DeathOnCollision>();
+    // Bots keep off the strip of floor the hammer slams onto; the other half of the track is the way round.
+    g->AddComponent<Engine::NavigationObstacle>(Engine::NavigationObstacle::Settings{
+        .center = {-hammer.side * kLength / 2, 0.5f, 0}, .size = {kLength + 2 * kAvoidMargin, 1, 1.2f + 2 * kAvoidMargin}});
     GameObject* impact = Node("ImpactPoint", p, {0, kLength - kHeadSize / 2, 0});
     auto* effect = Engine::Resources::Load<GameObject>(ChunkElementBuilder::kHammerImpact);
     g->AddComponent<HammerObstacle>(HammerObstacle::Settings{
@@ -179,6 +186,7 @@ void Build(const Mover& mover, Transform& root) {
                          ChunkMaterials::kKillingObstacle);
     Box(*g, Vector3(0), mover.size, false);
     g->AddComponent<DeathOnCollision>();
+
     g->AddComponent<MovingObstacle>(MovingObstacle::Settings{
         .moveDuration = mover.seconds, .direction = mover.direction, .moveDistance = mover.distance});
 }

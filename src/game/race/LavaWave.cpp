@@ -54,7 +54,14 @@ float LavaWave::GetHeightOffset() const {
 }
 
 void LavaWave::OnTriggerEnter(Engine::Collider& other) {
-    if (PersonController* person = other.GetGameObject().GetComponent<PersonController>()) person->Death();
+    if (PersonController* person = other.GetGameObject().GetComponent<PersonController>()) {
+        person->Death();
+        return;
+    }
+    // A knocked-down runner touches the lava with its ragdoll's limbs only; it dies all the same,
+    // at the first limb.
+    PersonController* owner = other.GetGameObject().GetComponentInParent<PersonController>();
+    if (owner && owner->IsFallen() && !owner->IsDead()) owner->Death();
 }
 
 void LavaWave::VisitRefs(Engine::RefVisitor& v) { v(settings.raycastPoint); }

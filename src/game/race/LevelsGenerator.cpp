@@ -26,6 +26,9 @@ namespace {
 constexpr int kBonusLevelPeriod = 5;
 constexpr int kLevelsPerPalette = 5;
 constexpr int kTrailingChunks = 3;
+// Frames the navigation build has on its worker thread before the runners are placed: at 60 Hz
+// more than a level's build takes, so that no frame waits for it.
+constexpr int kNavigationBuildFrames = 3;
 
 ::DataContainer* SavedValues() {
     Lumeno::IDataManager* data = Lumeno::DataManager::Instance();
@@ -201,12 +204,26 @@ void LevelsGenerator::ScheduleSpawn(int botsCount) {
     std::shared_ptr<Level> level = _currentLevel;
     manager->ExecuteOnNextFrame([self, level, botsCount] {
         if (!self || self->_scheduledLevel != level) return;
-        if (Engine::NavigationSurface* surface = self->settings.navigationSurface.Get()) surface->BuildData();
-        GameManager* current = GameManager::Instance();
-        if (!current) return;
-        current->ExecuteOnNextFrame([self, level, botsCount] {
-            if (self && self->_scheduledLevel == level) self->SpawnRunners(*level, botsCount);
-        });
+        // Recast runs on a worker thread so that no frame of the rebuild is long.
+        if (Engine::NavigationSurface* surface = self->settings.navigationSurface.Get()) surface->BuildDataInBackground();
+        self->SpawnWhenSurfaceReady(std::move(level), botsCount, kNavigationBuildFrames);
+    });
+}
+
+void LevelsGenerator::SpawnWhenSurfaceReady(std::shared_ptr<Level> level, int botsCount, int framesLeft) {
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return;
+    Engine::Ref<LevelsGenerator> self(this);
+    manager->ExecuteOnNextFrame([self, level = std::move(level), botsCount, framesLeft]() mutable {
+        if (!self || self->_scheduledLevel != level) return;
+        if (framesLeft > 1) {
+            self->SpawnWhenSurfaceReady(std::move(level), botsCount, framesLeft - 1);
+            return;
+        }
+        // Always the same frame, however fast the build ran, so that a race replays alike; a
+        // build that is not done by then is waited for.
+        if (Engine::NavigationSurface* surface = self->settings.navigationSurface.Get()) surface->FinishBuild();
+        self->SpawnRunners(*level, botsCount);
     });
 }
 

@@ -101,8 +101,10 @@ private:
     /// Copies `chunkTemplate` under the level object, attaches it behind `previous` (if any) and
     /// records it; null when the copy carries no chunk.
     ChunkArea* PlaceChunk(const ChunkArea& chunkTemplate, const ChunkArea* previous);
-    /// The two end-of-frame steps: navigation data, then the runners.
+    /// The end-of-frame steps: start the navigation build, then place the runners once it is done.
     void ScheduleSpawn(int botsCount);
+    /// Places the runners at the end of the `framesLeft`-th frame from now, on a finished surface.
+    void SpawnWhenSurfaceReady(std::shared_ptr<Level> level, int botsCount, int framesLeft);
     void SpawnRunners(Level& level, int botsCount);
 
     Engine::Ref<Engine::GameObject> _levelParent;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "platform/core/EngineLog.h"
 
 namespace Engine::NavigationDetail {
 namespace {
@@ -144,7 +144,7 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
     return true;
 }
 
-std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, const BuildSettings& s) {
+std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, const BuildSettings& s, std::string& error) {
     if (soup.TriangleCount() == 0) return nullptr;
     std::unique_ptr<NavigationData> d(new NavigationData());
     d->_bmin = Vector3(std::numeric_limits<float>::max());
@@ -188,7 +188,7 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
     tcp.maxObstacles = kMaxObstacles;
     d->_tileCache.reset(dtAllocTileCache());
     if (!d->_tileCache || dtStatusFailed(d->_tileCache->init(&tcp, &d->_alloc, &d->_compressor, &d->_process))) {
-        EngineLog::Error("navigation: could not set up the tile cache");
+        error = "navigation: could not set up the tile cache";
         return nullptr;
     }
 
@@ -201,13 +201,13 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
     mp.maxPolys = 1 << (22 - tileBits);
     d->_navMesh.reset(dtAllocNavMesh());
     if (!d->_navMesh || dtStatusFailed(d->_navMesh->init(&mp))) {
-        EngineLog::Error("navigation: could not set up the navigation mesh");
+        error = "navigation: could not set up the navigation mesh";
         return nullptr;
     }
     for (int ty = 0; ty < th; ++ty)
         for (int tx = 0; tx < tw; ++tx) {
             if (!d->RasterizeTile(soup, triangleBounds, s, tx, ty)) {
-                EngineLog::Error("navigation: building tile " + std::to_string(tx) + "," + std::to_string(ty) + " failed");
+                error = "navigation: building tile " + std::to_string(tx) + "," + std::to_string(ty) + " failed";
                 return nullptr;
             }
             d->_tileCache->buildNavMeshTilesAt(tx, ty, d->_navMesh.get());
@@ -217,7 +217,7 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
     d->_crowd.reset(dtAllocCrowd());
     if (!d->_query || dtStatusFailed(d->_query->init(d->_navMesh.get(), kMaxNodes)) || !d->_crowd ||
         !d->_crowd->init(kMaxAgents, kMaxAgentRadius, d->_navMesh.get())) {
-        EngineLog::Error("navigation: could not set up the crowd");
+        error = "navigation: could not set up the crowd";
         return nullptr;
     }
     d->_filter.setIncludeFlags(kWalkFlag);
@@ -239,6 +239,20 @@ bool NavigationData::Nearest(Vector3 p, Vector3 reach, dtPolyRef& ref, Vector3& 
     if (dtStatusFailed(_query->findNearestPoly(&p.x, &reach.x, &_filter, &ref, nearest)) || !ref) return false;
     onMesh = Vector3(nearest[0], nearest[1], nearest[2]);
     return true;
+}
+
+bool NavigationData::Connected(Vector3 from, Vector3 to) const {
+    dtPolyRef start = 0, end = 0;
+    Vector3 a, b;
+    if (!Nearest(from, kAgentReach, start, a) || !Nearest(to, kAgentReach, end, b)) return false;
+    // A search of its own: the crowd's query keeps a small node pool sized for steering.
+    std::unique_ptr<dtNavMeshQuery, Deleter> query(dtAllocNavMeshQuery());
+    constexpr int kSearchNodes = 65535;
+    if (!query || dtStatusFailed(query->init(_navMesh.get(), kSearchNodes))) return false;
+    std::vector<dtPolyRef> path(kSearchNodes);
+    int count = 0;
+    const dtStatus status = query->findPath(start, end, &a.x, &b.x, &_filter, path.data(), &count, kSearchNodes);
+    return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 && path[static_cast<std::size_t>(count) - 1] == end;
 }
 
 int NavigationData::TileCount() const {

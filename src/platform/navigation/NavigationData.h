@@ -11,11 +11,15 @@
 #include <DetourTileCacheBuilder.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/navigation/NavigationGeometry.h"
 
 namespace Engine::NavigationDetail {
+
+/// How far from the data an agent may stand, or a destination lie, and still count as on it.
+inline const Vector3 kAgentReach{2, 4, 2};
 
 struct BuildSettings {
     float agentRadius = 0.5f;
@@ -32,8 +36,9 @@ public:
     static constexpr int kMaxAgents = 64;
     static constexpr unsigned short kWalkFlag = 1;
 
-    /// Null when no triangle is walkable or Recast fails (with a log line saying why).
-    static std::unique_ptr<NavigationData> Build(const TriangleSoup& soup, const BuildSettings& settings);
+    /// Null when no triangle is walkable or Recast fails, with `error` saying why. Touches
+    /// nothing shared, so it may run on any thread.
+    static std::unique_ptr<NavigationData> Build(const TriangleSoup& soup, const BuildSettings& settings, std::string& error);
     ~NavigationData();
 
     /// Rebuilds the tiles that obstacle changes touched; true once everything is up to date.
@@ -47,6 +52,9 @@ public:
 
     /// The nearest point of the mesh within `reach` (half extents) of `p`.
     bool Nearest(Vector3 p, Vector3 reach, dtPolyRef& ref, Vector3& onMesh) const;
+    /// Whether a whole path over the mesh (not a partial one) joins the points of it nearest to
+    /// `from` and `to`, each within kAgentReach.
+    bool Connected(Vector3 from, Vector3 to) const;
     Vector3 BoundsMin() const { return _bmin; }
     Vector3 BoundsMax() const { return _bmax; }
     int TileCount() const;

@@ -1,13 +1,34 @@
 #include "platform/navigation/NavigationSurface.h"
 
+#include <chrono>
+
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/navigation/NavigationData.h"
+#include "platform/navigation/NavigationGeometry.h"
 #include "platform/navigation/NavigationSystem.h"
 
 namespace Engine {
 using NavigationDetail::NavigationSystem;
+
+namespace {
+NavigationDetail::BuildSettings BuildSettingsOf(const NavigationSurface::Settings& settings) {
+    NavigationDetail::BuildSettings s;
+    s.agentRadius = settings.agentRadius;
+    s.agentHeight = settings.agentHeight;
+    s.agentClimb = settings.agentClimb;
+    s.agentSlope = settings.agentSlope;
+    s.cellSize = settings.cellSize;
+    s.cellHeight = settings.cellHeight;
+    return s;
+}
+
+template <class T>
+bool IsReady(const std::future<T>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+}  // namespace
 
 NavigationSurface::NavigationSurface() = default;
 NavigationSurface::NavigationSurface(Settings settings) : _settings(settings) {}
@@ -15,38 +36,68 @@ NavigationSurface::NavigationSurface(const NavigationSurface& other) : Component
 NavigationSurface::~NavigationSurface() = default;
 
 void NavigationSurface::ClearData() {
+    if (_pending.valid()) _abandoned.push_back(std::move(_pending));
+    DropAbandoned();
     if (!_data) return;
     NavigationSystem::Get().RemoveData(*_data);
     _data.reset();
 }
 
-void NavigationSurface::BuildData() {
-    ClearData();
-    NavigationDetail::TriangleSoup soup;
+bool NavigationSurface::CollectGeometry(NavigationDetail::TriangleSoup& soup) const {
     if (_settings.collect == Settings::Collect::Children) {
         NavigationDetail::CollectWalkable(GetGameObject(), _settings.layerMask, soup);
     } else {
         for (Scene* scene : {&SceneLoader::Persistent(), &SceneLoader::Active()})
             for (GameObject* root : scene->RootObjects()) NavigationDetail::CollectWalkable(*root, _settings.layerMask, soup);
     }
-    if (soup.TriangleCount() == 0) {
-        EngineLog::Warning("navigation surface '" + GetGameObject().Name() + "': nothing walkable under it");
-        return;
-    }
-    NavigationDetail::BuildSettings s;
-    s.agentRadius = _settings.agentRadius;
-    s.agentHeight = _settings.agentHeight;
-    s.agentClimb = _settings.agentClimb;
-    s.agentSlope = _settings.agentSlope;
-    s.cellSize = _settings.cellSize;
-    s.cellHeight = _settings.cellHeight;
-    _data = NavigationDetail::NavigationData::Build(soup, s);
+    if (soup.TriangleCount() > 0) return true;
+    EngineLog::Warning("navigation surface '" + GetGameObject().Name() + "': nothing walkable under it");
+    return false;
+}
+
+void NavigationSurface::BuildData() {
+    ClearData();
+    NavigationDetail::TriangleSoup soup;
+    if (!CollectGeometry(soup)) return;
+    BuildResult result;
+    result.data = NavigationDetail::NavigationData::Build(soup, BuildSettingsOf(_settings), result.error);
+    Adopt(std::move(result));
+}
+
+void NavigationSurface::BuildDataInBackground() {
+    ClearData();
+    NavigationDetail::TriangleSoup soup;
+    if (!CollectGeometry(soup)) return;
+    _pending = std::async(std::launch::async, [soup = std::move(soup), s = BuildSettingsOf(_settings)] {
+        BuildResult result;
+        result.data = NavigationDetail::NavigationData::Build(soup, s, result.error);
+        return result;
+    });
+}
+
+void NavigationSurface::FinishBuild() {
+    if (_pending.valid()) Adopt(_pending.get());
+}
+
+void NavigationSurface::Adopt(BuildResult result) {
+    if (!result.error.empty()) EngineLog::Error(result.error);
+    _data = std::move(result.data);
     if (_data && IsActiveAndEnabled()) NavigationSystem::Get().AddData(*_data);
+}
+
+void NavigationSurface::DropAbandoned() {
+    std::erase_if(_abandoned, [](const std::future<BuildResult>& f) { return IsReady(f); });
+}
+
+bool NavigationSurface::HasPath(Vector3 from, Vector3 to) const {
+    return _data && _data->Connected(from, to);
 }
 
 void NavigationSurface::OnEnabled() {
     if (_data) NavigationSystem::Get().AddData(*_data);
 }
+
+void NavigationSurface::OnFrame() { DropAbandoned(); }
 
 void NavigationSurface::OnDisabled() {
     if (_data) NavigationSystem::Get().RemoveData(*_data);

@@ -10,8 +10,6 @@
 
 namespace Engine::NavigationDetail {
 namespace {
-// How far from the data an agent may stand, or a destination lie, and still count as on it.
-const Vector3 kReach{2, 4, 2};
 // A corridor that ends further than this from the position it was moved to has lost the agent.
 constexpr float kTeleportSlack = 0.5f;
 constexpr float kObstacleMoveThreshold = 0.05f;
@@ -98,7 +96,7 @@ bool NavigationSystem::Bind(AgentRecord& a, std::optional<Vector3> at) {
     for (NavigationData* data : _data) {
         dtPolyRef ref = 0;
         Vector3 onMesh;
-        if (!data->Nearest(position, kReach, ref, onMesh)) continue;
+        if (!data->Nearest(position, kAgentReach, ref, onMesh)) continue;
         const dtCrowdAgentParams params = Parameters(*a.component);
         const int index = data->Crowd().addAgent(&onMesh.x, &params);
         if (index < 0) {
@@ -126,7 +124,7 @@ bool NavigationSystem::RequestDestination(AgentRecord& a) {
     if (!Bind(a)) return false;
     dtPolyRef ref = 0;
     Vector3 onMesh;
-    if (!a.data->Nearest(a.component->_destination, kReach, ref, onMesh)) {
+    if (!a.data->Nearest(a.component->_destination, kAgentReach, ref, onMesh)) {
         a.data->Crowd().resetMoveTarget(a.index);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "ChunkFixture.h"
 #include "content/chunks/ChunkDefinitions.h"
 #include "content/runner/RunnerSkeleton.h"
+#include "game/track/HammerObstacle.h"
 #include "game/track/PointsArea.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSurface.h"
@@ -101,6 +102,50 @@ TEST_F(ChunkTrackTest, BotsReachTheFinishDestinationsOverEveryChunk) {
         Step();
     }
     EXPECT_TRUE(LinesOf(Engine::LogType::Error).empty());
+}
+
+TEST_F(ChunkTrackTest, BotsKeepOffTheFloorAHammerSlamsOntoAndTakeTheWayRound) {
+    GameObject* level = GameObject::Create("Level");
+    auto* surface = level->AddComponent<Engine::NavigationSurface>();
+    const std::vector<ChunkArea*> row = Row(RaceRow({"Chunks/Slalom", "Chunks/Maze", "Chunks/HighRamp"}), &level->GetTransform());
+    surface->BuildData();
+    ASSERT_TRUE(surface->HasData());
+    // Where each hammer lands: from its rail across the track, its head's width along it.
+    struct Strip {
+        float z, fromX, toX;
+    };
+    std::vector<Strip> strips;
+    for (const ChunkArea* chunk : row)
+        for (const HammerObstacle* hammer : chunk->GetGameObject().GetComponentsInChildren<HammerObstacle>()) {
+                const Vector3 rail = hammer->GetTransform().Position();
+                const float inner = rail.x - (rail.x > 0 ? 4.2f : -4.2f);
+                strips.push_back({rail.z, std::min(rail.x, inner), std::max(rail.x, inner)});
+            }
+    ASSERT_EQ(strips.size(), 3u);
+
+    const auto& starts = row.front()->GetGameObject().GetComponent<PointsArea>()->AISpawnPoints();
+    const Vector3 target = row.back()->GetGameObject().GetComponent<PointsArea>()->AISpawnPoints().front()->Position();
+    std::vector<Engine::NavigationAgent*> agents;
+    for (const auto& start : starts) {
+        GameObject* bot = GameObject::Create("Bot", level->GetTransform());
+        bot->GetTransform().SetPosition(start->Position());
+        agents.push_back(bot->AddComponent<Engine::NavigationAgent>(
+            Engine::NavigationAgent::Settings{.speed = 8, .acceleration = 40, .radius = 0.35f}));
+    }
+    Step();
+    for (Engine::NavigationAgent* agent : agents) ASSERT_TRUE(agent->SetDestination(target));
+    std::vector<bool> arrived(agents.size(), false);
+    for (float t = 0; t < 40; t += 1.f / 30) {
+        Step(1, 1.f / 30);
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            const Vector3 p = agents[i]->NextPosition();
+            for (const Strip& s : strips)
+                ASSERT_FALSE(std::abs(p.z - s.z) < 0.6f + 0.35f && p.x > s.fromX - 0.35f && p.x < s.toX + 0.35f)
+                    << "bot " << i << " under the hammer at z " << s.z << ", x " << p.x;
+            arrived[i] = arrived[i] || glm::length(Engine::Vector2(p.x - target.x, p.z - target.z)) < 1.5f;
+        }
+    }
+    for (std::size_t i = 0; i < agents.size(); ++i) EXPECT_TRUE(arrived[i]) << "bot " << i << " found no way round";
 }
 
 TEST_F(ChunkTrackTest, ARunnerDroppedOnAnyChunksGroundComesToRestOnIt) {

@@ -102,6 +102,24 @@ TEST_F(LavaWaveTest, OutsideARaceItStandsStillButStillKills) {
     EXPECT_EQ(manager->CurrentGameState(), GameState::Lose) << "the player's death loses the level";
 }
 
+TEST_F(LavaWaveTest, ARunnerKnockedDownWhenItPassesOverDiesAndStaysDown) {
+    MakePlayer({0, 0, 40});
+    GameObject* bot = MakeRunner("Bot", {2, 0, 20});
+    LavaWave* lava = MakeLava({0, 0, 0}, 5);
+    Step(2, kDt);
+    Person(*bot).FallDown();
+    Step(2, kDt);
+    ASSERT_TRUE(Person(*bot).IsFallen());
+    // Only the limbs touch anything while the runner is down.
+    lava->GetTransform().SetPosition({0, 0, 20});
+    Step(2, kDt);
+    EXPECT_TRUE(Person(*bot).IsDead());
+    lava->GetTransform().SetPosition({0, 0, 0});
+    StepSeconds(2.5f, kDt);
+    EXPECT_FALSE(Person(*bot).IsFallen()) << "the knock-down is over";
+    EXPECT_TRUE(bot->GetComponent<RagdollController>()->IsActive()) << "but the lava killed it: it does not get up";
+}
+
 TEST_F(LavaWaveTest, SwitchedOffItNeitherMovesNorKills) {
     MakePlayer({0, 0, 30});
     GameObject* bot = MakeRunner("Bot", {5, 0, 20});

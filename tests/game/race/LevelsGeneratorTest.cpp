@@ -25,6 +25,9 @@ using Names = std::vector<std::string>;
 constexpr std::size_t kFixedChunks = 5;
 // Navigation data from every walkable collider: the chunks are not below the surface's object.
 const Engine::NavigationSurface::Settings kCollectAll{.collect = Engine::NavigationSurface::Settings::Collect::All};
+// Frames from a generation to its runners: the navigation build starts at the end of the first,
+// the runners are placed at the end of the fourth.
+constexpr int kSpawnFrames = 4;
 
 class LevelsGeneratorTest : public RaceWorld {
 protected:
@@ -222,17 +225,19 @@ TEST_F(LevelsGeneratorTest, SavedLevelsOutsideTheBandsPlayTheNearestBandWithOneL
     }
 }
 
-TEST_F(LevelsGeneratorTest, TheRunnersArePlacedAfterTwoEndOfFrameWaitsOnTheFreshNavigationData) {
+TEST_F(LevelsGeneratorTest, TheRunnersArePlacedAFixedNumberOfFramesLaterOnTheFreshNavigationData) {
     auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavigationSurface>(kCollectAll);
     GameObject* player = MakePlayer({3, 0, -20});
     LevelsGenerator::Settings s = BaseSettings();
     s.navigationSurface = surface;
     lava = GameObject::Create("Lava")->AddComponent<LavaWave>();
     MakeGenerator(std::move(s));
-    Step(1, kDt);  // generation before the first frame, navigation data at its end
-    EXPECT_TRUE(surface->HasData());
+    Step(1, kDt);  // generation before the first frame, the navigation build starts at its end
+    EXPECT_TRUE(surface->IsBuilding()) << "on a worker thread";
+    Step(kSpawnFrames - 2, kDt);
     EXPECT_NEAR(player->GetTransform().Position().z, -20, 0.01f) << "not placed yet";
     Step(1, kDt);
+    EXPECT_TRUE(surface->HasData());
     const Engine::Vector3 start = generator->CurrentLevel()->startChunk->GetTransform().Position();
     const Engine::Vector3 spawn = start + Engine::Vector3(0, 0, -2);
     EXPECT_NEAR(player->GetTransform().Position().x, spawn.x, 1e-4f);
@@ -280,7 +285,7 @@ protected:
         s.aiCharacterTemplate = MakeBotTemplate()->GetComponent<AIPersonController>();
         MakePlayer({0, 0, -20});
         Start(0, std::move(s));
-        Step(2, kDt);
+        Step(kSpawnFrames - 1, kDt);
     }
     static std::vector<Engine::Vector3> Points(const ChunkArea& chunk) {
         std::vector<Engine::Vector3> out;
@@ -297,7 +302,7 @@ TEST_F(LevelsGeneratorBotsTest, OneBotPerSpawnPointAtMostEachSentToAFinishPoint)
     for (const Case& c : {Case{-1, 0}, Case{0, 0}, Case{2, 2}, Case{5, 3}}) {
         SCOPED_TRACE(c.requested);
         Regenerate(150, c.requested);
-        Step(3, kDt);
+        Step(kSpawnFrames, kDt);
         const Level& level = *generator->CurrentLevel();
         ASSERT_EQ(level.bots.size(), c.spawned);
         EXPECT_EQ(LiveBots().size(), c.spawned) << "the previous level's bots are gone";
@@ -329,9 +334,9 @@ TEST_F(LevelsGeneratorBotsTest, OneBotPerSpawnPointAtMostEachSentToAFinishPoint)
 
 TEST_F(LevelsGeneratorBotsTest, AGenerationReplacedBeforeItsSpawnStepSpawnsNothing) {
     Regenerate(150, 3);
-    Step(1, kDt);                       // its navigation step ran, its spawn step is pending
+    Step(1, kDt);                       // its navigation build started, its spawn step is pending
     generator->GenerateLevel(150, 3);   // replaced without a DestroyLevel in between
-    Step(4, kDt);
+    Step(kSpawnFrames, kDt);
     EXPECT_EQ(LiveBots().size(), 3u) << "only the current level's bots";
     EXPECT_EQ(generator->CurrentLevel()->bots.size(), 3u);
 }
@@ -339,9 +344,9 @@ TEST_F(LevelsGeneratorBotsTest, AGenerationReplacedBeforeItsSpawnStepSpawnsNothi
 TEST_F(LevelsGeneratorBotsTest, ARestartBeforeTheSpawnStepLeavesNoStrayBots) {
     manager->settings.botsCount = 2;
     Regenerate(150, 2);
-    Step(1, kDt);             // its navigation step ran, its spawn step is due at this frame's end
-    manager->RestartLevel();  // destroys that level before its spawn step
-    Step(4, kDt);
+    Step(kSpawnFrames - 1, kDt);  // its spawn step is due at this frame's end
+    manager->RestartLevel();      // destroys that level before its spawn step
+    Step(kSpawnFrames + 1, kDt);
     EXPECT_EQ(LiveBots().size(), 2u) << "only the rebuilt level's bots";
     EXPECT_EQ(generator->CurrentLevel()->bots.size(), 2u);
 }
@@ -349,13 +354,13 @@ TEST_F(LevelsGeneratorBotsTest, ARestartBeforeTheSpawnStepLeavesNoStrayBots) {
 TEST_F(LevelsGeneratorBotsTest, BotsSpawnedIntoARaceAlreadyUnderWayRun) {
     manager->settings.botsCount = 2;
     manager->RestartLevel();
-    Step(1, kDt);  // rebuilt at this frame's end; the bots follow two end-of-frame waits later
+    Step(1, kDt);  // rebuilt at this frame's end; the bots follow kSpawnFrames frames later
     Touch();       // the race starts before they exist
-    Step(1, kDt);
+    Step(kSpawnFrames, kDt);
     ASSERT_EQ(LiveBots().size(), 2u);
     for (AIPersonController* bot : LiveBots()) EXPECT_TRUE(bot->IsCanMove());
     manager->RestartLevel();
-    Step(4, kDt);
+    Step(kSpawnFrames + 1, kDt);
     ASSERT_EQ(LiveBots().size(), 2u);
     for (AIPersonController* bot : LiveBots()) EXPECT_FALSE(bot->IsCanMove()) << "bots of a level in the menu wait";
 }
@@ -363,7 +368,7 @@ TEST_F(LevelsGeneratorBotsTest, BotsSpawnedIntoARaceAlreadyUnderWayRun) {
 TEST_F(LevelsGeneratorBotsTest, TheRaceStartLetsTheBotsRun) {
     manager->settings.botsCount = 2;
     manager->RestartLevel();
-    Step(4, kDt);
+    Step(kSpawnFrames + 1, kDt);
     ASSERT_EQ(LiveBots().size(), 2u);
     Touch();
     for (AIPersonController* bot : LiveBots()) EXPECT_TRUE(bot->IsCanMove());

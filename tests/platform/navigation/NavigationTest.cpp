@@ -71,6 +71,31 @@ TEST_F(NavigationTest, AgentReachesItsDestinationOverTheBuiltTrack) {
     EXPECT_TRUE(LinesOf(LogType::Error).empty());
 }
 
+TEST_F(NavigationTest, ABackgroundBuildArrivesWhenFinishedAndASupersededOneNever) {
+    surface->BuildDataInBackground();
+    EXPECT_TRUE(surface->IsBuilding());
+    NavigationAgent* agent = Agent({0, 0, 2});
+    Step(3);
+    // However long ago the worker finished, the data waits to be taken in.
+    EXPECT_FALSE(surface->HasData());
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    surface->FinishBuild();
+    ASSERT_TRUE(surface->HasData());
+    EXPECT_FALSE(surface->IsBuilding());
+    EXPECT_TRUE(surface->HasPath({0, 0, 2}, {1, 0, 27}));
+    Step();
+    EXPECT_TRUE(agent->IsOnNavMesh());
+
+    surface->BuildDataInBackground();
+    EXPECT_FALSE(surface->HasData()) << "the old data goes at once";
+    surface->ClearData();
+    EXPECT_FALSE(surface->IsBuilding());
+    surface->FinishBuild();
+    EXPECT_FALSE(surface->HasData()) << "a cleared build never arrives";
+    EXPECT_FALSE(surface->HasPath({0, 0, 2}, {1, 0, 27}));
+    EXPECT_TRUE(LinesOf(LogType::Error).empty());
+}
+
 TEST_F(NavigationTest, OnlyWalkableLayersUnderTheSurfaceBecomeData) {
     surface->BuildData();
     NavigationAgent* agent = Agent({0, 0, 2});

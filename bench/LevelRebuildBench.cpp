@@ -1,0 +1,67 @@
+// A level rebuild as a player sees it: NEXT on the win page, then frames at 60 Hz until the new
+// level's bots stand on their navigation surface. Reported: the longest main-thread frame of the
+// rebuild (destroy, generate, navigation, spawn) against 5 ms, the frame budget this work may take
+// out of a 16.7 ms frame while the rest of the game still renders; and how long after NEXT the
+// level is ready to race. The frames' wall time includes what the machine's other work takes
+// from the main thread; their CPU time is reported beside it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "RealGame.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+constexpr double kFrameBudgetMs = 5;
+constexpr int kMaxFrames = 120;
+
+/// CPU time of the calling thread: what a frame cost the main thread, whatever else ran.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void BM_LevelRebuild(benchmark::State& state) {
+    BenchSupport::RealGame game("level-rebuild");
+    if (!game.HasBots()) {
+        state.SkipWithError("the first level never spawned its bots");
+        return;
+    }
+    double longest = 0, longestCpu = 0, slowestReady = 0;
+    for (auto _ : state) {
+        const Clock::time_point next = Clock::now();
+        for (int i = 0; i < kMaxFrames; ++i) {
+            const Clock::time_point frameStart = Clock::now();
+            const double cpuStart = ThreadCpuMs();
+            // The win page's button calls this inside the frame's input handling.
+            if (i == 0) game.Manager().NextLevel();
+            Engine::Runtime::Frame(BenchSupport::RealGame::kFrame);
+            longest = std::max(longest, Ms(Clock::now() - frameStart).count());
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - cpuStart);
+            if (game.HasBots()) break;
+            // The rest of a 60 Hz frame passes as it would on screen; the worker thread keeps going.
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+        }
+        slowestReady = std::max(slowestReady, Ms(Clock::now() - next).count());
+        if (!game.HasBots()) {
+            state.SkipWithError("a rebuilt level never spawned its bots");
+            return;
+        }
+    }
+    state.counters["longest_frame_ms"] = benchmark::Counter(longest);
+    state.counters["longest_frame_cpu_ms"] = benchmark::Counter(longestCpu);
+    state.counters["ready_ms"] = benchmark::Counter(slowestReady);
+    state.counters["ratio"] = benchmark::Counter(longest / kFrameBudgetMs);
+}
+// Levels 2 to 31: every kind of level, bonus ones included.
+BENCHMARK(BM_LevelRebuild)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
