@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PlaySession.h"
 #include "content/ContentRegistry.h"
 #include "content/ui/ConsoleTemplate.h"
 #include "framework/input/InputController.h"
@@ -18,6 +19,9 @@
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/AnalyticsClient.h"
+
+using Tarvex::App::PlayOptions;
+using Tarvex::App::PlaySession;
 
 namespace {
 
@@ -34,6 +38,7 @@ struct Options {
     std::optional<std::string> window;
     bool fullscreen = false;
     Engine::ScreenshotOptions screenshots;
+    PlayOptions play;
 };
 
 bool Done(const Options& o, int frame) {
@@ -118,6 +123,8 @@ int main(int argc, char** argv) {
     auto* everyOption = app.add_option("--screenshot-every", every, "Write every Nth frame to DIR/frame-NNNNNN.png")
                             ->type_name("N DIR")
                             ->excludes(headless);
+    o.play.AddTo(app, {app.get_option("--window"), app.get_option("--fullscreen"), app.get_option("--screenshot"),
+                       everyOption, app.get_option("--input")});
 
     try {
         app.parse(argc, argv);
@@ -149,12 +156,22 @@ int main(int argc, char** argv) {
     Tarvex::Content::ConsoleTemplate::SetStartOn(o.console);
 
     const std::filesystem::path dataDir = Engine::Prefs::DataDirectory(o.dataDir);
-    Engine::Prefs::Open(dataDir);
+    if (o.play.benchmark) {
+        // The player's saved game and analytics stay untouched.
+        Engine::Prefs::OpenInMemory();
+        Engine::AnalyticsClient::SetWritesFile(false);
+    } else {
+        Engine::Prefs::Open(dataDir);
+    }
     Engine::AnalyticsClient::SetDirectory(dataDir);
     Tarvex::Content::RegisterAll();
+    PlaySession session(o.play, std::cout);
+    session.Begin();
     Engine::SceneLoader::Load("InitScene");
 
-    int status = o.headless ? RunHeadless(o) : RunWindowed(o);
+    int status = o.play.benchmark ? session.RunBenchmark(o.dt, [&o](int frame) { return Done(o, frame); })
+                 : o.headless     ? RunHeadless(o)
+                                  : RunWindowed(o);
 
     if (o.dumpObjects) Engine::Runtime::DumpObjects(std::cout);
     Engine::Runtime::Reset();

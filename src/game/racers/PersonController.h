@@ -64,6 +64,8 @@ public:
     Engine::ParticleSystem* FireParticle() const { return settings.fireParticle.Get(); }
     bool IsFallen() const { return _isFallen; }
     bool IsInvulnerable() const { return _isInvulnerable; }
+    /// Died since the last reset.
+    bool IsDead() const { return _isDead; }
     /// Game time of the last punch, or of the last restart of the punch clock.
     float LastPunchTime() const { return _lastPunchTime; }
     float PunchRechargeTime() const { return settings.punchRechargeTime; }

@@ -1,0 +1,146 @@
+#include "game/autopilot/PathPlanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "game/race/LavaWave.h"
+#include "game/racers/PersonController.h"
+#include "game/track/Coin.h"
+#include "game/track/DeathOnContact.h"
+#include "game/track/SpeedBonus.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace Tarvex {
+namespace {
+
+constexpr float kLookAbove = 3.f;
+constexpr float kLookDepth = 6.f;
+/// Rays that pass a trigger or a runner go on below it; more layers than this are not looked at.
+constexpr int kMaxLayersSeen = 4;
+
+constexpr float kBlocked = 1e6f;
+constexpr float kHazard = 1e5f;
+constexpr float kNearHazard = 40.f;
+constexpr float kNearBlocked = 8.f;
+constexpr float kCoinBonus = -3.f;
+constexpr float kSlow = 4.f;
+constexpr float kLaneChange = 0.4f;
+constexpr float kOffCentre = 0.05f;
+
+using Grid = std::array<std::array<PathPlanner::Cell, PathPlanner::kLanes>, PathPlanner::kRows>;
+using Costs = std::array<std::array<float, PathPlanner::kLanes>, PathPlanner::kRows>;
+
+bool Kills(const Engine::GameObject& object) {
+    const DeathOnContact* contact = object.GetComponentInParent<DeathOnContact>();
+    return contact != nullptr || object.GetComponent<LavaWave>() != nullptr;
+}
+
+float OwnCost(PathPlanner::Cell cell) {
+    switch (cell) {
+        case PathPlanner::Cell::Free: return 0;
+        case PathPlanner::Cell::Coin: return kCoinBonus;
+        case PathPlanner::Cell::Slow: return kSlow;
+        case PathPlanner::Cell::Hazard: return kHazard;
+        case PathPlanner::Cell::Blocked: return kBlocked;
+    }
+    return 0;
+}
+
+/// Each cell's own cost plus the cost of standing next to something solid or deadly: a runner is
+/// wider than a lane, and deadly things move.
+Costs CellCosts(const Grid& grid) {
+    Costs costs{};
+    for (int row = 0; row < PathPlanner::kRows; ++row)
+        for (int lane = 0; lane < PathPlanner::kLanes; ++lane) {
+            float cost = OwnCost(grid[row][lane]);
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dl = -1; dl <= 1; ++dl) {
+                    const int r = row + dr, l = lane + dl;
+                    if ((dr == 0 && dl == 0) || r < 0 || r >= PathPlanner::kRows || l < 0 || l >= PathPlanner::kLanes)
+                        continue;
+                    if (grid[r][l] == PathPlanner::Cell::Hazard) cost += kNearHazard;
+                    else if (grid[r][l] == PathPlanner::Cell::Blocked && dr == 0) cost += kNearBlocked;
+                }
+            costs[row][lane] = cost + kOffCentre * std::abs(PathPlanner::LaneX(lane));
+        }
+    return costs;
+}
+
+}  // namespace
+
+float PathPlanner::LaneX(int lane) { return (static_cast<float>(lane) - (kLanes - 1) / 2.f) * kLaneWidth; }
+
+PathPlanner::Cell PathPlanner::Probe(float x, float z, float lookFromY) {
+    Engine::Vector3 origin{x, lookFromY, z};
+    float depth = kLookDepth;
+    Cell found = Cell::Free;
+    for (int seen = 0; seen < kMaxLayersSeen; ++seen) {
+        Engine::RaycastHit hit;
+        if (!Engine::Physics::Raycast(origin, -Engine::Math::kUp, hit, depth, Engine::Layers::kAllLayers,
+                                      Engine::QueryTriggerInteraction::Collide))
+            return Cell::Blocked;  // no ground: a fall
+        const Engine::GameObject& object = *hit.gameObject;
+        if (Kills(object)) return Cell::Hazard;
+        const bool passThrough = (hit.collider && hit.collider->IsTrigger()) ||
+                                 object.GetComponentInParent<PersonController>() != nullptr;
+        if (!passThrough) {
+            if (object.Layer() != Engine::Layers::kGround) return Cell::Blocked;
+            return found;
+        }
+        if (const SpeedBonus* zone = object.GetComponent<SpeedBonus>(); zone && zone->settings.additionalSpeed < 0)
+            found = Cell::Slow;
+        else if (found == Cell::Free && object.GetComponent<Coin>() != nullptr)
+            found = Cell::Coin;
+        const float below = hit.distance + 0.01f;
+        origin.y -= below;
+        depth -= below;
+        if (depth <= 0) return Cell::Blocked;
+    }
+    return found;
+}
+
+float PathPlanner::TargetX(Engine::Vector3 position) {
+    Grid grid{};
+    const float lookFrom = position.y + kLookAbove;
+    for (int row = 0; row < kRows; ++row)
+        for (int lane = 0; lane < kLanes; ++lane)
+            grid[row][lane] = Probe(LaneX(lane), position.z + (row + 0.5f) * kRowLength, lookFrom);
+    const Costs costs = CellCosts(grid);
+
+    // Cheapest way from each cell to the far row.
+    Costs best{};
+    std::array<std::array<int, kLanes>, kRows> next{};
+    best[kRows - 1] = costs[kRows - 1];
+    for (int row = kRows - 2; row >= 0; --row)
+        for (int lane = 0; lane < kLanes; ++lane) {
+            float bestNext = std::numeric_limits<float>::infinity();
+            for (int dl = -1; dl <= 1; ++dl) {
+                const int l = lane + dl;
+                if (l < 0 || l >= kLanes) continue;
+                const float through = best[row + 1][l] + kLaneChange * static_cast<float>(std::abs(dl));
+                if (through < bestNext) {
+                    bestNext = through;
+                    next[row][lane] = l;
+                }
+            }
+            best[row][lane] = costs[row][lane] + bestNext;
+        }
+
+    int lane = static_cast<int>(std::lround(position.x / kLaneWidth + (kLanes - 1) / 2.f));
+    lane = std::clamp(lane, 0, kLanes - 1);
+    // The first row may already be beside the runner: it starts from the best of its neighbours.
+    int start = lane;
+    for (int dl = -1; dl <= 1; ++dl)
+        if (const int l = lane + dl; l >= 0 && l < kLanes && best[0][l] < best[0][start]) start = l;
+    lane = start;
+    for (int row = 0; row < kAimRow; ++row) lane = next[row][lane];
+    return LaneX(lane);
+}
+
+}  // namespace Tarvex

@@ -1,0 +1,34 @@
+#pragma once
+// Chooses the autopilot's line ahead of a runner. A grid of cells (lanes across the track, rows
+// along it) is probed with downward rays, the way a player reads the track ahead:
+//   - ground (or a trigger over it that does nothing harmful) is free; a coin is better than free;
+//   - a solid that is not ground (walls, rails, pillars, moving blocks) or no ground at all blocks;
+//   - a killing part (its contact component), or a trigger that kills, blocks and makes its
+//     neighbourhood costly, since it moves;
+//   - other runners are looked through.
+// The cheapest line from the runner's lane to the far row, moving at most one lane per row, wins;
+// the planner answers with the x of that line a few rows ahead.
+#include "platform/core/Math.h"
+
+namespace Tarvex {
+
+class PathPlanner {
+public:
+    static constexpr int kLanes = 19;
+    static constexpr float kLaneWidth = 0.5f;
+    static constexpr int kRows = 14;
+    static constexpr float kRowLength = 1.f;
+    /// The row whose lane the runner heads for.
+    static constexpr int kAimRow = 2;
+
+    enum class Cell { Free, Coin, Slow, Hazard, Blocked };
+
+    /// What a downward ray finds at (x, z), looking down from height `lookFromY`.
+    static Cell Probe(float x, float z, float lookFromY);
+    /// The x to head for now, for a runner at `position`.
+    static float TargetX(Engine::Vector3 position);
+    /// The x of lane `lane` (0 is the leftmost).
+    static float LaneX(int lane);
+};
+
+}  // namespace Tarvex
