@@ -14,6 +14,7 @@
 #include "framework/persistence/PrefsKey.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/race/GameManager.h"
+#include "game/race/LevelsGenerator.h"
 #include "game/trace/RaceRecorder.h"
 #include "game/trace/RaceTrace.h"
 #include "platform/core/GameObject.h"
@@ -42,14 +43,16 @@ double PeakRssMb() {
 
 }  // namespace
 
+void PlaySession::SaveLevel(int level) {
+    // The level number shown and built is the saved one plus one.
+    if (auto store = Lumeno::DataManager::GetManager(Lumeno::DataManager::kDefaultPrefsManagerName))
+        store->SetInt(PrefsKey::Level_d_int, level - 1);
+}
+
 PlaySession::PlaySession(const PlayOptions& options, std::ostream& out) : _options(options), _out(out) {}
 
 void PlaySession::Begin() {
-    if (_options.level) {
-        // The level number shown and built is the saved one plus one.
-        if (auto store = Lumeno::DataManager::GetManager(Lumeno::DataManager::kDefaultPrefsManagerName))
-            store->SetInt(PrefsKey::Level_d_int, *_options.level - 1);
-    }
+    if (_options.level) SaveLevel(*_options.level);
     const bool followsLevels = _options.Autopilot() || _options.LevelLimit() || _options.traceRace;
     if (!followsLevels) return;
     Engine::GameObject* host = Engine::GameObject::Create("PlaySession");
@@ -65,6 +68,8 @@ void PlaySession::Begin() {
 void PlaySession::OnLevelEnded(bool won) {
     ++_ended;
     if (won) ++_won;
+    // The benchmark plays every level once: after a loss, RETRY builds the next level instead.
+    if (_options.benchmark && !won) SaveLevel(LevelsGenerator::CurrentLevelNumber() + 1);
     const std::optional<int> limit = _options.LevelLimit();
     if (!limit || _ended < *limit) return;
     // The benchmark stops at once; a watched run lets the last result page show first.

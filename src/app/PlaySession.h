@@ -26,6 +26,8 @@ public:
 
 private:
     void OnLevelEnded(bool won);
+    /// Makes `level` the one built next, as if it were the saved level.
+    static void SaveLevel(int level);
 
     PlayOptions _options;
     std::ostream& _out;

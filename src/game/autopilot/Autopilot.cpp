@@ -78,7 +78,12 @@ void Autopilot::OnFrame() {
 }
 
 void Autopilot::InMenu() {
-    if (_holding) Release();
+    // The touch that starts the race reaches the race controller during the frame after it was
+    // queued; only a touch left unanswered for long is lifted and tried again.
+    if (_holding) {
+        if (++_menuFrames >= kSettleFrames) Release();
+        return;
+    }
     const LevelsGenerator* generator = GameManager::Instance()->LevelsGenerator();
     if (!generator || !generator->CurrentLevel() || !PageShows(StartPage)) return;
     if (++_menuFrames < kSettleFrames) return;

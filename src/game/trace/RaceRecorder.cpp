@@ -75,6 +75,8 @@ void RaceRecorder::RecordPositions() {
     }
 }
 
+std::string RaceRecorder::Checksum() const { return Engine::Md5Hex(_positions); }
+
 void RaceRecorder::End(bool won) {
     if (!_racing) return;
     _racing = false;
@@ -83,7 +85,7 @@ void RaceRecorder::End(bool won) {
                        .seconds = Engine::Time::Now() - _startTime,
                        .coins = _coins,
                        .botsFinished = static_cast<int>(_finishedBots.size()),
-                       .checksum = Engine::Md5Hex(_positions)};
+                       .checksum = Checksum()};
     const GameManager* manager = GameManager::Instance();
     const LevelsGenerator* generator = manager ? manager->LevelsGenerator() : nullptr;
     const Level* level = generator ? generator->CurrentLevel() : nullptr;

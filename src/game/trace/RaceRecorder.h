@@ -22,6 +22,8 @@ public:
     Engine::Event<const LevelResult&>& LevelEnded() { return _levelEnded; }
     /// Whether a race is being followed now.
     bool IsRacing() const { return _racing; }
+    /// The digest of the race followed now, up to this step.
+    std::string Checksum() const;
 
     void OnCreated() override;
     void OnPhysicsStep() override;
