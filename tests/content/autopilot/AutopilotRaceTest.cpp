@@ -146,27 +146,24 @@ TEST_F(AutopilotRaceTest, TheTraceLinesKeepTheirFormat) {
     EXPECT_GE(moments, 2);
 }
 
-// The same race again, in this process after a full reset and in a second process from scratch,
-// gives the same moments on the same frames and the same positions to the millimetre.
+// The same race in a second process, and again in this one after a full reset (where every object
+// slot has been used and freed before), gives the same moments on the same frames and the same
+// positions to the millimetre.
 TEST_F(AutopilotRaceTest, TheSameRaceRunsTheSameInOneProcessAndInTwo) {
     constexpr float kSeconds = 5;
-    const std::string first = RaceFor(kSeconds);
-
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeEnds[0]);
-        TearDown();
-        trace.str("");
-        SetUp();
         const std::string race = RaceFor(kSeconds);
         const bool written = write(pipeEnds[1], race.data(), race.size()) == static_cast<ssize_t>(race.size());
         close(pipeEnds[1]);
         _exit(written ? 0 : 1);
     }
     close(pipeEnds[1]);
+    const std::string first = RaceFor(kSeconds);
     std::string other;
     char buffer[4096];
     for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) other.append(buffer, static_cast<std::size_t>(n));
