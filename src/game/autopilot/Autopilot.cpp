@@ -8,6 +8,7 @@
 #include "game/autopilot/PathPlanner.h"
 #include "game/race/GameManager.h"
 #include "game/race/LevelsGenerator.h"
+#include "game/racers/PersonController.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -94,13 +95,15 @@ void Autopilot::InMenu() {
 }
 
 void Autopilot::Race() {
-    const Engine::Vector3 runner = GameManager::Instance()->Player()->GetTransform().Position();
+    const PlayerController* player = GameManager::Instance()->Player();
+    const Engine::Vector3 runner = player->GetTransform().Position();
     if (!_holding) {
         _anchor = FreePoint();
         Press(_anchor);
     }
     if (_planFrames-- <= 0) {
-        _targetX = PathPlanner::TargetX(runner);
+        const PersonController* person = player->PersonController();
+        _targetX = PathPlanner::TargetX(runner, person ? person->Speed() + person->AdditionalSpeed() : 0.f);
         _planFrames = kPlanEvery - 1;
     }
     const float drag = std::clamp(kSteerGain * (_targetX - runner.x), -kMaxDrag, kMaxDrag);

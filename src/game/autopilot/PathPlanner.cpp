@@ -5,12 +5,17 @@
 #include <cmath>
 #include <limits>
 
+#include "game/race/GameManager.h"
 #include "game/race/LavaWave.h"
+#include "game/race/Level.h"
+#include "game/race/LevelsGenerator.h"
 #include "game/racers/PersonController.h"
 #include "game/track/Coin.h"
 #include "game/track/DeathOnContact.h"
+#include "game/track/MovingObstacle.h"
 #include "game/track/SpeedBonus.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
@@ -35,6 +40,39 @@ constexpr float kOffCentre = 0.05f;
 
 using Grid = std::array<std::array<PathPlanner::Cell, PathPlanner::kLanes>, PathPlanner::kRows>;
 using Costs = std::array<std::array<float, PathPlanner::kLanes>, PathPlanner::kRows>;
+
+float RowZ(Engine::Vector3 position, int row) { return position.z + (static_cast<float>(row) + 0.5f) * PathPlanner::kRowLength; }
+
+/// Every sliding obstacle of the level marks the cells it will cover around the time the runner
+/// gets to their row.
+void MarkSliders(Grid& grid, Engine::Vector3 position, float speed) {
+    constexpr float kMargin = 0.6f;                     // the runner's half width and a little more
+    constexpr std::array<float, 3> kTiming{-0.3f, 0.f, 0.3f};  // seconds around the arrival
+    const GameManager* manager = GameManager::Instance();
+    const LevelsGenerator* generator = manager ? manager->LevelsGenerator() : nullptr;
+    const Level* level = generator ? generator->CurrentLevel() : nullptr;
+    if (!level || speed <= 0) return;
+    const float farZ = RowZ(position, PathPlanner::kRows);
+    for (const Engine::Ref<ChunkArea>& chunk : level->allChunks) {
+        const ChunkArea* area = chunk.Get();
+        if (!area) continue;
+        for (const MovingObstacle* slider : area->GetGameObject().GetComponentsInChildren<MovingObstacle>()) {
+            const Engine::BoxCollider* box = slider->GetComponent<Engine::BoxCollider>();
+            const Engine::Vector3 half = (box ? box->Size() : Engine::Vector3(1)) * 0.5f;
+            const float z = slider->GetTransform().Position().z;
+            if (z + half.z < position.z - 1 || z - half.z > farZ) continue;
+            for (int row = 0; row < PathPlanner::kRows; ++row) {
+                const float rowZ = RowZ(position, row);
+                if (std::abs(rowZ - z) > half.z + kMargin + PathPlanner::kRowLength / 2) continue;
+                for (float offset : kTiming) {
+                    const float x = slider->PositionIn(std::max(0.f, (rowZ - position.z) / speed + offset)).x;
+                    for (int lane = 0; lane < PathPlanner::kLanes; ++lane)
+                        if (std::abs(PathPlanner::LaneX(lane) - x) < half.x + kMargin) grid[row][lane] = PathPlanner::Cell::Hazard;
+                }
+            }
+        }
+    }
+}
 
 bool Kills(const Engine::GameObject& object) {
     const DeathOnContact* contact = object.GetComponentInParent<DeathOnContact>();
@@ -76,7 +114,7 @@ Costs CellCosts(const Grid& grid) {
 
 float PathPlanner::LaneX(int lane) { return (static_cast<float>(lane) - (kLanes - 1) / 2.f) * kLaneWidth; }
 
-PathPlanner::Cell PathPlanner::Probe(float x, float z, float lookFromY) {
+PathPlanner::Probed PathPlanner::Probe(float x, float z, float lookFromY) {
     Engine::Vector3 origin{x, lookFromY, z};
     float depth = kLookDepth;
     Cell found = Cell::Free;
@@ -84,15 +122,14 @@ PathPlanner::Cell PathPlanner::Probe(float x, float z, float lookFromY) {
         Engine::RaycastHit hit;
         if (!Engine::Physics::Raycast(origin, -Engine::Math::kUp, hit, depth, Engine::Layers::kAllLayers,
                                       Engine::QueryTriggerInteraction::Collide))
-            return Cell::Blocked;  // no ground: a fall
+            return {Cell::Blocked};  // no ground: a fall
         const Engine::GameObject& object = *hit.gameObject;
-        if (Kills(object)) return Cell::Hazard;
-        const bool passThrough = (hit.collider && hit.collider->IsTrigger()) ||
+        // A sliding obstacle is marked where it will be (see MarkSliders), not where it is.
+        const bool slides = object.GetComponentInParent<MovingObstacle>() != nullptr;
+        if (!slides && Kills(object)) return {Cell::Hazard, hit.point.y};
+        const bool passThrough = slides || (hit.collider && hit.collider->IsTrigger()) ||
                                  object.GetComponentInParent<PersonController>() != nullptr;
-        if (!passThrough) {
-            if (object.Layer() != Engine::Layers::kGround) return Cell::Blocked;
-            return found;
-        }
+        if (!passThrough) return {object.Layer() == Engine::Layers::kGround ? found : Cell::Blocked, hit.point.y};
         if (const SpeedBonus* zone = object.GetComponent<SpeedBonus>(); zone && zone->settings.additionalSpeed < 0)
             found = Cell::Slow;
         else if (found == Cell::Free && object.GetComponent<Coin>() != nullptr)
@@ -100,17 +137,25 @@ PathPlanner::Cell PathPlanner::Probe(float x, float z, float lookFromY) {
         const float below = hit.distance + 0.01f;
         origin.y -= below;
         depth -= below;
-        if (depth <= 0) return Cell::Blocked;
+        if (depth <= 0) return {Cell::Blocked};
     }
-    return found;
+    return {found, origin.y};
 }
 
-float PathPlanner::TargetX(Engine::Vector3 position) {
+float PathPlanner::TargetX(Engine::Vector3 position, float speed) {
     Grid grid{};
     const float lookFrom = position.y + kLookAbove;
+    std::array<float, kLanes> previousHeight;
+    previousHeight.fill(position.y);
     for (int row = 0; row < kRows; ++row)
-        for (int lane = 0; lane < kLanes; ++lane)
-            grid[row][lane] = Probe(LaneX(lane), position.z + (row + 0.5f) * kRowLength, lookFrom);
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const Probed probed = Probe(LaneX(lane), RowZ(position, row), lookFrom);
+            Cell cell = probed.cell;
+            if (cell != Cell::Blocked && probed.height - previousHeight[lane] > kStep) cell = Cell::Blocked;
+            if (probed.cell != Cell::Blocked) previousHeight[lane] = probed.height;
+            grid[row][lane] = cell;
+        }
+    MarkSliders(grid, position, speed);
     const Costs costs = CellCosts(grid);
 
     // Cheapest way from each cell to the far row.

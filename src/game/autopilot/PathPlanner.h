@@ -3,8 +3,11 @@
 // along it) is probed with downward rays, the way a player reads the track ahead:
 //   - ground (or a trigger over it that does nothing harmful) is free; a coin is better than free;
 //   - a solid that is not ground (walls, rails, pillars, moving blocks) or no ground at all blocks;
+//   - ground that rises by more than a step from one row to the next is a wall too;
 //   - a killing part (its contact component), or a trigger that kills, blocks and makes its
 //     neighbourhood costly, since it moves;
+//   - a sliding obstacle is marked where it will be when the runner reaches its row, not where it
+//     is now;
 //   - other runners are looked through.
 // The cheapest line from the runner's lane to the far row, moving at most one lane per row, wins;
 // the planner answers with the x of that line a few rows ahead.
@@ -21,12 +24,20 @@ public:
     /// The row whose lane the runner heads for.
     static constexpr int kAimRow = 2;
 
+    /// Highest rise of the ground between two rows that a runner takes in its stride.
+    static constexpr float kStep = 0.5f;
+
     enum class Cell { Free, Coin, Slow, Hazard, Blocked };
+    struct Probed {
+        Cell cell = Cell::Free;
+        /// Height of the ground found.
+        float height = 0;
+    };
 
     /// What a downward ray finds at (x, z), looking down from height `lookFromY`.
-    static Cell Probe(float x, float z, float lookFromY);
-    /// The x to head for now, for a runner at `position`.
-    static float TargetX(Engine::Vector3 position);
+    static Probed Probe(float x, float z, float lookFromY);
+    /// The x to head for now, for a runner at `position` running at `speed` along the track.
+    static float TargetX(Engine::Vector3 position, float speed);
     /// The x of lane `lane` (0 is the leftmost).
     static float LaneX(int lane);
 };
