@@ -18,6 +18,7 @@
 #include "platform/host/WindowHost.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Font.h"
 #include "platform/services/AnalyticsClient.h"
 
 using Tarvex::App::PlayOptions;
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     Lumeno::InputController::SetTraceInput(o.traceInput);
     Tarvex::Content::ConsoleTemplate::SetStartOn(o.console);
 
+    if (!Engine::Font::Default()) return 1;  // it has named the data file it looked for
     const std::filesystem::path dataDir = Engine::Prefs::DataDirectory(o.dataDir);
     if (o.play.benchmark) {
         // The player's saved game and analytics stay untouched.

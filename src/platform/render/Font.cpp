@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "platform/core/DataFiles.h"
 #include "platform/core/EngineLog.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -16,14 +18,23 @@
 
 namespace Engine {
 namespace {
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 struct CodeRange {
     char32_t first;
     int count;
 };
 // Printable ASCII, Latin-1, dashes and quotes, the ellipsis and the euro sign.
 constexpr CodeRange kRanges[] = {{0x20, 95}, {0xA0, 96}, {0x2013, 2}, {0x2018, 6}, {0x2026, 1}, {0x20AC, 1}};
+
+// The bytes of a readable regular file, else none (a folder would make the stream throw).
+std::optional<std::vector<unsigned char>> ReadFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
 }  // namespace
 
 struct Font::Impl {
@@ -39,26 +50,25 @@ const Font::Glyph& Font::Atlas::Find(char32_t codePoint) const {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) data.clear();
+    std::optional<std::vector<unsigned char>> data = ReadFile(path);
     auto font = std::unique_ptr<Font>(new Font());
     font->_impl = std::make_unique<Impl>();
-    font->_impl->data = std::move(data);
+    const bool readable = data.has_value();
+    if (readable) font->_impl->data = std::move(*data);
     auto& impl = *font->_impl;
     const int offset = impl.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
-        EngineLog::Error(fmt::format("Cannot load font '{}': {}", path, impl.data.empty() ? "unreadable file" : "not a TrueType font"));
+        std::error_code error;
+        const bool missing = !std::filesystem::exists(path, error) && !error;
+        const char* why = readable ? "not a TrueType font" : missing ? "no such file" : "unreadable file";
+        EngineLog::Error(fmt::format("Cannot load font '{}': {}", path, why));
         return nullptr;
     }
     return font;
 }
 
 Font* Font::Default() {
-    static std::unique_ptr<Font> font = [] {
-        const char* env = std::getenv("TARVEX_FONT");
-        return Load(env && *env ? env : kSystemFont);
-    }();
+    static std::unique_ptr<Font> font = Load(DataFiles::Path(kDefaultFile).string());
     return font.get();
 }
 

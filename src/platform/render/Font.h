@@ -29,11 +29,13 @@ public:
     };
 
     static constexpr int kMaxAtlasPixelSize = 256;
+    /// The UI font's file in the game's data folder.
+    static constexpr const char* kDefaultFile = "fonts/DejaVuSans.ttf";
 
     /// Null (with one error line) when the file cannot be read or is not a TrueType font.
     static std::unique_ptr<Font> Load(const std::string& path);
-    /// The UI font: the file named by TARVEX_FONT, else DejaVu Sans from the system font folder.
-    /// Null when neither can be loaded; that is reported once.
+    /// The UI font: kDefaultFile in the data folder (DataFiles). Null when it cannot be loaded;
+    /// that is reported once, in one line naming the file.
     static Font* Default();
 
     /// The atlas for an em size, clamped to 1..kMaxAtlasPixelSize.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "support/TestWorld.h"
@@ -148,4 +149,48 @@ TEST_F(LifecycleTest, AsyncSceneLoadSpansFramesAndReportsProgress) {
     EXPECT_FALSE(oldRef);
     EXPECT_EQ(SceneLoader::Active().Name(), "Two");
     EXPECT_NE(GameObject::Find("X"), nullptr);
+}
+
+namespace {
+// Adds one probe tagged "n" from inside the chosen pass of its first frame.
+class SpawnDuringPass : public Component {
+    ENGINE_COMPONENT(SpawnDuringPass)
+public:
+    Lifecycle::Pass pass = Lifecycle::Pass::Frame;
+    bool spawned = false;
+    void OnPhysicsStep() override { SpawnIf(Lifecycle::Pass::PhysicsStep); }
+    void OnFrame() override { SpawnIf(Lifecycle::Pass::Frame); }
+    void OnAfterFrame() override { SpawnIf(Lifecycle::Pass::AfterFrame); }
+
+private:
+    void SpawnIf(Lifecycle::Pass now) {
+        if (now != pass || spawned) return;
+        spawned = true;
+        GameObject::Create("N")->AddComponent<Probe>()->tag = "n";
+    }
+};
+}  // namespace
+
+// A component made during a pass waits for the next pass, and its start hook runs before its
+// first frame hook.
+TEST_F(LifecycleTest, ComponentMadeDuringAPassJoinsFromTheNextPass) {
+    struct Case {
+        Lifecycle::Pass pass;
+        std::vector<std::string> calls;  // the new probe's hooks over the spawning frame and the next
+    };
+    const std::vector<Case> cases = {
+        {Lifecycle::Pass::PhysicsStep, {"n.start", "n.frame", "n.after", "n.physics", "n.frame", "n.after"}},
+        {Lifecycle::Pass::Frame, {"n.after", "n.start", "n.physics", "n.frame", "n.after"}},
+        {Lifecycle::Pass::AfterFrame, {"n.start", "n.physics", "n.frame", "n.after"}},
+    };
+    for (const Case& c : cases) {
+        Runtime::Reset();
+        GameObject::Create("S")->AddComponent<SpawnDuringPass>()->pass = c.pass;
+        g_calls.clear();
+        Step(2, 0.02f);
+        std::vector<std::string> calls;
+        for (const std::string& call : g_calls)
+            if (call.starts_with("n.") && call != "n.created" && call != "n.enabled") calls.push_back(call);
+        EXPECT_EQ(calls, c.calls) << "spawned in pass " << static_cast<int>(c.pass);
+    }
 }
