@@ -11,10 +11,14 @@
 #include "game/race/LevelsGenerator.h"
 #include "game/racers/PersonController.h"
 #include "game/track/Coin.h"
+#include "game/track/DeathOnCollision.h"
 #include "game/track/DeathOnContact.h"
+#include "game/track/HammerObstacle.h"
 #include "game/track/MovingObstacle.h"
+#include "game/track/SpikesObstacle.h"
 #include "game/track/SpeedBonus.h"
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavigationObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -24,7 +28,10 @@
 namespace Tarvex {
 namespace {
 
-constexpr float kLookAbove = 3.f;
+/// High enough to see what hangs over the track before it drops (rocks).
+constexpr float kLookAbove = 5.5f;
+/// Solid things higher than this over the runner's feet are passed under (the finish arch).
+constexpr float kHeadroom = 2.2f;
 constexpr float kLookDepth = 6.f;
 /// Rays that pass a trigger or a runner go on below it; more layers than this are not looked at.
 constexpr int kMaxLayersSeen = 4;
@@ -43,11 +50,58 @@ using Costs = std::array<std::array<float, PathPlanner::kLanes>, PathPlanner::kR
 
 float RowZ(Engine::Vector3 position, int row) { return position.z + (static_cast<float>(row) + 0.5f) * PathPlanner::kRowLength; }
 
-/// Every sliding obstacle of the level marks the cells it will cover around the time the runner
-/// gets to their row.
-void MarkSliders(Grid& grid, Engine::Vector3 position, float speed) {
-    constexpr float kMargin = 0.6f;                     // the runner's half width and a little more
+constexpr float kMargin = 0.6f;  // the runner's half width and a little more
+
+/// Marks as hazards the cells of the rows within `halfDepth` (and `margin`) of `z` whose lanes
+/// `covers`.
+template <class Covers>
+void MarkRows(Grid& grid, Engine::Vector3 position, float z, float halfDepth, float margin, Covers&& covers) {
+    for (int row = 0; row < PathPlanner::kRows; ++row) {
+        const float rowZ = RowZ(position, row);
+        if (std::abs(rowZ - z) > halfDepth + margin + PathPlanner::kRowLength / 2) continue;
+        for (int lane = 0; lane < PathPlanner::kLanes; ++lane)
+            if (covers(row, PathPlanner::LaneX(lane))) grid[row][lane] = PathPlanner::Cell::Hazard;
+    }
+}
+
+/// A hammer strikes across the track as far as it is long, from the rail it stands at.
+void MarkHammer(Grid& grid, Engine::Vector3 position, const HammerObstacle& hammer) {
+    const DeathOnCollision* strike = hammer.settings.deathOnCollision.Get();
+    const Engine::BoxCollider* box = strike ? strike->GetComponent<Engine::BoxCollider>() : nullptr;
+    if (!box) return;
+    const Engine::Vector3 size = box->Size();
+    const Engine::Vector3 base = hammer.GetTransform().Position();
+    MarkRows(grid, position, base.z, std::max(size.x, size.z) / 2, kMargin,
+             [&](int, float x) { return std::abs(x - base.x) < size.y + kMargin; });
+}
+
+/// A sliding obstacle marks the cells it will cover around the time the runner gets to its row.
+void MarkSlider(Grid& grid, Engine::Vector3 position, float speed, const MovingObstacle& slider) {
     constexpr std::array<float, 3> kTiming{-0.3f, 0.f, 0.3f};  // seconds around the arrival
+    const Engine::BoxCollider* box = slider.GetComponent<Engine::BoxCollider>();
+    const Engine::Vector3 half = (box ? box->Size() : Engine::Vector3(1)) * 0.5f;
+    MarkRows(grid, position, slider.GetTransform().Position().z, half.z, kMargin, [&](int row, float x) {
+        const float arrival = (RowZ(position, row) - position.z) / speed;
+        for (float offset : kTiming)
+            if (std::abs(x - slider.PositionIn(std::max(0.f, arrival + offset)).x) < half.x + kMargin) return true;
+        return false;
+    });
+}
+
+/// Spikes are marked raised or not: sunk in the floor they cannot be seen, and they rise fast. They
+/// stand still, so only the runner's own half width is kept from them.
+void MarkSpikes(Grid& grid, Engine::Vector3 position, const SpikesObstacle& spikes) {
+    constexpr float kHalfWidth = 0.3f;
+    const Engine::NavigationObstacle* area = spikes.settings.navigationObstacle.Get();
+    if (!area) return;
+    const Engine::Vector3 centre = area->GetTransform().Position() + area->Center();
+    const Engine::Vector3 half = area->Size() * 0.5f;
+    MarkRows(grid, position, centre.z, half.z, kHalfWidth,
+             [&](int, float x) { return std::abs(x - centre.x) < half.x + kHalfWidth; });
+}
+
+/// The moving killers of the chunks ahead, by what is known of their motion.
+void MarkMovers(Grid& grid, Engine::Vector3 position, float speed) {
     const GameManager* manager = GameManager::Instance();
     const LevelsGenerator* generator = manager ? manager->LevelsGenerator() : nullptr;
     const Level* level = generator ? generator->CurrentLevel() : nullptr;
@@ -56,20 +110,12 @@ void MarkSliders(Grid& grid, Engine::Vector3 position, float speed) {
     for (const Engine::Ref<ChunkArea>& chunk : level->allChunks) {
         const ChunkArea* area = chunk.Get();
         if (!area) continue;
-        for (const MovingObstacle* slider : area->GetGameObject().GetComponentsInChildren<MovingObstacle>()) {
-            const Engine::BoxCollider* box = slider->GetComponent<Engine::BoxCollider>();
-            const Engine::Vector3 half = (box ? box->Size() : Engine::Vector3(1)) * 0.5f;
+        const Engine::GameObject& root = area->GetGameObject();
+        for (const HammerObstacle* hammer : root.GetComponentsInChildren<HammerObstacle>()) MarkHammer(grid, position, *hammer);
+        for (const SpikesObstacle* spikes : root.GetComponentsInChildren<SpikesObstacle>()) MarkSpikes(grid, position, *spikes);
+        for (const MovingObstacle* slider : root.GetComponentsInChildren<MovingObstacle>()) {
             const float z = slider->GetTransform().Position().z;
-            if (z + half.z < position.z - 1 || z - half.z > farZ) continue;
-            for (int row = 0; row < PathPlanner::kRows; ++row) {
-                const float rowZ = RowZ(position, row);
-                if (std::abs(rowZ - z) > half.z + kMargin + PathPlanner::kRowLength / 2) continue;
-                for (float offset : kTiming) {
-                    const float x = slider->PositionIn(std::max(0.f, (rowZ - position.z) / speed + offset)).x;
-                    for (int lane = 0; lane < PathPlanner::kLanes; ++lane)
-                        if (std::abs(PathPlanner::LaneX(lane) - x) < half.x + kMargin) grid[row][lane] = PathPlanner::Cell::Hazard;
-                }
-            }
+            if (z > position.z - 2 && z < farZ + 2) MarkSlider(grid, position, speed, *slider);
         }
     }
 }
@@ -102,7 +148,8 @@ Costs CellCosts(const Grid& grid) {
                     const int r = row + dr, l = lane + dl;
                     if ((dr == 0 && dl == 0) || r < 0 || r >= PathPlanner::kRows || l < 0 || l >= PathPlanner::kLanes)
                         continue;
-                    if (grid[r][l] == PathPlanner::Cell::Hazard) cost += kNearHazard;
+                    // A lane beside a killer on the same row is within the runner's reach.
+                    if (grid[r][l] == PathPlanner::Cell::Hazard) cost += dr == 0 ? kHazard / 2 : kNearHazard;
                     else if (grid[r][l] == PathPlanner::Cell::Blocked && dr == 0) cost += kNearBlocked;
                 }
             costs[row][lane] = cost + kOffCentre * std::abs(PathPlanner::LaneX(lane));
@@ -114,8 +161,8 @@ Costs CellCosts(const Grid& grid) {
 
 float PathPlanner::LaneX(int lane) { return (static_cast<float>(lane) - (kLanes - 1) / 2.f) * kLaneWidth; }
 
-PathPlanner::Probed PathPlanner::Probe(float x, float z, float lookFromY) {
-    Engine::Vector3 origin{x, lookFromY, z};
+PathPlanner::Probed PathPlanner::Probe(float x, float z, float feetY) {
+    Engine::Vector3 origin{x, feetY + kLookAbove, z};
     float depth = kLookDepth;
     Cell found = Cell::Free;
     for (int seen = 0; seen < kMaxLayersSeen; ++seen) {
@@ -124,10 +171,13 @@ PathPlanner::Probed PathPlanner::Probe(float x, float z, float lookFromY) {
                                       Engine::QueryTriggerInteraction::Collide))
             return {Cell::Blocked};  // no ground: a fall
         const Engine::GameObject& object = *hit.gameObject;
-        // A sliding obstacle is marked where it will be (see MarkSliders), not where it is.
-        const bool slides = object.GetComponentInParent<MovingObstacle>() != nullptr;
-        if (!slides && Kills(object)) return {Cell::Hazard, hit.point.y};
-        const bool passThrough = slides || (hit.collider && hit.collider->IsTrigger()) ||
+        // Sliders and hammers are marked by their motion (MarkMovers), not where they are now.
+        const bool marked = object.GetComponentInParent<MovingObstacle>() != nullptr ||
+                            object.GetComponentInParent<HammerObstacle>() != nullptr ||
+                            object.GetComponentInParent<SpikesObstacle>() != nullptr;
+        if (!marked && Kills(object)) return {Cell::Hazard, hit.point.y};
+        const bool overhead = hit.point.y > feetY + kHeadroom;
+        const bool passThrough = marked || overhead || (hit.collider && hit.collider->IsTrigger()) ||
                                  object.GetComponentInParent<PersonController>() != nullptr;
         if (!passThrough) return {object.Layer() == Engine::Layers::kGround ? found : Cell::Blocked, hit.point.y};
         if (const SpeedBonus* zone = object.GetComponent<SpeedBonus>(); zone && zone->settings.additionalSpeed < 0)
@@ -144,18 +194,19 @@ PathPlanner::Probed PathPlanner::Probe(float x, float z, float lookFromY) {
 
 float PathPlanner::TargetX(Engine::Vector3 position, float speed) {
     Grid grid{};
-    const float lookFrom = position.y + kLookAbove;
     std::array<float, kLanes> previousHeight;
     previousHeight.fill(position.y);
     for (int row = 0; row < kRows; ++row)
         for (int lane = 0; lane < kLanes; ++lane) {
-            const Probed probed = Probe(LaneX(lane), RowZ(position, row), lookFrom);
+            const Probed probed = Probe(LaneX(lane), RowZ(position, row), position.y);
             Cell cell = probed.cell;
-            if (cell != Cell::Blocked && probed.height - previousHeight[lane] > kStep) cell = Cell::Blocked;
-            if (probed.cell != Cell::Blocked) previousHeight[lane] = probed.height;
+            // The step rule is for the ground; a killer stays a killer, however high it hangs.
+            const bool ground = cell != Cell::Blocked && cell != Cell::Hazard;
+            if (ground && probed.height - previousHeight[lane] > kStep) cell = Cell::Blocked;
+            if (ground) previousHeight[lane] = probed.height;
             grid[row][lane] = cell;
         }
-    MarkSliders(grid, position, speed);
+    MarkMovers(grid, position, speed);
     const Costs costs = CellCosts(grid);
 
     // Cheapest way from each cell to the far row.
@@ -165,10 +216,10 @@ float PathPlanner::TargetX(Engine::Vector3 position, float speed) {
     for (int row = kRows - 2; row >= 0; --row)
         for (int lane = 0; lane < kLanes; ++lane) {
             float bestNext = std::numeric_limits<float>::infinity();
-            for (int dl = -1; dl <= 1; ++dl) {
+            for (int dl = -kMaxLaneChange; dl <= kMaxLaneChange; ++dl) {
                 const int l = lane + dl;
                 if (l < 0 || l >= kLanes) continue;
-                const float through = best[row + 1][l] + kLaneChange * static_cast<float>(std::abs(dl));
+                const float through = best[row + 1][l] + kLaneChange * static_cast<float>(dl * dl);
                 if (through < bestNext) {
                     bestNext = through;
                     next[row][lane] = l;

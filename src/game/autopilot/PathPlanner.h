@@ -7,9 +7,11 @@
 //   - a killing part (its contact component), or a trigger that kills, blocks and makes its
 //     neighbourhood costly, since it moves;
 //   - a sliding obstacle is marked where it will be when the runner reaches its row, not where it
-//     is now;
+//     is now; a hammer, across the whole reach of its strike;
+//   - solid things over the runner's head are passed under;
 //   - other runners are looked through.
-// The cheapest line from the runner's lane to the far row, moving at most one lane per row, wins;
+// The cheapest line from the runner's lane to the far row, moving at most kMaxLaneChange lanes per
+// row, wins;
 // the planner answers with the x of that line a few rows ahead.
 #include "platform/core/Math.h"
 
@@ -34,8 +36,11 @@ public:
         float height = 0;
     };
 
-    /// What a downward ray finds at (x, z), looking down from height `lookFromY`.
-    static Probed Probe(float x, float z, float lookFromY);
+    /// Lanes a runner can cross within one row at full steering.
+    static constexpr int kMaxLaneChange = 2;
+
+    /// What a downward ray finds at (x, z), for a runner whose feet are at height `feetY`.
+    static Probed Probe(float x, float z, float feetY);
     /// The x to head for now, for a runner at `position` running at `speed` along the track.
     static float TargetX(Engine::Vector3 position, float speed);
     /// The x of lane `lane` (0 is the leftmost).
