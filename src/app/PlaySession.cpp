@@ -62,7 +62,7 @@ void PlaySession::Begin() {
         OnLevelEnded(result.won);
     });
     if (_options.traceRace) host->AddComponent<RaceTrace>(RaceTrace::Settings{.out = &_out});
-    if (_options.Autopilot()) host->AddComponent<Autopilot>();
+    if (_options.Autopilot()) _autopilot = host->AddComponent<Autopilot>();
 }
 
 void PlaySession::OnLevelEnded(bool won) {
@@ -72,7 +72,9 @@ void PlaySession::OnLevelEnded(bool won) {
     if (_options.benchmark && !won) SaveLevel(LevelsGenerator::CurrentLevelNumber() + 1);
     const std::optional<int> limit = _options.LevelLimit();
     if (!limit || _ended < *limit) return;
-    // The benchmark stops at once; a watched run lets the last result page show first.
+    // The benchmark stops at once; a watched run lets the last result page show first, with the
+    // stand-in's hands off its button.
+    if (Autopilot* autopilot = _autopilot.Get()) autopilot->SetEnabled(false);
     if (_options.benchmark) Engine::Application::Quit();
     else Engine::Tweens::DelayedCall(kLastPageSeconds, [] { Engine::Application::Quit(); }, true);
 }

@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "app/PlayOptions.h"
+#include "game/autopilot/Autopilot.h"
+#include "platform/core/Ref.h"
 
 namespace Tarvex::App {
 
@@ -33,6 +35,7 @@ private:
     std::ostream& _out;
     int _ended = 0;
     int _won = 0;
+    Engine::Ref<Autopilot> _autopilot;
 };
 
 }  // namespace Tarvex::App

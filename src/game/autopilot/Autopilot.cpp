@@ -78,6 +78,11 @@ void Autopilot::OnFrame() {
     if (manager->CurrentGameState() != GameState::InMenu) _menuFrames = 0;
 }
 
+void Autopilot::OnDisabled() {
+    if (_holding) Release();
+    _tapping = false;
+}
+
 void Autopilot::InMenu() {
     // The touch that starts the race reaches the race controller during the frame after it was
     // queued; only a touch left unanswered for long is lifted and tried again.

@@ -28,6 +28,8 @@ public:
     bool IsHolding() const { return _holding; }
 
     void OnFrame() override;
+    /// Lifts the finger: a stand-in switched off leaves no pointer held.
+    void OnDisabled() override;
 
 private:
     void InMenu();
