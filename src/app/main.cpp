@@ -1,10 +1,14 @@
 // tarvex: command line, host selection and the main loop.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -55,21 +59,54 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+// The whole text as a number, or nothing.
+std::optional<double> Number(const std::string& text) {
+    std::size_t used = 0;
+    try {
+        const double value = std::stod(text, &used);
+        if (used == text.size()) return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 // CLI11's own range checks print the type's whole range; this says what is wanted instead.
 CLI::Validator Positive(const std::string& kind) {
     return CLI::Validator(
         [kind](std::string& text) -> std::string {
-            std::size_t used = 0;
-            double value = 0;
-            try {
-                value = std::stod(text, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != text.size() || !(value > 0)) return "'" + text + "' is not " + kind + " greater than 0";
+            const auto value = Number(text);
+            if (!value || !std::isfinite(*value) || !(*value > 0))
+                return "'" + text + "' is not " + kind + " greater than 0";
             return {};
         },
         "> 0");
+}
+
+// CLI11's range check lets NaN through, as NaN fails every comparison.
+CLI::Validator Between(double low, double high) {
+    std::ostringstream range;
+    range << low << " to " << high;
+    return CLI::Validator(
+        [low, high, wanted = range.str()](std::string& text) -> std::string {
+            const auto value = Number(text);
+            if (!value || !std::isfinite(*value) || *value < low || *value > high)
+                return "'" + text + "' is not a number from " + wanted;
+            return {};
+        },
+        "[" + range.str() + "]");
+}
+
+CLI::Validator NotEmpty(const std::string& what) {
+    return CLI::Validator([what](std::string& text) { return text.empty() ? what + " must not be empty" : std::string(); },
+                          "");
+}
+
+// Set while the input timeline is parsed. The JSON library cannot unwind out of memory without
+// more memory, so the run ends here with the one error line instead of an abort.
+const char* g_inputBeingRead = nullptr;
+[[noreturn]] void OutOfMemoryWhileReadingInput() {
+    std::fprintf(stderr, "tarvex: error: input script %s: not enough memory to read it\n", g_inputBeingRead);
+    std::_Exit(2);
 }
 
 int RunWindowed(const Options& o) {
@@ -104,10 +141,11 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "Run without window, GL or audio device, on a simulated clock");
     app.add_option("--frames", o.frames, "Stop after N frames")->check(Positive("a whole number"));
     app.add_option("--seconds", o.seconds, "Stop after S seconds of simulated time")->check(Positive("a number"));
-    app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
-    app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences");
+    app.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)")->check(Between(1e-4, 1.0));
+    app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences")
+        ->check(NotEmpty("the data directory"));
     app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
-    app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events to play");
+    app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events to play (a file of at most 16 MiB)");
     app.add_flag("--trace-input", o.traceInput, "Print one line per pointer event raised by the input service");
     app.add_flag("--console", o.console, "Show the on-screen log console from the start");
     auto* headless = app.get_option("--headless");
@@ -148,7 +186,11 @@ int main(int argc, char** argv) {
     }
 
     if (o.inputFile) {
-        if (const std::string error = Engine::InputScript::LoadFile(*o.inputFile); !error.empty()) {
+        g_inputBeingRead = o.inputFile->c_str();
+        const std::new_handler previous = std::set_new_handler(OutOfMemoryWhileReadingInput);
+        const std::string error = Engine::InputScript::LoadFile(*o.inputFile);
+        std::set_new_handler(previous);
+        if (!error.empty()) {
             std::fprintf(stderr, "tarvex: error: %s\n", error.c_str());
             return 2;
         }

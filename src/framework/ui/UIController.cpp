@@ -39,6 +39,18 @@ Page* UIController::GetPage(PageType pageType) const {
 }
 
 template <class F>
+void UIController::ShowThen(UIElement& element, bool show, bool immediate, F then) {
+    if (element.Shown() == show) {
+        // Show would return without raising the show event the switch waits for.
+        _isTransition = false;
+        then();
+        return;
+    }
+    OnNextShow(element, then);
+    element.Show(show, immediate);
+}
+
+template <class F>
 void UIController::OnNextShow(UIElement& element, F then) {
     // The handler outlives neither the element (its event goes with it) nor, usefully, this
     // controller, which it only touches while alive.
@@ -62,21 +74,18 @@ void UIController::OnCurrentPageChanged(const PageType& pageType) {
     if (!next) {
         BringToFront(*current);
         // Logs whether this handler is unset, which it never is.
-        OnNextShow(*current, [] { Engine::EngineLog::Info("False"); });
-        current->Show(false, false);
+        ShowThen(*current, false, false, [] { Engine::EngineLog::Info("False"); });
         _activePage.Reset();
     } else if (!current) {
         BringToFront(*next);
-        OnNextShow(*next, [] {});
-        next->Show(true, false);
+        ShowThen(*next, true, false, [] {});
         _activePage = next;
     } else if (current->Order() < next->Order()) {
         _isTransition = true;
         _activePage = next;
         BringToFront(*next);
         BringToFront(*current);
-        OnNextShow(*current, [] {});
-        current->Show(false, false);
+        ShowThen(*current, false, false, [] {});
         next->Show(true, true);
     } else {
         _isTransition = true;
@@ -84,10 +93,9 @@ void UIController::OnCurrentPageChanged(const PageType& pageType) {
         BringToFront(*current);
         BringToFront(*next);
         Engine::Ref<Page> previous(current);
-        OnNextShow(*next, [previous] {
+        ShowThen(*next, true, false, [previous] {
             if (Page* page = previous.Get()) page->Show(false, true);
         });
-        next->Show(true, false);
     }
 }
 

@@ -6,7 +6,8 @@
 //   back: the next page shows with its animation on top, the current one goes away at once as
 //     soon as the next one starts showing.
 // A switch counts as pending from the request until the animating page raises its show event,
-// normally within the same call; while pending, SetPage refuses.
+// within the same call (at once when that page is already in the requested state); while
+// pending, SetPage refuses.
 #include <vector>
 
 #include "framework/ui/Page.h"
@@ -43,6 +44,10 @@ public:
 private:
     Page* GetPage(PageType pageType) const;
     void OnCurrentPageChanged(const PageType& pageType);
+    /// `element.Show(show, immediate)`, then the end of the pending switch and `then`, once the
+    /// element raises its show event; at once when it is already in that state and would raise none.
+    template <class F>
+    void ShowThen(UIElement& element, bool show, bool immediate, F then);
     /// Subscribes a handler to `element`'s show event that ends the pending switch, runs `then`
     /// and unsubscribes itself.
     template <class F>

@@ -14,6 +14,9 @@ UIElement::UIElement(const UIElement& other)
 
 void UIElement::OnCreated() {
     OnAwakeHandler();
+    // An element built inactive is created by its own first Show switching it on; hiding it here
+    // would undo that Show after its listeners were told it is shown.
+    if (_inShowAnimation) return;
     _shown = false;
     ShowAnimation(false, true);
 }
@@ -32,7 +35,9 @@ void UIElement::Show(bool show, bool immediate) {
     _shown = show;
     if (_onShowEvent.HasHandlers()) _onShowEvent.Raise(show);
     TweenExtensions::KillIfPlaying(_delayCompleteTween, false);
+    _inShowAnimation = true;
     ShowAnimation(_shown, false);
+    _inShowAnimation = false;
     // Handlers may change the list; walk a snapshot.
     const std::vector<Engine::Ref<UIElement>> nested = _nested;
     for (const auto& entry : nested) {

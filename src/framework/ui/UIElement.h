@@ -57,6 +57,7 @@ private:
 
     std::vector<Engine::Ref<UIElement>> _nested;
     bool _shown = false;
+    bool _inShowAnimation = false;  // this element's own Show is switching it on or off
     Engine::TweenHandle _delayCompleteTween;
     Engine::Event<bool> _onShowEvent;
     Engine::Event<bool> _onAnimationCompleteEvent;

@@ -128,11 +128,13 @@ void GameManager::LevelComplete() {
     _currentGameState = GameState::Win;
     _isFightingAllowed = false;
     RaceEvents::Raise({RaceEventKind::Win});
-    Engine::Tweens::DelayedCall(kWinPageDelay, [] { ShowPage(WinPage); });
+    _winPageCall.Kill();
+    _winPageCall = Engine::Tweens::DelayedCall(kWinPageDelay, [] { ShowPage(WinPage); });
 }
 
 void GameManager::LoseLevel() {
     SendProgression(Engine::AnalyticsClient::ProgressionStatus::Fail);
+    _winPageCall.Kill();  // a loss after a win decides the page as well as the state
     ShowPage(LosePage);
     _currentGameState = GameState::Lose;
     _isFightingAllowed = false;
@@ -142,21 +144,25 @@ void GameManager::LoseLevel() {
 void GameManager::RestartLevel() {
     if (Tarvex::LevelsGenerator* generator = LevelsGenerator()) generator->DestroyLevel();
     if (LavaWave* lava = settings.lavaWave.Get()) lava->ResetLava();
+    _winPageCall.Kill();
     ShowPage(StartPage);
     _currentGameState = GameState::InMenu;
     _isFightingAllowed = false;
-    ExecuteOnNextFrame([this] { GenerateLevel(); });
+    RebuildAtEndOfFrame();
 }
 
 void GameManager::NextLevel() {
     Engine::EngineLog::Info("Level Number DO: " + std::to_string(CurrentLevelNumber()));
-    if (::DataContainer* saved = SavedValues()) saved->SetLevel(saved->Level() + 1);
+    // The next level's zero-based index is the current one-based number: it stops at the largest
+    // int, and a tampered negative saved level moves on from level 1.
+    if (::DataContainer* saved = SavedValues()) saved->SetLevel(CurrentLevelNumber());
     Engine::EngineLog::Info("Level Number POSLE: " + std::to_string(CurrentLevelNumber()));
     if (Tarvex::LevelsGenerator* generator = LevelsGenerator()) generator->DestroyLevel();
     if (LavaWave* lava = settings.lavaWave.Get()) lava->ResetLava();
+    _winPageCall.Kill();
     ShowPage(StartPage);
     _currentGameState = GameState::InMenu;
-    ExecuteOnNextFrame([this] { GenerateLevel(); });
+    RebuildAtEndOfFrame();
     if (UIManager* hud = UIManager::Instance()) hud->SetLevelText(CurrentLevelNumber());
     _isFightingAllowed = false;
 }
@@ -166,6 +172,16 @@ void GameManager::GenerateLevel() {
         generator->GenerateLevel(kTrackLength, settings.botsCount);
     else
         Engine::EngineLog::Error("GameManager: no levels generator; no level is built");
+}
+
+void GameManager::RebuildAtEndOfFrame() {
+    // Every request in one frame shares one build, made from the level number the last one left.
+    if (_rebuildPending) return;
+    _rebuildPending = true;
+    ExecuteOnNextFrame([this] {
+        _rebuildPending = false;
+        GenerateLevel();
+    });
 }
 
 void GameManager::SetActiveLava(bool active) {

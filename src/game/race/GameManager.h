@@ -14,6 +14,7 @@
 #include "game/race/GameState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace Tarvex {
 
@@ -55,7 +56,8 @@ public:
     bool IsFightingAllowed() const { return _isFightingAllowed; }
     void SetIsFightingAllowed(bool allowed) { _isFightingAllowed = allowed; }
 
-    /// Win: analytics complete event, fighting off, win page 1 s later. Checks no state.
+    /// Win: analytics complete event, fighting off, win page 1 s later. Checks no state: whichever
+    /// of the two ends comes last decides the state and the page.
     void LevelComplete();
     /// Loss: analytics fail event, lose page at once, fighting off. Checks no state.
     void LoseLevel();
@@ -83,11 +85,16 @@ public:
 private:
     Engine::Routine WaitForEndOfFrame(std::function<void()> callback);
     void GenerateLevel();
+    /// Destroyed levels are rebuilt once at the end of the frame, however many asked.
+    void RebuildAtEndOfFrame();
     void UpdateProgress();
 
     GameState _currentGameState = GameState::Win;
     bool _isFightingAllowed = false;
     bool _isInstance = false;
+    bool _rebuildPending = false;
+    /// The win page's delayed call; a later loss or rebuild cancels it.
+    Engine::TweenHandle _winPageCall;
     /// The input service the start handler is subscribed to, to unsubscribe when destroyed.
     Engine::Ref<Lumeno::IInputController> _input;
 };

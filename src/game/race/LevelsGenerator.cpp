@@ -8,6 +8,7 @@
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "framework/util/ListExtensions.h"
+#include "framework/util/MathExtensions.h"
 #include "game/race/GameManager.h"
 #include "game/race/UIManager.h"
 #include "game/racers/AIPersonController.h"
@@ -40,7 +41,34 @@ bool IsBonusLevel(int levelNumber) { return levelNumber % kBonusLevelPeriod == 0
 
 }  // namespace
 
-int LevelsGenerator::CurrentLevelNumber() { return SavedLevel() + 1; }
+int LevelsGenerator::CurrentLevelNumber() {
+    // A tampered negative saved level plays level 1; the largest one stays the largest level.
+    return std::max(1, Lumeno::MathExtensions::SaturatingAdd(SavedLevel(), 1));
+}
+
+int LevelsGenerator::BandLevelNumber() const {
+    const int level = CurrentLevelNumber();
+    if (settings.difficultySettings.empty()) return level;
+    int lowest = settings.difficultySettings.front().minLevelRange;
+    int highest = settings.difficultySettings.front().maxLevelRange;
+    for (const DifficultySettings& band : settings.difficultySettings) {
+        lowest = std::min(lowest, band.minLevelRange);
+        highest = std::max(highest, band.maxLevelRange);
+    }
+    if (level > highest) return highest;
+    if (level < lowest) return lowest;
+    return level;
+}
+
+void LevelsGenerator::ReportOutOfRangeLevel(bool bonus) const {
+    if (const int saved = SavedLevel(); saved < 0) {
+        Engine::EngineLog::Warning(fmt::format("LevelsGenerator: saved level {} is below 0; level 1 is played", saved));
+    } else if (const int band = BandLevelNumber(); !bonus && band != CurrentLevelNumber()) {
+        Engine::EngineLog::Warning(fmt::format(
+            "LevelsGenerator: level {} is outside the difficulty bands; it plays the chunks of level {}",
+            CurrentLevelNumber(), band));
+    }
+}
 
 void LevelsGenerator::GenerateLevel(float length, int botsCount) {
     if (!std::isfinite(length)) {
@@ -54,6 +82,7 @@ void LevelsGenerator::GenerateLevel(float length, int botsCount) {
 
     const int levelNumber = SeedRandom();
     const bool bonus = IsBonusLevel(levelNumber);
+    ReportOutOfRangeLevel(bonus);
     ApplyPalette();
 
     const ChunkArea* defaultChunk = settings.defaultChunk.Get();
@@ -220,6 +249,8 @@ void LevelsGenerator::SpawnRunners(Level& level, int botsCount) {
                 destinations[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(destinations.size())))]
                     .Get());
         }
+        // A touch in the frames before the spawn has started the race already.
+        if (manager && manager->CurrentGameState() == GameState::Gameplay) bot->Activate();
         level.bots.emplace_back(bot);
     }
 }
@@ -239,7 +270,7 @@ void LevelsGenerator::DestroyLevel() {
 }
 
 LevelsGenerator::ChunkList LevelsGenerator::GetChunksByDifficulty(const ChunkList& chunks) const {
-    const int levelNumber = CurrentLevelNumber();
+    const int levelNumber = BandLevelNumber();
     ChunkList result;
     for (const DifficultySettings& band : settings.difficultySettings) {
         if (band.minLevelRange > levelNumber || levelNumber > band.maxLevelRange) continue;

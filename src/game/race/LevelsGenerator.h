@@ -66,17 +66,20 @@ public:
     /// Destroys the level object (every chunk) and the bots; the record stays until the next
     /// generation.
     void DestroyLevel();
-    /// Lets every bot of the level run.
+    /// Lets every bot of the level run; bots spawned later into a race under way run as well.
     void StartBots();
 
-    /// The saved level + 1 (1 while no data manager exists).
+    /// The saved level + 1 (1 while no data manager exists), held within 1 and the largest int.
     static int CurrentLevelNumber();
+    /// The level number the difficulty bands are looked up with: the current one, moved into the
+    /// span of the bands when it lies past the last one.
+    int BandLevelNumber() const;
     /// World position of the finish chunk.
     Engine::Vector3 FinishPosition() const { return _finishPosition; }
     /// The record of the last generation, or null before the first.
     const Level* CurrentLevel() const { return _currentLevel.get(); }
 
-    /// The templates admitted by every band that contains the current level, band by band, in
+    /// The templates admitted by every band that contains BandLevelNumber, band by band, in
     /// array order; a template admitted by two bands is listed twice.
     ChunkList GetChunksByDifficulty(const ChunkList& chunks) const;
     /// The templates whose weight is at least `randomValue`, in array order.
@@ -87,6 +90,8 @@ public:
 private:
     /// Seeds the engine's generator for this generation; returns the level number built.
     int SeedRandom();
+    /// One warning line when the saved level is below 0 or the level lies past the bands.
+    void ReportOutOfRangeLevel(bool bonus) const;
     void ApplyPalette();
     /// Places the chunks after the start chunk until one crosses `length`; returns the last one.
     ChunkArea* PlaceBody(ChunkArea& start, float length, bool bonus);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/core/SingleInstance.h"
+#include "framework/util/MathExtensions.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UIRect.h"
 
@@ -46,8 +47,9 @@ void UIManager::VisitRefs(Engine::RefVisitor& v) {
 void UIManager::SetLevelText(int level) {
     Write(settings.currentLevel, std::to_string(level));
     Write(settings.currentLevelMask, std::to_string(level));
-    Write(settings.nextLevel, std::to_string(level + 1));
-    Write(settings.nextLevelMask, std::to_string(level + 1));
+    const int next = Lumeno::MathExtensions::SaturatingAdd(level, 1);
+    Write(settings.nextLevel, std::to_string(next));
+    Write(settings.nextLevelMask, std::to_string(next));
     Write(settings.completeLevelText, fmt::format("Level {0} complete!", level));
     Write(settings.loseLevelText, fmt::format("Level {0} lose!", level));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
+#include "framework/util/MathExtensions.h"
 #include "game/race/RaceEvents.h"
 #include "game/race/UIManager.h"
 #include "game/racers/AIPersonController.h"
@@ -35,7 +36,7 @@ void Coin::Collect() {
         return;
     }
     ::DataContainer& saved = data->DataContainer();
-    saved.SetCoins(saved.Coins() + 1);
+    saved.SetCoins(Lumeno::MathExtensions::SaturatingAdd(saved.Coins(), 1));
     if (UIManager* hud = UIManager::Instance()) hud->SetCoinCounterText(saved.Coins());
 }
 

@@ -1,10 +1,14 @@
 #include "platform/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <new>
 #include <vector>
 
 #include "platform/core/Json.h"
@@ -131,12 +135,51 @@ std::string InputScript::Load(std::string_view text, std::string_view origin) {
 }
 
 std::string InputScript::LoadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "input script " + path + ": cannot be read";
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return "input script " + path + ": cannot be read";
-    return Load(text.str(), "input script " + path);
+    const std::string where = "input script " + path;
+    const std::string outOfMemory = where + ": not enough memory to read it";
+    // Non-blocking, so a FIFO is refused instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return where + ": cannot be read";
+    const std::string tooLarge = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    std::string problem;
+    std::string text;
+    try {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0)
+            problem = "cannot be read";
+        else if (S_ISDIR(info.st_mode))
+            problem = "is a directory";
+        else if (!S_ISREG(info.st_mode))
+            problem = "is not a regular file";
+        else if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
+            problem = tooLarge;
+        else
+            text.reserve(static_cast<std::size_t>(info.st_size));
+        // The cap holds while reading too, for a file that grows meanwhile.
+        std::vector<char> chunk(problem.empty() ? 64 * 1024 : 0);
+        while (problem.empty()) {
+            const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n < 0) problem = "cannot be read";
+                break;
+            }
+            if (text.size() + static_cast<std::size_t>(n) > kMaxFileBytes)
+                problem = tooLarge;
+            else
+                text.append(chunk.data(), static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return outOfMemory;
+    }
+    ::close(fd);
+    if (!problem.empty()) return where + ": " + problem;
+    try {
+        return Load(text, where);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
+    }
 }
 
 void InputScript::Add(int frame, InputEvent event) { T().emplace(frame, std::move(event)); }

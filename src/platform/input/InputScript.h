@@ -7,6 +7,7 @@
 //              {"frame":30,"key":"W"}]}
 // The pointer stays where it was put and stays held until "up". A key event is a tap: the key goes
 // down in its frame and up in the next. Events of one frame are applied in file order.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,13 @@ class InputScript {
 public:
     InputScript() = delete;
 
+    /// The largest timeline file read; a bigger one is refused rather than read into memory.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
     /// Replaces the timeline with the file's. Returns an empty string on success, else one error
-    /// line naming the file and the offending event; the previous timeline is then kept.
+    /// line naming the file and the offending event; the previous timeline is then kept. Only a
+    /// regular file of at most kMaxFileBytes is read; running out of memory is reported the same way
+    /// where it can be unwound (the JSON library may need memory to free a partly parsed tree).
     static std::string LoadFile(const std::string& path);
     /// The same for JSON text; `origin` names the text in error lines.
     static std::string Load(std::string_view text, std::string_view origin = "input script");

@@ -6,9 +6,13 @@
 // Durability: WAL journal with synchronous=FULL, so each autocommitted write is synced to disk
 // before the call returns.
 //
+// Every entry is read once at open and held for the run; reads never touch the file, so a disk that
+// fills up later cannot turn a saved value into a default. Writes go to the file first, then to the
+// held entries.
+//
 // Opening classifies the file: readable and ours (or empty) -> use it; damaged or foreign -> move it
-// and its journal companions aside, start fresh; cannot be opened or written -> memory, with a copy
-// of whatever could still be read. A write that fails later moves the store to memory the same way,
+// and its journal companions aside, start fresh; cannot be opened or written -> memory, holding
+// whatever could still be read. A write that fails later moves the store to memory the same way,
 // so the run goes on with every value it had.
 #include "platform/prefs/Prefs.h"
 
@@ -23,6 +27,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -40,24 +45,21 @@ constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
 constexpr int kBusyTimeoutMs = 1000;
 
 constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
     "CREATE TABLE prefs ("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     "  value NOT NULL"
     ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kString = "string";
 
-enum Query { kGet, kSet, kHas, kDelete, kDeleteAll, kQueryCount };
+constexpr const char* kReadAll = "SELECT key, type, value FROM prefs";
+enum Query { kSet, kDelete, kDeleteAll, kQueryCount };
 constexpr std::array<const char*, kQueryCount> kQueries = {
-    "SELECT type, value FROM prefs WHERE key = ?1",
     "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
-    "SELECT 1 FROM prefs WHERE key = ?1",
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
 };
@@ -72,16 +74,26 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+struct Entry {
+    std::string type;
+    int storage = SQLITE_NULL;
+    std::int64_t integer = 0;
+    std::string text;
+};
+using Entries = std::map<std::string, Entry, std::less<>>;
+
 struct Store {
     bool opened = false;  // Open ran (the lazy open happens once, even if it ended in memory)
-    Database db;
+    Database db;  // null while in memory
     fs::path file;  // empty while in memory
     std::array<Statement, kQueryCount> statements;  // prepared on first use, per database
+    Entries entries;  // every entry of the store, read at open
 
     void Reset() {
         for (auto& statement : statements) statement.reset();
         db.reset();
         file.clear();
+        entries.clear();
         opened = false;
     }
     ~Store() { Reset(); }
@@ -121,6 +133,45 @@ int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+enum class Schema { Fresh, Ours, Other };
+
+// One statement, so one consistent view even while another copy is creating the schema.
+constexpr const char* kReadSchema =
+    "SELECT (SELECT user_version FROM pragma_user_version),"
+    "       (SELECT count(*) FROM sqlite_schema),"
+    "       (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') ORDER BY cid))";
+
+int ReadSchema(sqlite3* db, Schema& schema) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, kReadSchema, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    if ((rc = sqlite3_step(raw)) != SQLITE_ROW) return rc;
+    const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+    const std::int64_t userVersion = sqlite3_column_int64(raw, 0);
+    if (userVersion == 0 && sqlite3_column_int64(raw, 1) == 0)
+        schema = Schema::Fresh;
+    else if (userVersion == 1 && columns && std::string_view(columns) == "key,type,value")
+        schema = Schema::Ours;
+    else
+        schema = Schema::Other;
+    return SQLITE_OK;
+}
+
+// Switching a fresh file to WAL needs it to itself, and SQLite does not wait for another copy
+// that is doing the same; so this waits, up to the busy timeout.
+int UseWal(sqlite3* db) {
+    constexpr int kPauseMs = 5;
+    for (int waited = 0;; waited += kPauseMs) {
+        std::vector<std::string> mode;
+        const int rc = Rows(db, "PRAGMA journal_mode = WAL", mode);
+        if (rc == SQLITE_OK && mode == std::vector<std::string>{"wal"}) return SQLITE_OK;
+        const bool busy = (rc & 0xFF) == SQLITE_BUSY || (rc == SQLITE_OK && !mode.empty() && mode.front() != "wal");
+        if (!busy || waited >= kBusyTimeoutMs) return rc == SQLITE_OK ? SQLITE_BUSY : rc;
+        sqlite3_sleep(kPauseMs);
+    }
+}
+
 Opened Verify(Database db) {
     sqlite3* raw = db.get();
     const auto failed = [&](int rc) {
@@ -132,30 +183,31 @@ Opened Verify(Database db) {
     if (check.empty() || check.front() != "ok")
         return {Verdict::Foreign, nullptr, "damaged: " + (check.empty() ? std::string("no check result") : check.front())};
 
-    std::vector<std::string> version, objects, columns;
-    if (int rc = Rows(raw, "PRAGMA user_version", version); rc != SQLITE_OK) return failed(rc);
-    if (int rc = Rows(raw, "SELECT name FROM sqlite_schema", objects); rc != SQLITE_OK) return failed(rc);
-    if (int rc = Rows(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns); rc != SQLITE_OK)
-        return failed(rc);
-    const std::string userVersion = version.empty() ? std::string() : version.front();
-    const bool fresh = userVersion == "0" && objects.empty();
-    const bool ours = userVersion == "1" && columns == std::vector<std::string>{"key", "type", "value"};
-    if (!fresh && !ours) return {Verdict::Foreign, nullptr, "not a preference store of this game"};
+    Schema schema;
+    if (int rc = ReadSchema(raw, schema); rc != SQLITE_OK) return failed(rc);
+    if (schema == Schema::Other) return {Verdict::Foreign, nullptr, "not a preference store of this game"};
 
     // From here on the file is ours: a failure means it cannot be written, and what it holds can
     // still be copied into memory.
     const auto unwritable = [&](std::string reason) { return Opened{Verdict::Unavailable, std::move(db), std::move(reason)}; };
     if (sqlite3_db_readonly(raw, "main") == 1) return unwritable("the file is read-only");
-    if (int rc = sqlite3_exec(raw, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        return unwritable(Message(raw, rc));
+    if (int rc = UseWal(raw); rc != SQLITE_OK) return unwritable(Message(raw, rc));
     if (int rc = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return unwritable(Message(raw, rc));
-    if (fresh) {
-        if (int rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+    if (schema == Schema::Fresh) {
+        // Another copy may be creating the schema at this moment: look again under the write lock.
+        const auto create = [&] {
+            if (int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rc;
+            if (int rc = ReadSchema(raw, schema); rc != SQLITE_OK || schema != Schema::Fresh) return rc;
+            return sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
+        };
+        const int rc = create();
+        if (rc != SQLITE_OK || sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::string reason = Message(raw, rc);
             sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
             return unwritable(std::move(reason));
         }
+        if (schema == Schema::Other) return {Verdict::Foreign, nullptr, "not a preference store of this game"};
     }
     return {Verdict::Usable, std::move(db), {}};
 }
@@ -170,24 +222,53 @@ Opened OpenFile(const fs::path& file) {
     return Verify(std::move(db));
 }
 
-// A fresh in-memory store, filled from `source` when it can still be read.
-void UseMemory(sqlite3* source) {
-    const auto open = [] {
-        sqlite3* raw = nullptr;
-        sqlite3_open(":memory:", &raw);
-        Database db(raw);
-        sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
-        return db;
-    };
-    Database memory = open();
-    if (source && memory) {
-        sqlite3_backup* backup = sqlite3_backup_init(memory.get(), "main", source, "main");
-        const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-        if (sqlite3_backup_finish(backup) != SQLITE_OK || !copied) memory = open();
+std::string Bytes(sqlite3_stmt* row, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, column))) : std::string();
+}
+
+// Every entry of the store, or nothing when the file cannot be read to the end.
+std::optional<Entries> ReadAll(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db, kReadAll, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (prepared != SQLITE_OK) return std::nullopt;
+    Entries entries;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        Entry entry;
+        entry.storage = sqlite3_column_type(raw, 2);
+        if (entry.storage == SQLITE_INTEGER) entry.integer = sqlite3_column_int64(raw, 2);
+        if (entry.storage == SQLITE_TEXT) entry.text = Bytes(raw, 2);
+        entry.type = Bytes(raw, 1);
+        entries.insert_or_assign(Bytes(raw, 0), std::move(entry));
     }
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return entries;
+}
+
+// What a file that cannot be used still holds. When the shared WAL index cannot grow (a full disk),
+// a second connection reads with exclusive locking, which keeps that index in process memory.
+Entries Salvage(const fs::path& file, Database opened) {
+    if (opened)
+        if (auto entries = ReadAll(opened.get())) return std::move(*entries);
+    opened.reset();  // its locks would block the exclusive one
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return {};
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    if (sqlite3_exec(raw, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+    auto entries = ReadAll(raw);
+    return entries ? std::move(*entries) : Entries{};
+}
+
+// The rest of the run keeps `entries` in memory only.
+void UseMemory(Entries entries) {
     for (auto& statement : g_store.statements) statement.reset();
-    g_store.db = std::move(memory);
+    g_store.db.reset();
     g_store.file.clear();
+    g_store.entries = std::move(entries);
 }
 
 std::string LocalTimestamp() {
@@ -233,14 +314,14 @@ bool ReplaceForeign(const fs::path& file, const std::string& reason) {
     const fs::path aside = AsidePath(file);
     if (const std::error_code ec = MoveAside(file, aside)) {
         EngineLog::Error(fmt::format("{}; it cannot be moved aside ({}); {}", problem, ec.message(), kInMemory));
-        UseMemory(nullptr);
+        UseMemory({});
         return false;
     }
     Opened fresh = OpenFile(file);
     if (fresh.verdict != Verdict::Usable) {
         EngineLog::Error(fmt::format("{}; moved it aside to {}, but a fresh store cannot be created ({}); {}", problem,
                                      Quoted(aside), fresh.reason, kInMemory));
-        UseMemory(nullptr);
+        UseMemory({});
         return false;
     }
     EngineLog::Error(fmt::format("{}; moved it aside to {} and started a fresh store", problem, Quoted(aside)));
@@ -295,68 +376,45 @@ private:
 
 std::string LastError() { return g_store.db ? sqlite3_errmsg(g_store.db.get()) : "the store is not available"; }
 
-std::string Where() { return g_store.file.empty() ? std::string("the in-memory preferences") : Quoted(g_store.file); }
-
-// Runs a statement that changes the store. A failing file moves the store to memory (with a copy
-// of what the file holds) and the change is made there, so the run keeps every value.
-template <class BindArguments>
-void Change(Query query, BindArguments bind) {
+// Makes a change on the file, then on the held entries. A file that fails moves the store to memory
+// with every entry it had, and the change is kept there for the rest of the run.
+template <class BindArguments, class Apply>
+void Change(Query query, BindArguments bind, Apply apply) {
     EnsureOpen();
-    const auto run = [&] {
-        Bound statement(query);
-        if (!statement) return false;
-        bind(statement);
-        return statement.Step() == SQLITE_DONE;
-    };
-    if (run()) return;
-    if (!g_store.file.empty()) {
-        EngineLog::Error(fmt::format("Prefs: cannot write {} ({}); {}", Quoted(g_store.file), LastError(), kInMemory));
-        UseMemory(g_store.db.get());
-        if (run()) return;
+    if (g_store.db) {
+        std::string error;
+        {
+            Bound statement(query);
+            if (statement) bind(statement);
+            if (!statement || statement.Step() != SQLITE_DONE) error = LastError();
+        }
+        if (!error.empty()) {
+            EngineLog::Error(fmt::format("Prefs: cannot write {} ({}); {}", Quoted(g_store.file), error, kInMemory));
+            UseMemory(std::move(g_store.entries));
+        }
     }
-    EngineLog::Error(fmt::format("Prefs: cannot change {} ({})", Where(), LastError()));
+    apply(g_store.entries);
 }
 
 void Write(std::string_view key, std::string_view type, std::int64_t integer, std::optional<std::string_view> text) {
-    Change(kSet, [&](Bound& statement) {
-        statement.Text(1, key);
-        statement.Text(2, type);
-        if (text)
-            statement.Text(3, *text);
-        else
-            statement.Integer(3, integer);
-    });
+    Entry entry{std::string(type), text ? SQLITE_TEXT : SQLITE_INTEGER, text ? 0 : integer, std::string(text.value_or(""))};
+    Change(
+        kSet,
+        [&](Bound& statement) {
+            statement.Text(1, key);
+            statement.Text(2, type);
+            if (text)
+                statement.Text(3, *text);
+            else
+                statement.Integer(3, integer);
+        },
+        [&](Entries& entries) { entries.insert_or_assign(std::string(key), std::move(entry)); });
 }
 
-struct Entry {
-    std::string type;
-    int storage = SQLITE_NULL;
-    std::int64_t integer = 0;
-    std::string text;
-};
-
-std::optional<Entry> Read(std::string_view key) {
+const Entry* Find(std::string_view key) {
     EnsureOpen();
-    Bound statement(kGet);
-    if (!statement) return std::nullopt;
-    statement.Text(1, key);
-    const int rc = statement.Step();
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE)
-            EngineLog::Error(fmt::format("Prefs: cannot read {} ({})", Where(), LastError()));
-        return std::nullopt;
-    }
-    sqlite3_stmt* row = statement.get();
-    Entry entry;
-    const auto column = [row](int index) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, index));
-        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, index))) : std::string();
-    };
-    entry.type = column(0);
-    entry.storage = sqlite3_column_type(row, 1);
-    if (entry.storage == SQLITE_INTEGER) entry.integer = sqlite3_column_int64(row, 1);
-    if (entry.storage == SQLITE_TEXT) entry.text = column(1);
-    return entry;
+    const auto found = g_store.entries.find(key);
+    return found == g_store.entries.end() ? nullptr : &found->second;
 }
 
 const char* Environment(const char* name) {
@@ -380,21 +438,23 @@ bool Prefs::Open(const fs::path& dataDir) {
     if (ec) {
         EngineLog::Error(fmt::format("Prefs: cannot create the data directory {} ({}); {}", Quoted(dataDir),
                                      ec.message(), kInMemory));
-        UseMemory(nullptr);
+        UseMemory({});
         return false;
     }
     const fs::path file = dataDir / kFileName;
     Opened opened = OpenFile(file);
-    switch (opened.verdict) {
-        case Verdict::Usable:
+    if (opened.verdict == Verdict::Foreign) return ReplaceForeign(file, opened.reason);
+    if (opened.verdict == Verdict::Usable) {
+        if (auto entries = ReadAll(opened.db.get())) {
             g_store.db = std::move(opened.db);
             g_store.file = file;
+            g_store.entries = std::move(*entries);
             return true;
-        case Verdict::Foreign: return ReplaceForeign(file, opened.reason);
-        case Verdict::Unavailable: break;
+        }
+        opened.reason = sqlite3_errmsg(opened.db.get());
     }
     EngineLog::Error(fmt::format("Prefs: cannot use {} ({}); {}", Quoted(file), opened.reason, kInMemory));
-    UseMemory(opened.db.get());
+    UseMemory(Salvage(file, std::move(opened.db)));
     return false;
 }
 
@@ -409,7 +469,7 @@ fs::path Prefs::DataDirectory(std::optional<std::string> cliDataDir) {
 void Prefs::OpenInMemory() {
     Close();
     g_store.opened = true;
-    UseMemory(nullptr);
+    UseMemory({});
 }
 
 void Prefs::Close() { g_store.Reset(); }
@@ -419,7 +479,7 @@ fs::path Prefs::FilePath() { return g_store.file; }
 void Prefs::SetInt(std::string_view key, int value) { Write(key, kInt, value, std::nullopt); }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-    const auto entry = Read(key);
+    const Entry* entry = Find(key);
     if (!entry || entry->type != kInt || entry->storage != SQLITE_INTEGER) return defaultValue;
     if (entry->integer < std::numeric_limits<int>::min() || entry->integer > std::numeric_limits<int>::max())
         return defaultValue;
@@ -431,7 +491,7 @@ void Prefs::SetFloat(std::string_view key, float value) {
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
-    const auto entry = Read(key);
+    const Entry* entry = Find(key);
     if (!entry || entry->type != kFloat || entry->storage != SQLITE_INTEGER) return defaultValue;
     if (entry->integer < 0 || entry->integer > std::numeric_limits<std::uint32_t>::max()) return defaultValue;
     return std::bit_cast<float>(static_cast<std::uint32_t>(entry->integer));
@@ -440,25 +500,23 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
 void Prefs::SetString(std::string_view key, std::string_view value) { Write(key, kString, 0, value); }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-    auto entry = Read(key);
+    const Entry* entry = Find(key);
     if (!entry || entry->type != kString || entry->storage != SQLITE_TEXT) return std::string(defaultValue);
-    return std::move(entry->text);
+    return entry->text;
 }
 
-bool Prefs::HasKey(std::string_view key) {
-    EnsureOpen();
-    Bound statement(kHas);
-    if (!statement) return false;
-    statement.Text(1, key);
-    return statement.Step() == SQLITE_ROW;
-}
+bool Prefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
 
 void Prefs::DeleteKey(std::string_view key) {
-    Change(kDelete, [&](Bound& statement) { statement.Text(1, key); });
+    Change(
+        kDelete, [&](Bound& statement) { statement.Text(1, key); },
+        [&](Entries& entries) {
+            if (const auto found = entries.find(key); found != entries.end()) entries.erase(found);
+        });
 }
 
 void Prefs::DeleteAll() {
-    Change(kDeleteAll, [](Bound&) {});
+    Change(kDeleteAll, [](Bound&) {}, [](Entries& entries) { entries.clear(); });
 }
 
 }  // namespace Engine

@@ -3,13 +3,16 @@
 // `prefs.sqlite3` in the data directory.
 //
 // Contracts:
+// - Every entry is read once at open and held for the run; reads never touch the file.
 // - Every write is its own transaction and is on disk when the call returns.
 // - An entry has one type; a read that asks for another type gets the caller's default, and a write
 //   of another type replaces the entry together with its type.
 // - A file that is not a preference store (not a database, foreign schema, damaged) is reported in
 //   one error line, renamed to `prefs.sqlite3.corrupt-<local time>` (never deleted) and replaced by
 //   a fresh store. When the data directory or the file cannot be written, one error line says so and
-//   the store keeps working in memory (with whatever the file held) for the rest of the run.
+//   the store keeps working in memory (with every value it had) for the rest of the run; the file
+//   keeps what it held.
+// - Several copies of the game may open a new store at the same moment.
 // - Main thread only.
 #include <filesystem>
 #include <optional>

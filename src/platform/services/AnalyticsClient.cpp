@@ -1,9 +1,12 @@
 #include "platform/services/AnalyticsClient.h"
 
+#include <fcntl.h>
 #include <fmt/chrono.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/EngineLog.h"
@@ -32,6 +35,31 @@ State& S() {
     }();
     (void)installed;
     return state;
+}
+
+// Appends `line` as one whole line or not at all: what a full disk took of it is cut off again.
+// A last line that an earlier run left torn is ended first, so the new line stands on its own.
+bool AppendLine(const std::filesystem::path& path, std::string line) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && info.st_size > 0) {
+        char last = '\n';
+        ok = ::pread(fd, &last, 1, info.st_size - 1) == 1;
+        if (last != '\n') line.insert(line.begin(), '\n');
+    }
+    line.push_back('\n');
+    std::size_t written = 0;
+    while (ok && written < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) written += static_cast<std::size_t>(n);
+    }
+    if (!ok && written > 0) (void)!::ftruncate(fd, info.st_size);
+    ::close(fd);
+    return ok;
 }
 
 std::string UtcNow() { return fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", fmt::gmtime(std::time(nullptr))); }
@@ -82,10 +110,7 @@ void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_vie
                                  {"progression", progression}};
     std::error_code ignored;
     std::filesystem::create_directories(FilePath().parent_path(), ignored);
-    std::ofstream out(FilePath(), std::ios::app);
-    out << line.dump() << '\n';
-    out.flush();
-    if (!out && !s.writeFailed) {
+    if (!AppendLine(FilePath(), line.dump()) && !s.writeFailed) {
         s.writeFailed = true;
         EngineLog::Error("Cannot write analytics events to " + FilePath().string());
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Desktop analytics: each event is appended as one JSON line to `analytics.jsonl` in the data
-// directory and is on disk when the call returns, so a crash loses nothing already reported.
+// directory and is on disk when the call returns, so a crash loses nothing already reported. An
+// event is written whole or not at all (a full disk never leaves half a line), and a torn last line
+// left by an earlier run is ended before the next event.
 // Events sent before Initialize() are dropped with a warning, as a real client would not have a
 // session yet. A file that cannot be written is reported once; the game runs on.
 #include <filesystem>

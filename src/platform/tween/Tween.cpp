@@ -35,6 +35,11 @@ std::int64_t Tween::LoopsDoneAt(double played) const {
 
 void Tween::Goto(double elapsed, bool fire) {
     if (killed) return;
+    if (TargetLost()) {
+        // Before Startup: a start value read from a destroyed target would read freed memory.
+        TweenManager::Instance().KillSilently(*this);
+        return;
+    }
     const double span = Span();
     elapsed = std::clamp(elapsed, 0.0, span);
     if (elapsed > span - kEpsilon) elapsed = span;

@@ -7,9 +7,12 @@
 // Goto(elapsed) moves there: the start value is captured (Startup) when the delay has passed, not
 // at creation; every loop end crossed on the way is applied and raises OnStepComplete; the end
 // raises OnComplete. Sequences drive their children with Goto as well, backwards too (yoyo loops
-// and rewinds); callbacks only run while a tween's own time moves forward.
+// and rewinds); callbacks only run while a tween's own time moves forward. Every Goto first checks
+// the target: a tween whose target is gone is killed silently before it reads or writes anything,
+// inside a sequence as well as on its own.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
@@ -39,6 +42,10 @@ public:
     bool paused = false;
     bool killed = false;
     bool fresh = true;  // not advanced yet: its first update advances by 0
+    /// The update pass this tween was made in (by a callback), if any: its first update, in the
+    /// next pass of that mode, then advances by the full step, so a tween restarted from its own
+    /// completion keeps its rhythm instead of losing a frame every cycle.
+    std::optional<UpdateMode> madeInPass;
 
     /// Seconds from creation to the end, delay included; infinite for endless loops.
     double Span() const;

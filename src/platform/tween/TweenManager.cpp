@@ -33,6 +33,7 @@ TweenHandle TweenManager::Add(std::unique_ptr<Tween> tween) {
         _slots.push_back(Slot{});
     }
     _slots[slot].tween = tween.get();
+    tween->madeInPass = _pass;
     tween->handle = TweenHandle(slot, _slots[slot].generation);
     const TweenHandle handle = tween->handle;
     _records.push_back(std::move(tween));
@@ -47,6 +48,7 @@ Tween* TweenManager::Find(TweenHandle handle) const {
 
 void TweenManager::Update(UpdateMode mode) {
     Scope scope(*this);
+    _pass = mode;
     const std::size_t count = _records.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween& tween = *_records[i];  // by index: callbacks may add records
@@ -57,7 +59,7 @@ void TweenManager::Update(UpdateMode mode) {
         }
         if (tween.paused) continue;
         double step = 0;
-        if (!tween.fresh) {
+        if (!tween.fresh || tween.madeInPass == mode) {
             if (mode == UpdateMode::Physics) step = Time::FixedDeltaTime();
             else step = tween.ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
         }
@@ -69,6 +71,7 @@ void TweenManager::Update(UpdateMode mode) {
             KillSilently(tween);
         }
     }
+    _pass.reset();
 }
 
 void TweenManager::Kill(Tween& tween, bool complete) {

@@ -4,7 +4,9 @@
 // the frame on first use and drops every tween, silently, on Runtime::OnReset.
 //
 // A tween's first update advances it by 0: it starts (captures its start value) in the first pass
-// after its creation, so code that sets the value later in the same frame is respected.
+// after its creation, so code that sets the value later in the same frame is respected. A tween
+// made by a callback during a pass counts from that pass instead: its first update, in the next
+// pass of the same mode, advances by the full step.
 //
 // Re-entrancy: callbacks may create, kill or complete any tween, themselves included. A pass walks
 // the records present when it began (tweens created meanwhile wait for the next pass, so a callback
@@ -13,6 +15,7 @@
 // (top-level tween or sequence) is killed silently, so it does not fail again every frame.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -73,6 +76,7 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     int _depth = 0;
     bool _dirty = false;
+    std::optional<UpdateMode> _pass;  // the update pass in progress
 };
 
 }  // namespace Engine

@@ -118,16 +118,33 @@ TEST_F(UIControllerTest, RequestForTheCurrentTypeIsRefused) {
     EXPECT_EQ(controller->GetActivePage(), pages[StartPage]);
 }
 
-TEST_F(UIControllerTest, PageAlreadyInTheRequestedStateLeavesTheSwitchPendingUntilItChanges) {
-    UIController* controller = MakeController(kAllPages);
-    pages[StartPage]->Show(false, true);  // hidden behind the controller's back
-    shows.clear();
-    EXPECT_TRUE(controller->SetPage(GameplayPage));
-    EXPECT_EQ(shows, (std::vector<std::string>{"Gameplay+"}));
-    EXPECT_FALSE(controller->SetPage(WinPage)) << "still waiting for the start page's show event";
-    EXPECT_FALSE(controller->SetPage(StartPage));
-    pages[StartPage]->Show(true, true);  // its next change ends the wait
-    EXPECT_TRUE(controller->SetPage(WinPage));
+TEST_F(UIControllerTest, ASwitchCompletesWhenItsAnimatingPageIsAlreadyInTheRequestedState) {
+    struct Case {
+        const char* name;
+        PageType start, behindTheBack, target;
+        bool shownBehindTheBack;
+        std::vector<std::string> shows;
+    };
+    const Case cases[] = {
+        // Forward: the current page is to hide, but is hidden already.
+        {"forward", StartPage, StartPage, GameplayPage, false, {"Gameplay+"}},
+        // Back: the next page is to show, but is shown already; the current one still goes.
+        {"back", WinPage, LosePage, LosePage, true, {"Win-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIController* controller = MakeController(kAllPages, c.start);
+        pages[c.behindTheBack]->Show(c.shownBehindTheBack, true);  // changed behind the controller's back
+        shows.clear();
+        EXPECT_TRUE(controller->SetPage(c.target));
+        EXPECT_EQ(shows, c.shows);
+        EXPECT_TRUE(Visible(c.target));
+        EXPECT_FALSE(Visible(c.start));
+        EXPECT_EQ(controller->GetActivePage(), pages[c.target]);
+        EXPECT_TRUE(controller->SetPage(StartPage == c.target ? WinPage : StartPage)) << "the switch is not left pending";
+        GameObject::DestroyImmediate(&controller->GetGameObject());
+        for (auto& [type, page] : pages) page->Show(false, true);
+    }
 }
 
 TEST_F(UIControllerTest, TypeWithoutAPageHidesTheCurrentOne) {

@@ -208,3 +208,18 @@ TEST_F(UIElementTest, InstantiatedCopyNestsItsOwnElements) {
     EXPECT_EQ(&copyButton->GetGameObject(), &copy->ChildAt(0));
     EXPECT_FALSE(copy->ActiveSelf()) << "the copy hides itself when created";
 }
+
+TEST_F(UIElementTest, AnElementBuiltInactiveStaysShownOnItsFirstShow) {
+    GameObject* g = GameObject::Create("Late");
+    g->SetActive(false);  // its creation step waits for the first activation
+    auto* e = g->AddComponent<TimedElement>();
+    Record(*e);
+    e->Show(true, false);
+    EXPECT_TRUE(e->Shown());
+    EXPECT_TRUE(g->ActiveSelf());
+    EXPECT_EQ(events, (std::vector<std::string>{"Late.show(1)"}));
+    e->Show(false, false);
+    EXPECT_FALSE(g->ActiveSelf());
+    e->Show(true, false);
+    EXPECT_TRUE(g->ActiveSelf()) << "later shows behave as for any element";
+}

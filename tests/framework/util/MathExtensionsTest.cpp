@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Lumeno {
 namespace {
 
@@ -40,6 +42,17 @@ INSTANTIATE_TEST_SUITE_P(Table, MathExtensionsCycled, ::testing::Values(
     CycledCase{-0.25f, 0, 1, -0.25f},  // below min: not wrapped up
     CycledCase{-1.25f, 0, 1, -0.25f}, CycledCase{370.f, 0, 360, 10.f}, CycledCase{7.f, 2, 4, 3.f},
     CycledCase{2.f, 2, 4, 2.f}, CycledCase{5.f, 3, 3, 3.f}));
+
+TEST(MathExtensionsSaturatingAdd, StopsAtTheIntLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int a, b, expected;
+    };
+    for (const Case& c : {Case{2, 3, 5}, Case{-2, -3, -5}, Case{kMax - 1, 1, kMax}, Case{kMax, 1, kMax},
+                          Case{kMax, kMax, kMax}, Case{kMin, -1, kMin}, Case{kMin, kMax, -1}, Case{kMax, -1, kMax - 1}})
+        EXPECT_EQ(MathExtensions::SaturatingAdd(c.a, c.b), c.expected) << c.a << " + " << c.b;
+}
 
 }  // namespace
 }  // namespace Lumeno

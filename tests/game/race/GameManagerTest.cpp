@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "game/race/LavaWave.h"
 #include "game/race/RaceWorld.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/services/SocialSdk.h"
 
@@ -34,6 +39,13 @@ protected:
         return lava;
     }
     static void SetCoins(int coins) { Lumeno::DataManager::Instance()->DataContainer().SetCoins(coins); }
+    /// Names of the level objects standing in the scene.
+    static std::vector<std::string> LevelObjects() {
+        std::vector<std::string> names;
+        for (GameObject* root : Engine::SceneLoader::Active().RootObjects())
+            if (root->Name().rfind("Level-", 0) == 0) names.push_back(root->Name());
+        return names;
+    }
 };
 
 TEST_F(GameManagerTest, AFreshInstallationWaitsInTheMenuOnLevelOne) {
@@ -141,6 +153,76 @@ TEST_F(GameManagerTest, NextLevelAfterTheBonusLevelSavesTheLevelAndSwitchesTheLa
     EXPECT_TRUE(lava->GetGameObject().ActiveSelf());
     EXPECT_NE(GameObject::Find("Level-6"), nullptr);
     EXPECT_EQ(GameObject::Find("Level-5"), nullptr);
+}
+
+TEST_F(GameManagerTest, RebuildRequestsInOneFrameLeaveOneLevelAndTheLastOneWins) {
+    struct Case {
+        const char* name;
+        std::function<void()> requests;
+        const char* level;
+    };
+    const std::vector<Case> cases{
+        {"next, then restart", [this] { manager->NextLevel(); manager->RestartLevel(); }, "Level-2"},
+        {"restart, then next", [this] { manager->RestartLevel(); manager->NextLevel(); }, "Level-3"},
+        {"restart twice", [this] { manager->RestartLevel(); manager->RestartLevel(); }, "Level-3"},
+    };
+    StartScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.requests();
+        Step(3, kDt);
+        EXPECT_EQ(LevelObjects(), (std::vector<std::string>{c.level}));
+        EXPECT_EQ(manager->CurrentGameState(), GameState::InMenu);
+    }
+    manager->RestartLevel();
+    generator->DestroyLevel();
+    Step(3, kDt);
+    EXPECT_EQ(LevelObjects(), (std::vector<std::string>{"Level-3"})) << "the one level left was replaced";
+}
+
+TEST_F(GameManagerTest, WhicheverRaceEndComesLastDecidesTheStateAndThePage) {
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+        GameState state;
+        PageType page;
+    };
+    const std::vector<Case> cases{
+        {"killed during the win dance", [this] { manager->LoseLevel(); }, GameState::Lose, LosePage},
+        {"restarted before the win page", [this] { manager->RestartLevel(); }, GameState::InMenu, StartPage},
+    };
+    StartScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Touch();
+        manager->LevelComplete();
+        StepSeconds(0.5f, kDt);
+        c.then();
+        StepSeconds(1.f, kDt);
+        EXPECT_EQ(manager->CurrentGameState(), c.state);
+        EXPECT_EQ(CurrentPage(), c.page);
+        manager->RestartLevel();
+        Step(3, kDt);
+    }
+    // A win after a loss: the win page follows as usual.
+    Touch();
+    manager->LoseLevel();
+    manager->LevelComplete();
+    StepSeconds(1.1f, kDt);
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Win);
+    EXPECT_EQ(CurrentPage(), WinPage);
+}
+
+TEST_F(GameManagerTest, TheLargestSavedLevelStaysTheLargest) {
+    StartScene(2147483647);
+    EXPECT_EQ(CountLines("Level Number: 2147483647"), 1);
+    EXPECT_EQ(currentLevelText->text, "2147483647");
+    EXPECT_EQ(nextLevelText->text, "2147483647");
+    manager->NextLevel();
+    EXPECT_EQ(SavedLevel(), 2147483647);
+    EXPECT_EQ(CountLines("Level Number POSLE: 2147483647"), 1);
+    Step(3, kDt);
+    EXPECT_EQ(LevelObjects(), (std::vector<std::string>{"Level-2147483647"}));
 }
 
 TEST_F(GameManagerTest, TheProgressFillFollowsThePlayerOnlyDuringTheRace) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "game/race/GameManager.h"
 #include "game/race/LavaWave.h"
@@ -144,8 +145,8 @@ TEST_F(LevelsGeneratorTest, BandsAddTheirChunksOncePerMatchingBandAndWeightsAreT
     EXPECT_EQ(names(generator->GetChunksByDifficulty({a, b})), (Names{"A", "A"}));
     SetSavedLevel(6);  // level 7
     EXPECT_EQ(names(generator->GetChunksByDifficulty({a, b})), (Names{"A", "B"}));
-    SetSavedLevel(10);  // level 11: no band
-    EXPECT_TRUE(generator->GetChunksByDifficulty({a, b}).empty());
+    SetSavedLevel(10);  // level 11, past the last band: plays the nearest one, level 10's
+    EXPECT_EQ(names(generator->GetChunksByDifficulty({a, b})), (Names{"A", "B"}));
 
     const LevelsGenerator::ChunkList weighted{ChunkTemplate("W1", 10, 1), ChunkTemplate("W05", 10, 0.5f),
                                               ChunkTemplate("W0", 10, 0), nullptr};
@@ -195,6 +196,30 @@ TEST_F(LevelsGeneratorTest, BrokenContentEndsTheTrackWithOneErrorLine) {
     EXPECT_EQ(LinesOf(Engine::LogType::Error).size(), 1u);
     EXPECT_TRUE(ChunkNames().empty());
     Step(3, kDt);
+}
+
+TEST_F(LevelsGeneratorTest, SavedLevelsOutsideTheBandsPlayTheNearestBandWithOneLine) {
+    struct Case {
+        int savedLevel;
+        int levelNumber;
+        std::size_t warnings;
+    };
+    Start();
+    for (const Case& c : {Case{0, 1, 0}, Case{98, 99, 0}, Case{150, 151, 1}, Case{-3, 1, 1},
+                          Case{2147483646, 2147483647, 1}, Case{2147483647, 2147483647, 1}}) {
+        SCOPED_TRACE(c.savedLevel);
+        SetSavedLevel(c.savedLevel);
+        log.clear();
+        Regenerate();
+        EXPECT_EQ(LevelsGenerator::CurrentLevelNumber(), c.levelNumber);
+        EXPECT_NE(GameObject::Find("Level-" + std::to_string(c.levelNumber)), nullptr);
+        EXPECT_EQ(LinesOf(Engine::LogType::Warning).size(), c.warnings);
+        EXPECT_TRUE(LinesOf(Engine::LogType::Error).empty());
+        const Names body = Body();
+        ASSERT_FALSE(body.empty());
+        for (const std::string& name : body) EXPECT_TRUE(name == "EasyA" || name == "EasyB") << name;
+        Step(1, kDt);
+    }
 }
 
 TEST_F(LevelsGeneratorTest, TheRunnersArePlacedAfterTwoEndOfFrameWaitsOnTheFreshNavigationData) {
@@ -319,6 +344,20 @@ TEST_F(LevelsGeneratorBotsTest, ARestartBeforeTheSpawnStepLeavesNoStrayBots) {
     Step(4, kDt);
     EXPECT_EQ(LiveBots().size(), 2u) << "only the rebuilt level's bots";
     EXPECT_EQ(generator->CurrentLevel()->bots.size(), 2u);
+}
+
+TEST_F(LevelsGeneratorBotsTest, BotsSpawnedIntoARaceAlreadyUnderWayRun) {
+    manager->settings.botsCount = 2;
+    manager->RestartLevel();
+    Step(1, kDt);  // rebuilt at this frame's end; the bots follow two end-of-frame waits later
+    Touch();       // the race starts before they exist
+    Step(1, kDt);
+    ASSERT_EQ(LiveBots().size(), 2u);
+    for (AIPersonController* bot : LiveBots()) EXPECT_TRUE(bot->IsCanMove());
+    manager->RestartLevel();
+    Step(4, kDt);
+    ASSERT_EQ(LiveBots().size(), 2u);
+    for (AIPersonController* bot : LiveBots()) EXPECT_FALSE(bot->IsCanMove()) << "bots of a level in the menu wait";
 }
 
 TEST_F(LevelsGeneratorBotsTest, TheRaceStartLetsTheBotsRun) {

@@ -100,6 +100,40 @@ TEST_F(UIManagerTest, FingerHintLoopsEveryTwoSecondsEndingAtZero) {
     EXPECT_LT(FingerX(*hud), 0.f) << "still looping after three cycles";
 }
 
+TEST_F(UIManagerTest, FingerHintKeepsItsRhythmOverManyCycles) {
+    UIManager* hud = MakeHud();
+    constexpr float dt = 1.f / 100.f;
+    Step(1, dt);
+    StepSeconds(20.f, dt);  // ten whole cycles: a frame lost per cycle would show here
+    EXPECT_NEAR(FingerX(*hud), 0.f, 5.f);
+    StepSeconds(0.25f, dt);
+    EXPECT_NEAR(FingerX(*hud), -100.f, 5.f);
+}
+
+TEST_F(UIManagerTest, RemovingTheFingerMidCycleStopsTheHintQuietly) {
+    UIManager* hud = MakeHud();
+    constexpr float dt = 1.f / 100.f;
+    Step(1, dt);
+    StepSeconds(0.25f, dt);  // inside the first move; the two later moves have not read the finger yet
+    Engine::GameObject::DestroyImmediate(&hud->settings.fingerImage->GetGameObject());
+    StepSeconds(4.5f, dt);
+    EXPECT_TRUE(LinesOf(Engine::LogType::Exception).empty());
+    EXPECT_TRUE(LinesOf(Engine::LogType::Error).empty());
+    hud->SetLevelText(4);
+    EXPECT_EQ(hud->settings.currentLevel->text, "4") << "the HUD works on without its finger";
+}
+
+TEST_F(UIManagerTest, TheNextLevelTextStopsAtTheLargestLevel) {
+    UIManager* hud = MakeHud();
+    for (int level : {2147483646, 2147483647}) {
+        SCOPED_TRACE(level);
+        hud->SetLevelText(level);
+        EXPECT_EQ(hud->settings.currentLevel->text, std::to_string(level));
+        EXPECT_EQ(hud->settings.nextLevel->text, "2147483647");
+        EXPECT_EQ(hud->settings.nextLevelMask->text, "2147483647");
+    }
+}
+
 TEST_F(UIManagerTest, ASecondHudRemovesItselfAndTheFirstKeepsWorking) {
     UIManager* first = MakeHud();
     Engine::Ref<Engine::GameObject> second = Engine::GameObject::Create("Second");

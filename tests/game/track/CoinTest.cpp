@@ -60,6 +60,17 @@ TEST_F(CoinTest, ThePlayersRunnerCollectsCoinsWhichAreSavedAtOnceAndShown) {
     EXPECT_EQ(coinText->text, "2");
 }
 
+TEST_F(CoinTest, TheCountStopsAtTheLargestNumber) {
+    Lumeno::DataManager::Instance()->DataContainer().SetCoins(2147483647);
+    GameObject* player = MakePlayer({0, 0, 0});
+    Coin* coin = MakeCoin({0, 0.5f, 10});
+    Step(1, kDt);
+    Touch(*player, *coin);
+    EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
+    EXPECT_EQ(Coins(), 2147483647);
+    EXPECT_EQ(coinText->text, "2147483647");
+}
+
 TEST_F(CoinTest, ABotTakesTheCoinAwayWithoutCountingIt) {
     GameObject* bot = MakeBot({0, 0, 0});
     Coin* coin = MakeCoin({0, 0.5f, 10});

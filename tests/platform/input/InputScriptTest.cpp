@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
@@ -12,7 +15,20 @@ using namespace Engine;
 
 namespace {
 
-class InputScriptTest : public Testing::TestWorld {};
+class InputScriptTest : public Testing::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-input-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        TestWorld::TearDown();
+    }
+    std::filesystem::path dir;
+};
 
 }  // namespace
 
@@ -114,3 +130,55 @@ TEST_F(InputScriptTest, EventsAddedAtRunTimePlayOnTheirFrameAndResetClearsThem) 
     EXPECT_FALSE(Input::KeyHeld("R"));
     EXPECT_FALSE(Input::PointerReleased());
 }
+
+namespace {
+
+struct RefusedFile {
+    const char* name;
+    std::function<std::string(const std::filesystem::path& dir)> make;  // returns the path to load
+    const char* reason;
+};
+
+class InputScriptRefusedFile : public InputScriptTest, public ::testing::WithParamInterface<RefusedFile> {};
+
+// Refused before anything is read into memory, with one line, and the timeline loaded before stays.
+TEST_P(InputScriptRefusedFile, IsOneLineAndKeepsTheTimeline) {
+    ASSERT_EQ(InputScript::Load(R"({"events":[{"frame":1,"pointer":"down","x":7,"y":8}]})"), "");
+    const std::string path = GetParam().make(dir);
+
+    const std::string error = InputScript::LoadFile(path);
+
+    EXPECT_EQ(error, "input script " + path + ": " + GetParam().reason);
+    Step();
+    EXPECT_TRUE(Input::PointerWentDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(InputScriptRefusedFiles, InputScriptRefusedFile, ::testing::Values(
+    RefusedFile{"Directory", [](const std::filesystem::path& dir) { return dir.string(); }, "is a directory"},
+    RefusedFile{"Fifo", [](const std::filesystem::path& dir) {
+        const std::string fifo = (dir / "events.fifo").string();
+        mkfifo(fifo.c_str(), 0600);
+        return fifo;
+    }, "is not a regular file"},
+    RefusedFile{"EndlessDevice", [](const std::filesystem::path&) { return std::string("/dev/zero"); },
+                "is not a regular file"},
+    RefusedFile{"OverTheSizeCap", [](const std::filesystem::path& dir) {
+        const auto file = dir / "huge.json";
+        std::ofstream(file) << R"({"events":[]})";
+        std::filesystem::resize_file(file, InputScript::kMaxFileBytes + 1);  // sparse: no real disk use
+        return file.string();
+    }, "is larger than 16 MiB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputScriptTest, AFileOfExactlyTheCapIsRead) {
+    const auto file = dir / "padded.json";
+    std::string text = R"({"events":[{"frame":1,"pointer":"down","x":3,"y":4}]})";
+    text.resize(InputScript::kMaxFileBytes, ' ');
+    std::ofstream(file, std::ios::binary) << text;
+
+    EXPECT_EQ(InputScript::LoadFile(file.string()), "");
+    Step();
+    EXPECT_TRUE(Input::PointerWentDown());
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "FaultyDisk.h"
 #include "platform/core/EngineLog.h"
 
 namespace Engine {
@@ -483,6 +484,120 @@ TEST_F(PrefsTest, FailedWriteMovesToMemoryWithTheValuesItHad) {
     Reopen();  // the file still holds everything written before the failure
     EXPECT_EQ(Prefs::GetInt("before"), 1);
     EXPECT_FALSE(Prefs::HasKey("during"));
+}
+
+// ---- Hostile disks ------------------------------------------------------------------------------
+
+using Testing::FaultyDisk;
+
+bool SaysInMemory(const std::string& line) { return line.find("kept in memory") != std::string::npos; }
+
+struct FirstRunCase {
+    const char* name;
+    bool emptyFile;  // else no file at all
+    FaultyDisk::Fault fault;
+};
+
+class PrefsFirstRun : public PrefsTest, public ::testing::WithParamInterface<FirstRunCase> {};
+
+// A first run whose store cannot be written still counts the levels up, in memory.
+TEST_P(PrefsFirstRun, ProgressIsKeptInMemoryWhenTheStoreCannotBeWritten) {
+    Prefs::Close();
+    fs::remove(File());
+    if (GetParam().emptyFile) WriteBytes(File(), "");
+    FaultyDisk disk;
+    disk.Set(GetParam().fault);
+
+    EXPECT_FALSE(Prefs::Open(_dir));
+
+    ASSERT_EQ(_errors.size(), 1u);
+    EXPECT_TRUE(SaysInMemory(_errors[0])) << _errors[0];
+    for (int expected = 2; expected <= 4; ++expected) {
+        Prefs::SetInt("Level_d_int", Prefs::GetInt("Level_d_int", 1) + 1);
+        EXPECT_EQ(Prefs::GetInt("Level_d_int"), expected);
+    }
+    Prefs::SetString("s", "kept");
+    EXPECT_EQ(Prefs::GetString("s"), "kept");
+    EXPECT_EQ(_errors.size(), 1u) << _errors.back();
+    EXPECT_EQ(ReadBytes(File()), "");  // nothing reached the disk, and no file is left damaged
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsFirstRuns, PrefsFirstRun, ::testing::Values(
+    FirstRunCase{"EmptyReadOnlyFile", true, FaultyDisk::Fault::ReadOnly},
+    FirstRunCase{"EmptyFileOnAFullDisk", true, FaultyDisk::Fault::Full},
+    FirstRunCase{"NoFileOnAFullDisk", false, FaultyDisk::Fault::Full},
+    FirstRunCase{"NoFileInAReadOnlyDirectory", false, FaultyDisk::Fault::ReadOnly}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PrefsFullDisk : public PrefsTest, public ::testing::WithParamInterface<bool> {};
+
+// A saved level stays the level for the whole run, whether the disk is full before the store opens
+// or fills up while the game runs, and the file on disk keeps what it held.
+TEST_P(PrefsFullDisk, SavedValuesAreKeptForTheWholeRun) {
+    const bool fullBeforeOpen = GetParam();
+    FillStore();
+    Prefs::SetInt("Level_d_int", 5);
+    FaultyDisk disk;
+    Prefs::Close();
+    if (fullBeforeOpen) disk.Set(FaultyDisk::Fault::Full);
+    Prefs::Open(_dir);
+    disk.Set(FaultyDisk::Fault::Full);
+
+    EXPECT_EQ(Prefs::GetInt("Level_d_int"), 5);
+    EXPECT_EQ(Prefs::GetString("key3"), std::string(200, 'd'));
+    Prefs::SetInt("Level_d_int", 6);
+    Prefs::SetString("key199", "changed");
+    EXPECT_EQ(Prefs::GetInt("Level_d_int"), 6);
+    EXPECT_EQ(Prefs::GetString("key199"), "changed");
+    EXPECT_EQ(Prefs::GetString("key3"), std::string(200, 'd'));
+    ASSERT_EQ(_errors.size(), 1u);
+    EXPECT_TRUE(SaysInMemory(_errors[0])) << _errors[0];
+
+    disk.Set(FaultyDisk::Fault::None);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Level_d_int"), 5);
+    EXPECT_EQ(Prefs::GetString("key199"), std::string(200, 'a' + 199 % 26));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrefsFullDisks, PrefsFullDisk, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FullBeforeOpen" : "FullDuringTheRun"; });
+
+// Several copies of the game started at once on a new data directory all create and use the file.
+TEST_F(PrefsTest, CopiesStartingTogetherOnANewDataDirectoryAllUseTheFile) {
+    Prefs::Close();
+    constexpr int kCopies = 6;
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path dir = _dir / ("new-" + std::to_string(round));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> copies;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                EngineLog::SetEcho(false);
+                close(go[1]);
+                char ignored;
+                (void)!read(go[0], &ignored, 1);  // returns when the parent lets every copy go
+                const bool usesFile = Prefs::Open(dir);
+                Prefs::SetInt("copy" + std::to_string(copy), copy);
+                _exit(usesFile && _errors.empty() ? 0 : 1);
+            }
+            copies.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (const pid_t child : copies) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        ASSERT_TRUE(Prefs::Open(dir));
+        for (int copy = 0; copy < kCopies; ++copy) EXPECT_EQ(Prefs::GetInt("copy" + std::to_string(copy), -1), copy);
+        Prefs::Close();
+    }
+    EXPECT_TRUE(_errors.empty());
 }
 
 }  // namespace

@@ -279,3 +279,40 @@ TEST_F(SequenceTest, AChildWhoseTargetIsDestroyedDropsOutSilently) {
     EXPECT_FLOAT_EQ(value, 1);
     EXPECT_TRUE(LinesOf(LogType::Error).empty());
 }
+
+TEST_F(SequenceTest, AChildThatHasNotStartedNeverReadsADestroyedTarget) {
+    GameObject* object = GameObject::Create("Mover");
+    bool destroyed = false;
+    int readsAfterDestruction = 0;
+    TweenHandle later = Tweens::To(
+                            [&] {
+                                if (destroyed) ++readsAfterDestruction;
+                                return 0.f;
+                            },
+                            [](float) {}, 1, 0.5f)
+                            .SetTarget(object);
+    SequenceHandle s = Tweens::Sequence();
+    s.Append(ValueTo(1, 0.5f)).Append(later).OnComplete(Record("complete"));
+    Frames(2);  // the first step runs, the second has not started
+    GameObject::DestroyImmediate(object);
+    destroyed = true;
+    Frames(4);
+    EXPECT_EQ(readsAfterDestruction, 0);
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_EQ(events, (std::vector<std::string>{"complete"}));
+}
+
+TEST_F(SequenceTest, ASequenceRestartedFromItsOwnCompletionKeepsItsRhythm) {
+    std::function<void()> cycle = [&] {
+        SequenceHandle s = TwoSteps();
+        s.OnComplete([&] {
+            RecordFrame("done")();
+            value = 0;
+            if (events.size() < 3) cycle();
+        });
+    };
+    cycle();
+    Frames(14);
+    // A 1 s cycle is four frames of 0.25 s; the first one also has the creation frame's zero step.
+    EXPECT_EQ(events, (std::vector<std::string>{"done@5", "done@9", "done@13"}));
+}

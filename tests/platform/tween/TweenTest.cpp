@@ -285,9 +285,11 @@ TEST_F(TweenTest, CompletingItselfFromAStepCallbackFinishesOnce) {
     EXPECT_FLOAT_EQ(value, 1);
 }
 
-TEST_F(TweenTest, TweensMadeByCallbacksStartInTheNextUpdate) {
+TEST_F(TweenTest, TweensMadeByCallbacksCountFromTheUpdateThatMadeThem) {
+    // The second tween starts in the next update, but advanced by a whole frame: no frame is lost
+    // between the two.
     ValueTo(1, 0.5f).OnComplete([&] { ValueTo(0, 0.5f); });
-    ExpectValues(ValuesOver(6), {0, 0.5f, 1, 1, 0.5f, 0});
+    ExpectValues(ValuesOver(6), {0, 0.5f, 1, 0.5f, 0, 0});
 }
 
 TEST_F(TweenTest, ACallThatReschedulesItselfRunsOncePerFrame) {
