@@ -77,7 +77,7 @@ void MarkHammer(Grid& grid, Engine::Vector3 position, const HammerObstacle& hamm
 
 /// A sliding obstacle marks the cells it will cover around the time the runner gets to its row.
 void MarkSlider(Grid& grid, Engine::Vector3 position, float speed, const MovingObstacle& slider) {
-    constexpr std::array<float, 3> kTiming{-0.3f, 0.f, 0.3f};  // seconds around the arrival
+    constexpr std::array<float, 5> kTiming{-0.4f, -0.2f, 0.f, 0.2f, 0.4f};  // seconds around the arrival
     const Engine::BoxCollider* box = slider.GetComponent<Engine::BoxCollider>();
     const Engine::Vector3 half = (box ? box->Size() : Engine::Vector3(1)) * 0.5f;
     MarkRows(grid, position, slider.GetTransform().Position().z, half.z, kMargin, [&](int row, float x) {
