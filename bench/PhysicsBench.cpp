@@ -1,12 +1,19 @@
-// One physics step of a race-sized scene through the engine (6 runners, each a dynamic capsule
-// carrying 10 kinematic limb bodies; 20 chunks of static boxes; 30 kinematic obstacles moved every
-// step), against the same bodies stepped in a bare Bullet world with the same per-step moves
-// (the limit).
+// One frame (exactly one physics step) of a race-sized scene through the engine: runners, each a
+// dynamic capsule carrying 10 limb bodies joined by 9 cone-twist joints and casting its ground ray
+// every frame, except the first runner, knocked down: its limbs are a dynamic ragdoll; 20 chunks
+// of static boxes; 30 kinematic obstacles moved every step.
+// The limit is the same work done by a bare Bullet world: the same bodies with the same groups and
+// masks, the same pair filter (layers both ways, then a pair needs a dynamic side), the same
+// ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
+// Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
+// BotScaling: the engine frame's cost per runner at 50 runners over that at 5.
+// Both sides are timed in this thread's CPU time, so that other work on a shared machine does not
+// land on one side of a ratio only.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -14,11 +21,19 @@
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
 using namespace Engine;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr int kRunners = 6;
 constexpr int kLimbs = 10;
@@ -47,6 +62,13 @@ Vector3 ObstaclePosition(int i, float time) {
     return {3.f * std::sin(time * 2 + static_cast<float>(i)), 0.5f, 5.f * static_cast<float>(i) + 3};
 }
 Vector3 LimbOffset(int l) { return {0.2f * static_cast<float>(l % 3) - 0.2f, 0.2f + 0.15f * static_cast<float>(l), 0}; }
+// Limb 0 (the pelvis) is held by nothing; every other limb is joined to the limb below it in a
+// small tree, as a ragdoll's limbs are.
+int LimbParent(int l) { return l == 0 ? -1 : (l - 1) / 2; }
+Vector3 RunnerStart(int r) {
+    return {-3.6f + 1.2f * static_cast<float>(r % 7), 0.05f, 1 + 2.f * static_cast<float>(r / 7)};
+}
+constexpr float kRayLift = 0.5f, kRayLength = 0.6f;
 
 /// Drives the obstacles and runners every physics step, as game code would.
 class Driver final : public Component {
@@ -59,9 +81,14 @@ public:
         for (std::size_t i = 0; i < obstacles.size(); ++i) obstacles[i]->MovePosition(ObstaclePosition(static_cast<int>(i), time));
         for (Rigidbody* r : runners) r->MovePosition(r->Position() + Vector3(0, 0, 0.1f));
     }
+    void OnFrame() override {
+        for (Rigidbody* r : runners)
+            grounded += Physics::Raycast(r->GetTransform().Position() + Vector3(0, kRayLift, 0), {0, -1, 0}, kRayLength);
+    }
+    int grounded = 0;
 };
 
-void BuildEngineScene() {
+void BuildEngineScene(int runners) {
     for (const StaticBoxDesc& b : ChunkBoxes()) {
         GameObject* g = GameObject::Create("Static");
         g->SetLayer(Layers::kGround);
@@ -75,34 +102,57 @@ void BuildEngineScene() {
         g->AddComponent<BoxCollider>();
         driver->obstacles.push_back(g->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true}));
     }
-    for (int r = 0; r < kRunners; ++r) {
+    for (int r = 0; r < runners; ++r) {
+        const bool down = r == 0;
         GameObject* runner = GameObject::Create("Runner");
-        runner->GetTransform().SetPosition({-3.f + 1.2f * static_cast<float>(r), 0.05f, 1});
-        runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f});
-        driver->runners.push_back(
-            runner->AddComponent<Rigidbody>(Rigidbody::Settings{.constraints = RigidbodyConstraints::FreezeRotation}));
+        runner->GetTransform().SetPosition(RunnerStart(r));
+        if (!down) runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f});
+        auto* body = runner->AddComponent<Rigidbody>(
+            Rigidbody::Settings{.isKinematic = down, .constraints = RigidbodyConstraints::FreezeRotation});
+        if (!down) driver->runners.push_back(body);
+        std::vector<Rigidbody*> limbs;
         for (int l = 0; l < kLimbs; ++l) {
             GameObject* limb = GameObject::Create("Limb", runner->GetTransform());
             limb->SetLayer(Layers::kRagdoll);
             limb->GetTransform().SetLocalPosition(LimbOffset(l));
             limb->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(0.15f)});
-            limb->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
+            limbs.push_back(limb->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = !down, .detectCollisions = down}));
+            if (LimbParent(l) >= 0)
+                limb->AddComponent<CharacterJoint>(CharacterJoint::Settings{.joint = {.connectedBody = limbs[static_cast<std::size_t>(LimbParent(l))]}});
         }
     }
 }
 
-/// The same bodies in a plain Bullet world, moved the same way.
+/// The engine's pair filter, as a bare world would write it: the layers' groups and masks both
+/// ways, then a pair needs a dynamic side (no two parts of one body exist here: no triggers).
+struct BareFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+    }
+};
+
+int Group(int layer) { return static_cast<int>(Layers::MaskOf(layer)); }
+int Mask(int layer) { return static_cast<int>(Layers::CollisionMask(layer)); }
+
+/// The same bodies, filter, joints, moves and rays in a plain Bullet world.
 struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BareFilter filter;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> obstacles, runners, limbs;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
     float time = 0;
+    int grounded = 0;
 
     btRigidBody* Kinematic(btCollisionShape* shape, const btVector3& at, int group, int mask) {
         states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
@@ -113,7 +163,8 @@ struct BareWorld {
         return body.release();
     }
 
-    BareWorld() {
+    explicit BareWorld(int runnerCount) {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         for (const StaticBoxDesc& b : ChunkBoxes()) {
             shapes.push_back(std::make_unique<btBoxShape>(b.size * 0.5f));
@@ -121,38 +172,59 @@ struct BareWorld {
             o->setCollisionShape(shapes.back().get());
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), b.center));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            world.addCollisionObject(o.get(), 2, -1);
+            world.addCollisionObject(o.get(), Group(Layers::kGround), Mask(Layers::kGround));
             statics.push_back(std::move(o));
         }
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
         btCollisionShape* cube = shapes.back().get();
         for (int i = 0; i < kObstacles; ++i) {
             const Vector3 p = ObstaclePosition(i, 0);
-            obstacles.emplace_back(Kinematic(cube, {p.x, p.y, p.z}, 1, -1));
+            obstacles.emplace_back(Kinematic(cube, {p.x, p.y, p.z}, Group(Layers::kDefault), Mask(Layers::kDefault)));
         }
         shapes.push_back(std::make_unique<btCapsuleShape>(0.4f, 1.2f));
         btCollisionShape* capsule = shapes.back().get();
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.075f, 0.075f, 0.075f)));
         btCollisionShape* limb = shapes.back().get();
-        for (int r = 0; r < kRunners; ++r) {
+        // The knocked-down runner: its limbs, dynamic and joined where they stand.
+        const Vector3 down = RunnerStart(0);
+        for (int l = 0; l < kLimbs; ++l) {
+            const Vector3 o = LimbOffset(l) + down;
+            btVector3 inertia(0, 0, 0);
+            limb->calculateLocalInertia(1, inertia);
+            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, limb, inertia));
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(o.x, o.y, o.z)));
+            body->setDamping(0, 0.05f / 1.05f);
+            world.addRigidBody(body.get(), Group(Layers::kRagdoll), Mask(Layers::kRagdoll));
+            limbs.push_back(std::move(body));
+            if (LimbParent(l) < 0) continue;
+            btRigidBody& parent = *limbs[static_cast<std::size_t>(LimbParent(l))];
+            btTransform inParent = btTransform::getIdentity();
+            inParent.setOrigin(limbs.back()->getWorldTransform().getOrigin() - parent.getWorldTransform().getOrigin());
+            auto joint = std::make_unique<btConeTwistConstraint>(*limbs.back(), parent, btTransform::getIdentity(), inParent);
+            joint->setLimit(btRadians(45), btRadians(45), btRadians(20));
+            world.addConstraint(joint.get(), true);
+            joints.push_back(std::move(joint));
+        }
+        for (int r = 1; r < runnerCount; ++r) {
             btVector3 inertia(0, 0, 0);
             capsule->calculateLocalInertia(1, inertia);
             auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, capsule, inertia));
-            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-3.f + 1.2f * static_cast<float>(r), 1.05f, 1)));
+            const Vector3 start = RunnerStart(r);
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y + 1, start.z)));
             body->setAngularFactor(0);
-            world.addRigidBody(body.get(), 1, -1);
+            world.addRigidBody(body.get(), Group(Layers::kDefault), Mask(Layers::kDefault));
             runners.push_back(std::move(body));
-            for (int l = 0; l < kLimbs; ++l) limbs.emplace_back(Kinematic(limb, btVector3(0, 0, 0), 0, 0));
         }
     }
     ~BareWorld() {
+        for (auto& j : joints) world.removeConstraint(j.get());
         for (auto& b : limbs) world.removeRigidBody(b.get());
         for (auto& b : runners) world.removeRigidBody(b.get());
         for (auto& b : obstacles) world.removeRigidBody(b.get());
         for (auto& o : statics) world.removeCollisionObject(o.get());
     }
 
-    void Step() {
+    void Frame() {
         time += kStep;
         for (std::size_t i = 0; i < obstacles.size(); ++i) {
             const Vector3 p = ObstaclePosition(static_cast<int>(i), time);
@@ -163,34 +235,54 @@ struct BareWorld {
             t.setOrigin(t.getOrigin() + btVector3(0, 0, 0.1f));
             runners[r]->setWorldTransform(t);
             runners[r]->activate(true);
-            for (int l = 0; l < kLimbs; ++l) {
-                const Vector3 o = LimbOffset(l);
-                states[obstacles.size() + r * kLimbs + static_cast<std::size_t>(l)]->m_graphicsWorldTrans.setOrigin(
-                    t.getOrigin() + btVector3(o.x, o.y - 1, o.z));
-            }
         }
         world.stepSimulation(kStep, 0, kStep);
+        for (auto& r : runners) {
+            const btVector3 from = r->getWorldTransform().getOrigin() + btVector3(0, kRayLift - 1, 0);
+            const btVector3 to = from - btVector3(0, kRayLength, 0);
+            btCollisionWorld::ClosestRayResultCallback ray(from, to);
+            world.rayTest(from, to, ray);
+            grounded += ray.hasHit();
+        }
     }
 };
 
-double BareStepSeconds() {
-    BareWorld bare;
-    for (int i = 0; i < 10; ++i) bare.Step();
-    constexpr int kSteps = 500;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) bare.Step();
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-    return d.count() / kSteps;
+/// Over the same frames as the engine ran: the ragdoll falls, then rests.
+double BareFrameSeconds(int runners, std::int64_t frames) {
+    BareWorld bare(runners);
+    for (int i = 0; i < 10; ++i) bare.Frame();
+    const double start = ThreadSeconds();
+    for (std::int64_t i = 0; i < frames; ++i) {
+        bare.Frame();
+        if ((i + 1) % 1000 == 0)
+            for (auto& r : bare.runners) {
+                btTransform t = r->getWorldTransform();
+                t.getOrigin().setZ(1);
+                r->setWorldTransform(t);
+            }
+    }
+    return (ThreadSeconds() - start) / static_cast<double>(frames);
+}
+
+/// Seconds per engine frame of the race scene with `runners` runners, over `frames` frames.
+double EngineFrameSeconds(int runners, int frames) {
+    Runtime::Reset();
+    BuildEngineScene(runners);
+    for (int i = 0; i < 10; ++i) Runtime::Frame(kStep);
+    const double start = ThreadSeconds();
+    for (int i = 0; i < frames; ++i) Runtime::Frame(kStep);
+    const double seconds = ThreadSeconds() - start;
+    Runtime::Reset();
+    return seconds / frames;
 }
 
 void BM_PhysicsStepRaceScene(benchmark::State& state) {
     Runtime::Reset();
-    BuildEngineScene();
+    BuildEngineScene(kRunners);
     for (int i = 0; i < 10; ++i) Runtime::Frame(kStep);
-    const double limit = BareStepSeconds();
     auto* driver = GameObject::Find("Driver")->GetComponent<Driver>();
     int frames = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         Runtime::Frame(kStep);  // exactly one physics step
         // Runners would leave the 150-unit track after ~1500 steps; bring them back to the start.
@@ -200,13 +292,26 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
                 r->GetTransform().SetPosition({p.x, p.y, 1});
             }
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double perStep = elapsed.count() / static_cast<double>(state.iterations());
+    const double perStep = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    const double limit = BareFrameSeconds(kRunners, state.iterations());
     state.counters["ratio"] = benchmark::Counter(perStep / limit);
     state.counters["limit_us"] = benchmark::Counter(limit * 1e6);
     Runtime::Reset();
 }
 BENCHMARK(BM_PhysicsStepRaceScene)->Unit(benchmark::kMicrosecond);
+
+// Per-runner cost grows linearly when the ratio stays near 1: 50 runners cost ten times 5.
+void BM_BotScaling(benchmark::State& state) {
+    double few = 0, many = 0;
+    for (auto _ : state) {
+        few = EngineFrameSeconds(5, 600) / 5;
+        many = EngineFrameSeconds(50, 600) / 50;
+    }
+    state.counters["ratio"] = benchmark::Counter(many / few);
+    state.counters["per_bot_5_us"] = benchmark::Counter(few * 1e6);
+    state.counters["per_bot_50_us"] = benchmark::Counter(many * 1e6);
+}
+BENCHMARK(BM_BotScaling)->Name("BotScaling")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

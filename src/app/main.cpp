@@ -15,6 +15,7 @@
 #include "app/PlaySession.h"
 #include "content/ContentRegistry.h"
 #include "content/ui/ConsoleTemplate.h"
+#include "framework/audio/AudioController.h"
 #include "framework/input/InputController.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
@@ -39,6 +40,7 @@ struct Options {
     bool dumpObjects = false;
     std::optional<std::string> inputFile;
     bool traceInput = false;
+    bool traceAudio = false;
     bool console = false;
     std::optional<std::string> window;
     bool fullscreen = false;
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
     app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
     app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events to play (a file of at most 16 MiB)");
     app.add_flag("--trace-input", o.traceInput, "Print one line per pointer event raised by the input service");
+    app.add_flag("--trace-audio", o.traceAudio,
+                 "Print one line per sound or music play, stop, pause and resume that reaches a source");
     app.add_flag("--console", o.console, "Show the on-screen log console from the start");
     auto* headless = app.get_option("--headless");
     app.add_option("--window", o.window, "Window size in pixels, WxH (default 540x960)")
@@ -196,6 +200,7 @@ int main(int argc, char** argv) {
         }
     }
     Lumeno::InputController::SetTraceInput(o.traceInput);
+    Lumeno::AudioController::SetTraceAudio(o.traceAudio);
     Tarvex::Content::ConsoleTemplate::SetStartOn(o.console);
 
     if (!Engine::Font::Default()) return 1;  // it has named the data file it looked for

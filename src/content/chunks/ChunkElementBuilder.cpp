@@ -253,9 +253,56 @@ void Build(const RopeSwing& rope, Transform& root) {
     g->AddComponent<Rope>(Rope::Settings{.point = &grip->GetTransform(), .time = rope.seconds});
 }
 
+// The finish banner hangs under the arch's beam, facing the runners: a checkered row above and
+// below a white plate that carries FINISH in block letters, 5 cells high and 3 wide.
+constexpr float kBannerY = 3.45f;  // centre above the floor: the top meets the beam, runners pass below
+constexpr float kChecker = 0.4f;
+constexpr float kLetterCell = 0.2f;
+constexpr const char* kFinishGlyphs[] = {
+    // F      I      N      I      S      H, rows top to bottom
+    "###.###.#.#.###.###.#.#",  //
+    "#....#..###..#..#...#.#",  //
+    "##...#..###..#..###.###",  //
+    "#....#..###..#....#.#.#",  //
+    "#...###.#.#.###.###.#.#",  //
+};
+
+/// One box of the banner, `size` big, at `at` local to the banner (-z faces the runners).
+void BannerBox(Transform& banner, Vector3 at, Vector3 size, const char* material) {
+    static const std::shared_ptr<Engine::Mesh> box = std::make_shared<Engine::Mesh>(Engine::Mesh::Box());
+    GameObject* part = MeshPart("Cell", banner, box, at, Engine::Resources::Load<Engine::Material>(material));
+    part->GetTransform().SetLocalScale(size);
+}
+
+void BuildBanner(Transform& line) {
+    Transform& banner = Node("Banner", line, {0, kBannerY, 0})->GetTransform();
+    const float width = 2 * kInner;
+    const int squares = static_cast<int>(width / kChecker);
+    const float left = -static_cast<float>(squares) * kChecker / 2 + kChecker / 2;
+    BannerBox(banner, {0, 0, 0}, {width, 5 * kLetterCell + 2 * kChecker + 0.3f, 0.1f}, ChunkMaterials::kFinishLight);
+    for (int row : {0, 1}) {
+        const float y = (row == 0 ? 1.f : -1.f) * (2.5f * kLetterCell + 0.15f + kChecker / 2);
+        for (int i = 0; i < squares; ++i)
+            if ((i + row) % 2 == 0)
+                BannerBox(banner, {left + static_cast<float>(i) * kChecker, y, -0.06f}, {kChecker, kChecker, 0.04f},
+                          ChunkMaterials::kFinishDark);
+    }
+    const float columns = static_cast<float>(std::char_traits<char>::length(kFinishGlyphs[0]));
+    for (int r = 0; r < 5; ++r) {
+        const char* cells = kFinishGlyphs[r];
+        for (int c = 0; cells[c]; ++c) {
+            if (cells[c] != '#') continue;
+            const Vector3 at{(static_cast<float>(c) - (columns - 1) / 2) * kLetterCell, (2 - static_cast<float>(r)) * kLetterCell,
+                             -0.06f};
+            BannerBox(banner, at, {kLetterCell, kLetterCell, 0.04f}, ChunkMaterials::kFinishDark);
+        }
+    }
+}
+
 void Build(const FinishLine& line, Transform& root) {
     GameObject* g = Node("FinishLine", root, OnFloor(0, line.z));
     Transform& t = g->GetTransform();
+    BuildBanner(t);
     Box(*g, {0, 1.5f, 0}, {2 * kInner, 3, 0.6f}, true);
     FinishArch::Settings s;
     for (float side : {-1.f, 1.f}) {

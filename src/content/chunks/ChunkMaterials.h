@@ -16,6 +16,9 @@ public:
     /// Jump pads and speed boosts: one bright colour in every palette, so helpers read as helpers.
     static constexpr const char* kBonus = "Materials/Bonus";
     static constexpr const char* kCoin = "Materials/Coin";
+    /// The finish banner's checkers and letters, black and white in every palette.
+    static constexpr const char* kFinishDark = "Materials/FinishDark";
+    static constexpr const char* kFinishLight = "Materials/FinishLight";
 
     static void Register();
 };

@@ -11,8 +11,11 @@
 #include "content/runner/RunnerTemplate.h"
 #include "content/scenes/BackdropFog.h"
 #include "game/race/GameManager.h"
+#include "game/race/LavaWarning.h"
 #include "game/race/LavaWave.h"
 #include "game/race/LevelsGenerator.h"
+#include "game/race/RaceHaptics.h"
+#include "game/race/RaceSounds.h"
 #include "game/racers/AIPersonController.h"
 #include "game/racers/CameraController.h"
 #include "game/racers/IndicatorController.h"
@@ -159,13 +162,21 @@ void Build(const Ui& ui) {
                                                                           .lavaWave = lava,
                                                                           .levelsGenerator = generator,
                                                                           .botsCount = kBotsCount});
+    GameObject::Create("LavaWarning")
+        ->AddComponent<LavaWarning>(LavaWarning::Settings{.lava = lava, .glow = ui.lavaGlow, .marker = ui.lavaMarker});
+    manager->GetGameObject().AddComponent<RaceSounds>();
+    manager->GetGameObject().AddComponent<RaceHaptics>();
     const Engine::Ref<GameManager> ref = manager;
-    ui.nextLevelButton->Clicked().Add([ref] {
-        if (GameManager* m = ref.Get()) m->NextLevel();
-    });
-    ui.retryButton->Clicked().Add([ref] {
-        if (GameManager* m = ref.Get()) m->RestartLevel();
-    });
+    const auto bind = [ref](Engine::UIButton* button, void (GameManager::*action)()) {
+        button->Clicked().Add([ref, action] {
+            if (GameManager* m = ref.Get()) (m->*action)();
+        });
+    };
+    bind(ui.nextLevelButton, &GameManager::NextLevel);
+    bind(ui.retryButton, &GameManager::RestartLevel);
+    bind(ui.restartButton, &GameManager::RestartLevel);
+    bind(ui.pauseButton, &GameManager::Pause);
+    bind(ui.resumeButton, &GameManager::Resume);
 }
 
 }  // namespace Tarvex::Content::RaceScene

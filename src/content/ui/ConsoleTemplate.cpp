@@ -49,6 +49,8 @@ Engine::GameObject* Build() {
     auto* status = Text("Status", toggle->GetTransform(), kFill, Lumeno::LogSubscriptionToggleButton::kOffText, 28,
                         {1, 1, 1, 1});
     toggle->GetGameObject().AddComponent<Lumeno::LogSubscriptionToggleButton>()->settings.statusText = status;
+    // A debugging aid: players never see the toggle unless the game was started with the console.
+    toggle->GetGameObject().SetActive(g_startOn);
 
     auto* console = root->AddComponent<Lumeno::UILoggerController>();
     console->settings.uiTextsPool = pool;

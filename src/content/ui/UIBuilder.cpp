@@ -1,5 +1,9 @@
 #include "content/ui/UIBuilder.h"
 
+#include "framework/audio/AudioNameButton.h"
+#include "framework/haptics/CrossPlatformHapticButton.h"
+#include "platform/audio/BuiltInClips.h"
+
 namespace Tarvex::Content::UIBuilder {
 
 Engine::GameObject* Element(const std::string& name, Engine::Transform& parent, const Layout& layout) {
@@ -35,7 +39,10 @@ Engine::UIButton* Button(const std::string& name, Engine::Transform& parent, con
                          const std::string& label, Engine::Color color) {
     Engine::UIImage* plate = Image(name, parent, layout, color);
     Text("Label", plate->GetTransform(), kFill, label, 64, {1, 1, 1, 1});
-    return plate->GetGameObject().AddComponent<Engine::UIButton>();
+    Engine::GameObject& g = plate->GetGameObject();
+    g.AddComponent<Lumeno::AudioNameButton>()->settings.soundClipName = std::string(Engine::BuiltInClips::kClick);
+    g.AddComponent<Lumeno::CrossPlatformHapticButton>();  // selection
+    return g.AddComponent<Engine::UIButton>();
 }
 
 }  // namespace Tarvex::Content::UIBuilder

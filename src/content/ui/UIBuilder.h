@@ -28,7 +28,8 @@ Engine::GameObject* Element(const std::string& name, Engine::Transform& parent, 
 Engine::UIImage* Image(const std::string& name, Engine::Transform& parent, const Layout& layout, Engine::Color color);
 Engine::UIText* Text(const std::string& name, Engine::Transform& parent, const Layout& layout, const std::string& text,
                      float fontSize, Engine::Color color);
-/// A coloured plate with a centred label that raises Clicked when tapped.
+/// A coloured plate with a centred label that raises Clicked when tapped, with a click sound and a
+/// selection haptic.
 Engine::UIButton* Button(const std::string& name, Engine::Transform& parent, const Layout& layout,
                          const std::string& label, Engine::Color color);
 

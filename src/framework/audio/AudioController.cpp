@@ -1,6 +1,7 @@
 #include "framework/audio/AudioController.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include <fmt/format.h>
@@ -10,12 +11,14 @@
 #include "framework/persistence/DataManager.h"
 #include "platform/audio/BuiltInClips.h"
 #include "platform/core/EngineLog.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 
 namespace Lumeno {
 namespace {
 
 constexpr const char* kNoClip = "No clip received";
+bool g_traceAudio = false;
 
 /// Muted exactly when the saved volume is not above the smallest positive float.
 bool Silent(float volume) { return !(volume > std::numeric_limits<float>::denorm_min()); }
@@ -32,6 +35,15 @@ bool HasClipNamed(const Engine::AudioSource* source, std::string_view name) {
 }  // namespace
 
 IAudioController* AudioController::Instance() { return SingleInstance<AudioController>::Get(); }
+
+void AudioController::SetTraceAudio(bool trace) { g_traceAudio = trace; }
+
+void AudioController::Trace(const AudioSource* source, const char* action) const {
+    const AudioClip* clip = source ? source->Clip() : nullptr;
+    if (!g_traceAudio || !clip) return;
+    const char* kind = source == _musicSource.Get() ? "music" : "sound";
+    std::fputs(fmt::format("audio {} {} {} {}\n", Engine::Time::FrameCount(), kind, action, clip->Name()).c_str(), stdout);
+}
 
 void AudioController::VisitRefs(Engine::RefVisitor& v) {
     v(_soundSourcesList);
@@ -51,7 +63,13 @@ void AudioController::OnCreated() {
     _musicContainerGO = &GetGameObject();
     AudioSource* music = GetGameObject().AddComponent<AudioSource>();
     music->SetLoop(true);
-    if (IDataManager* data = DataManager::Instance()) _musicVolume = data->DataContainer().VolumeMusic();
+    if (IDataManager* data = DataManager::Instance()) {
+        if (const auto store = data->DefaultPrefsManager()) {
+            for (PrefsKey key : {PrefsKey::VolumeSound_d_float, PrefsKey::VolumeMusic_d_float})
+                if (!store->HasKey(key)) store->SetFloat(key, 1.f);
+        }
+        _musicVolume = data->DataContainer().VolumeMusic();
+    }
     music->SetVolume(_musicVolume);
     _musicSource = music;
     CreateSoundContainer();
@@ -153,6 +171,7 @@ Engine::TweenHandle AudioController::SetVolumeSource(AudioSource* soundSource, f
                    if (source) source->SetVolume(v);
                },
                std::clamp(volume, 0.f, 1.f), delayFade)
+        .SetIgnoreTimeScale(true)  // sound fades in real time, so a pause fade lands while the game stands still
         .SetTarget(soundSource);
 }
 
@@ -171,12 +190,14 @@ float AudioController::PlaySource(AudioClip* soundClip, AudioSource* soundSource
     soundSource->SetLoop(loop);
     soundSource->SetClip(soundClip);
     soundSource->Play();
+    Trace(soundSource, "play");
     SetVolumeSource(soundSource, volume, delayFade);
     return soundClip->Length();
 }
 
 void AudioController::PauseSource(AudioSource* soundSource, float delayFade) {
     if (soundSource) _pausedSourcesList.emplace_back(soundSource);
+    Trace(soundSource, "pause");
     Engine::Ref<AudioSource> source = soundSource;
     SetVolumeSource(soundSource, 0, delayFade).OnComplete([source] {
         if (source) source->Pause();
@@ -191,11 +212,13 @@ void AudioController::UnPauseSource(AudioSource* soundSource, float delayFade, b
         // A pause fade still running must land before the resume, or it would pause the sound again.
         Engine::Tweens::Kill(soundSource, true);
         soundSource->UnPause();
+        Trace(soundSource, "resume");
     }
     SetVolumeSource(soundSource, 1.0f, delayFade);
 }
 
 void AudioController::StopSource(AudioSource* soundSource, float delayFade) {
+    Trace(soundSource, "stop");
     Engine::Ref<AudioSource> source = soundSource;
     Engine::Ref<AudioController> self = this;
     SetVolumeSource(soundSource, 0, delayFade).OnComplete([self, source] {
@@ -232,6 +255,7 @@ void AudioController::PlayMusic(std::string_view soundClipName, float delayFade)
 }
 
 void AudioController::StopMusic(float delayFade) {
+    Trace(_musicSource.Get(), "stop");
     Engine::Ref<AudioSource> source = _musicSource;
     SetVolumeSource(_musicSource.Get(), 0, delayFade).OnComplete([source] {
         if (source) source->Stop();
@@ -240,6 +264,7 @@ void AudioController::StopMusic(float delayFade) {
 
 void AudioController::PauseMusic(float delayFade) {
     _isMusicPaused = true;
+    Trace(_musicSource.Get(), "pause");
     Engine::Ref<AudioSource> source = _musicSource;
     SetVolumeSource(_musicSource.Get(), 0, delayFade).OnComplete([source] {
         if (source) source->Pause();
@@ -251,6 +276,7 @@ void AudioController::UnPauseMusic(float delayFade) {
     if (AudioSource* music = _musicSource.Get()) {
         Engine::Tweens::Kill(music, true);  // as in UnPauseSource: land a pending pause first
         music->UnPause();
+        Trace(music, "resume");
     }
     SetVolumeSource(_musicSource.Get(), _musicVolume, delayFade);
 }
@@ -305,7 +331,9 @@ float AudioController::GetMusicSourceVolume() { return _musicSource ? _musicSour
 
 float AudioController::Play(AudioClip* soundClip, float delayFade, bool loop) {
     if (!_audioContainerGO) throw Engine::NullReferenceError("the sound container is gone");
-    return PlaySource(soundClip, CreateSource(*_audioContainerGO), delayFade, 1.0f, loop);
+    IDataManager* data = DataManager::Instance();
+    const float volume = data ? data->DataContainer().VolumeSound() : 1.f;
+    return PlaySource(soundClip, CreateSource(*_audioContainerGO), delayFade, volume, loop);
 }
 
 float AudioController::Play(std::string_view soundClipName, float delayFade, bool loop) {

@@ -5,7 +5,8 @@
 // frame the saved volumes are applied: the music is muted while the saved music volume is 0, every
 // sound gets the saved sound volume, and finished sounds are removed.
 //
-// Clip names resolve through the built-in clip library; an unknown name is a missing clip.
+// Clip names resolve through the built-in clip library; an unknown name is a missing clip. A sound
+// starts at the saved sound volume; a fresh installation (volumes never saved) starts with both at 1.
 #include <vector>
 
 #include "framework/audio/IAudioController.h"
@@ -24,6 +25,10 @@ public:
 
     /// The live service, or null.
     static IAudioController* Instance();
+
+    /// Prints one line to stdout for every play, stop, pause and resume that reaches a source with
+    /// a clip: `audio <frame> <sound|music> <play|stop|pause|resume> <clip>`.
+    static void SetTraceAudio(bool trace);
 
     AudioSource* CreateSource(Engine::GameObject& hostObject) override;
     bool RemoveSource(AudioSource* soundSource) override;
@@ -97,6 +102,7 @@ public:
 
 private:
     static AudioClip* GetClip(std::string_view soundClipName);
+    void Trace(const AudioSource* source, const char* action) const;
     void CreateSoundContainer();
     bool IsPaused(const AudioSource* source) const;
     /// The listed sources, as they are when the call starts (operations on them may change the list).

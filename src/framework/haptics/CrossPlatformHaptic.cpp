@@ -1,8 +1,19 @@
 #include "framework/haptics/CrossPlatformHaptic.h"
 
+#include "framework/persistence/DataContainer.h"
+#include "framework/persistence/DataManager.h"
 #include "platform/services/Haptics.h"
 
 namespace Lumeno {
+namespace {
+
+/// Without the data service there is no saved switch, and haptics stay on.
+bool Enabled() {
+    IDataManager* data = DataManager::Instance();
+    return !data || data->DataContainer().HapticsEnabled();
+}
+
+}  // namespace
 
 void CrossPlatformHaptic::Call(HapticType hapticType) {
     const int value = static_cast<int>(hapticType);
@@ -16,13 +27,15 @@ void CrossPlatformHaptic::Call(HapticType hapticType) {
 }
 
 void CrossPlatformHaptic::Impact(ImpactFeedback impactFeedback) {
-    Engine::Haptics::Impact(static_cast<int>(impactFeedback));
+    if (Enabled()) Engine::Haptics::Impact(static_cast<int>(impactFeedback));
 }
 
 void CrossPlatformHaptic::Notification(NotificationFeedback notificationFeedback) {
-    Engine::Haptics::Notification(static_cast<int>(notificationFeedback));
+    if (Enabled()) Engine::Haptics::Notification(static_cast<int>(notificationFeedback));
 }
 
-void CrossPlatformHaptic::Selection() { Engine::Haptics::Selection(); }
+void CrossPlatformHaptic::Selection() {
+    if (Enabled()) Engine::Haptics::Selection();
+}
 
 }  // namespace Lumeno

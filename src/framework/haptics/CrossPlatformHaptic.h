@@ -1,5 +1,6 @@
 #pragma once
-// The one entry point for haptic feedback; requests go to the platform's haptics facility.
+// The one entry point for haptic feedback; requests go to the platform's haptics facility unless the
+// saved haptics switch is off.
 #include "framework/haptics/HapticType.h"
 
 namespace Lumeno {

@@ -7,6 +7,7 @@
 #include "framework/core/SingleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/VirtualFinger.h"
 
 namespace Lumeno {
 namespace {
@@ -22,6 +23,7 @@ void InputController::OnCreated() {
     if (!SingleInstance<InputController>::Claim(*this, this, DuplicateDestroy::Immediately)) return;
     Engine::GameObject::MarkPersistent(GetGameObject());
     Engine::Input::SetMultiTouchEnabled(false);
+    Engine::VirtualFinger::Install();  // keys and pads hold and drag the same pointer
     _mouseData = Lumeno::MouseData::GetDefaultFromUpdate();
 }
 

@@ -18,3 +18,5 @@ float DataContainer::VolumeMusic() const { return Store()->GetFloat(PrefsKey::Vo
 void DataContainer::SetVolumeMusic(float value) { Store()->SetFloat(PrefsKey::VolumeMusic_d_float, value); }
 int DataContainer::Coins() const { return Store()->GetInt(PrefsKey::Coins_d_int, 0); }
 void DataContainer::SetCoins(int value) { Store()->SetInt(PrefsKey::Coins_d_int, value); }
+bool DataContainer::HapticsEnabled() const { return Store()->GetInt(PrefsKey::Haptics_d_int, 1) != 0; }
+void DataContainer::SetHapticsEnabled(bool enabled) { Store()->SetInt(PrefsKey::Haptics_d_int, enabled ? 1 : 0); }

@@ -5,7 +5,8 @@
 #include "platform/core/Ref.h"
 
 /// Typed view of the game's saved values. Every access goes to the data manager's plain store, with
-/// no caching, so a value never written reads as 0.
+/// no caching, so a value never written reads as 0 — except the haptics switch, which is on until
+/// switched off.
 class DataContainer {
 public:
     explicit DataContainer(Engine::Ref<Lumeno::IDataManager> dataManager);
@@ -18,6 +19,8 @@ public:
     void SetVolumeMusic(float value);
     int Coins() const;
     void SetCoins(int value);
+    bool HapticsEnabled() const;
+    void SetHapticsEnabled(bool enabled);
 
 private:
     /// Throws Engine::NullReferenceError when the manager is gone or has no plain store.

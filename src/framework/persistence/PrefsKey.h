@@ -14,14 +14,16 @@ enum class PrefsKey : std::int32_t {
     VolumeSound_d_float = 1,
     VolumeMusic_d_float = 2,
     Coins_d_int = 3,
+    Haptics_d_int = 4,
 };
 
 template <>
 struct Lumeno::EnumInfo<PrefsKey> {
-    static constexpr std::array<std::pair<PrefsKey, std::string_view>, 4> members{{
+    static constexpr std::array<std::pair<PrefsKey, std::string_view>, 5> members{{
         {PrefsKey::Level_d_int, "Level_d_int"},
         {PrefsKey::VolumeSound_d_float, "VolumeSound_d_float"},
         {PrefsKey::VolumeMusic_d_float, "VolumeMusic_d_float"},
         {PrefsKey::Coins_d_int, "Coins_d_int"},
+        {PrefsKey::Haptics_d_int, "Haptics_d_int"},
     }};
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/audio/AudioController.h"
 #include "framework/core/SingleInstance.h"
 #include "framework/input/InputController.h"
 #include "framework/persistence/DataContainer.h"
@@ -14,12 +15,15 @@
 #include "game/racers/PlayerController.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIEventSystem.h"
 
 namespace Tarvex {
 namespace {
@@ -34,6 +38,12 @@ int CurrentLevelNumber() { return Tarvex::LevelsGenerator::CurrentLevelNumber();
 
 void ShowPage(PageType page) {
     if (Lumeno::UIController* ui = Lumeno::UIController::Instance()) ui->SetPage(page);
+}
+
+/// A touch that lands on a button (settings, console) is the button's, not the start of a race.
+bool OnButton(Engine::Vector2 screenPoint) {
+    const Engine::GameObject* hit = Engine::UIEventSystem::RaycastTop(screenPoint);
+    return hit && hit->GetComponent<Engine::UIButton>() != nullptr;
 }
 
 void SendProgression(Engine::AnalyticsClient::ProgressionStatus status) {
@@ -73,7 +83,43 @@ void GameManager::OnSocialSdkInitialized() {
     else Engine::EngineLog::Error("Failed to activate the social SDK");
 }
 
-void GameManager::OnSocialSdkVisibilityChanged(bool isGameShow) { Engine::Time::SetTimeScale(isGameShow ? 1.f : 0.f); }
+void GameManager::OnSocialSdkVisibilityChanged(bool isGameShow) {
+    if (!isGameShow && _currentGameState == GameState::Gameplay) Pause();
+    if (_currentGameState != GameState::Paused) Engine::Time::SetTimeScale(isGameShow ? 1.f : 0.f);
+}
+
+void GameManager::OnFocusLost() { Pause(); }
+
+void GameManager::Pause() {
+    if (_currentGameState != GameState::Gameplay) return;
+    _currentGameState = GameState::Paused;
+    Engine::Time::SetTimeScale(0);
+    if (Lumeno::IAudioController* audio = Lumeno::AudioController::Instance()) {
+        audio->Pause(0);
+        audio->PauseMusic(0);
+    }
+    ShowPage(PausePage);
+}
+
+void GameManager::Resume() {
+    if (_currentGameState != GameState::Paused) return;
+    _currentGameState = GameState::Gameplay;
+    Engine::Time::SetTimeScale(1);
+    if (Lumeno::IAudioController* audio = Lumeno::AudioController::Instance()) {
+        audio->UnPause(0, false);
+        audio->UnPauseMusic(0);
+    }
+    ShowPage(GameplayPage);
+}
+
+void GameManager::LeavePause() {
+    if (_currentGameState != GameState::Paused) return;
+    Engine::Time::SetTimeScale(1);
+    if (Lumeno::IAudioController* audio = Lumeno::AudioController::Instance()) {
+        audio->Stop(0);
+        audio->UnPauseMusic(0);
+    }
+}
 
 void GameManager::OnStart() {
     if (!_isInstance) return;
@@ -84,6 +130,7 @@ void GameManager::OnStart() {
     } else {
         Engine::EngineLog::Error("GameManager: no input service; a touch cannot start the race");
     }
+    Engine::Application::FocusLost().Add(this, &GameManager::OnFocusLost);
     _currentGameState = GameState::InMenu;
     GenerateLevel();
     Engine::EngineLog::Info("Level Number: " + std::to_string(CurrentLevelNumber()));
@@ -94,6 +141,10 @@ void GameManager::OnFrame() {
     if (!_isInstance) return;
     if (Engine::Input::KeyWentDown("W")) LevelComplete();
     if (Engine::Input::KeyWentDown("R")) RestartLevel();
+    if (Engine::Input::KeyWentDown("Escape") || Engine::Input::KeyWentDown("P")) {
+        if (_currentGameState == GameState::Paused) Resume();
+        else Pause();
+    }
     if (_currentGameState == GameState::Gameplay) UpdateProgress();
 }
 
@@ -109,6 +160,9 @@ void GameManager::UpdateProgress() {
 
 void GameManager::OnMouseReleasedHandler(const Lumeno::IMouseData&) {
     if (_currentGameState != GameState::InMenu) return;
+    // Only the start page starts a race: a touch on the settings page, or on a button, does not.
+    const Lumeno::UIController* ui = Lumeno::UIController::Instance();
+    if ((ui && ui->GetCurrentPageType() != StartPage) || OnButton(Engine::Input::PointerPosition())) return;
     ShowPage(GameplayPage);
     if (UIManager* hud = UIManager::Instance()) {
         const ::DataContainer* saved = SavedValues();
@@ -123,6 +177,7 @@ void GameManager::OnMouseReleasedHandler(const Lumeno::IMouseData&) {
 }
 
 void GameManager::LevelComplete() {
+    LeavePause();
     SendProgression(Engine::AnalyticsClient::ProgressionStatus::Complete);
     Engine::EngineLog::Info(std::to_string(CurrentLevelNumber()));
     _currentGameState = GameState::Win;
@@ -133,6 +188,7 @@ void GameManager::LevelComplete() {
 }
 
 void GameManager::LoseLevel() {
+    LeavePause();
     SendProgression(Engine::AnalyticsClient::ProgressionStatus::Fail);
     _winPageCall.Kill();  // a loss after a win decides the page as well as the state
     ShowPage(LosePage);
@@ -142,6 +198,7 @@ void GameManager::LoseLevel() {
 }
 
 void GameManager::RestartLevel() {
+    LeavePause();
     if (Tarvex::LevelsGenerator* generator = LevelsGenerator()) generator->DestroyLevel();
     if (LavaWave* lava = settings.lavaWave.Get()) lava->ResetLava();
     _winPageCall.Kill();
@@ -152,6 +209,7 @@ void GameManager::RestartLevel() {
 }
 
 void GameManager::NextLevel() {
+    LeavePause();
     Engine::EngineLog::Info("Level Number DO: " + std::to_string(CurrentLevelNumber()));
     // The next level's zero-based index is the current one-based number: it stops at the largest
     // int, and a tampered negative saved level moves on from level 1.
@@ -198,6 +256,7 @@ Engine::Routine GameManager::WaitForEndOfFrame(std::function<void()> callback) {
 }
 
 void GameManager::OnDestroyed() {
+    if (_isInstance) Engine::Application::FocusLost().Remove(this, &GameManager::OnFocusLost);
     // The input service outlives the scene; a handler left behind would call into a dead object.
     if (Lumeno::IInputController* input = _input.Get())
         input->OnMouseTouchedEvent().Remove(this, &GameManager::OnMouseReleasedHandler);

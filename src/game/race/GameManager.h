@@ -6,6 +6,11 @@
 // social SDK. Race timers (fighting allowed, win page) count unscaled time so they also fire while
 // the game is hidden (time scale 0).
 //
+// Pause: the pause button, Escape or P, the window losing focus and the game being hidden
+// (minimised) turn a running race into `Paused`: time stands still, sounds pause and the pause page
+// shows. Resume carries on exactly where the race stood; Restart rebuilds the level. Escape or P
+// again also resumes. A hidden game stays paused when it is shown again, until the player resumes.
+//
 // Debug keys: W completes the level, R restarts it, in every state.
 #include <functional>
 
@@ -65,6 +70,10 @@ public:
     void RestartLevel();
     /// Saves the next level number and rebuilds at the end of the frame.
     void NextLevel();
+    /// A running race (`Gameplay`) stops: time scale 0, sounds paused, pause page. Else nothing.
+    void Pause();
+    /// A paused race runs on from where it stood. Else nothing.
+    void Resume();
     /// Switches the lava wave's object on or off.
     void SetActiveLava(bool active);
     /// Runs `callback` once at the end of the current frame (after rendering). Called from inside
@@ -88,6 +97,9 @@ private:
     /// Destroyed levels are rebuilt once at the end of the frame, however many asked.
     void RebuildAtEndOfFrame();
     void UpdateProgress();
+    /// Leaving a paused race other than by Resume: time runs again and its paused sounds go.
+    void LeavePause();
+    void OnFocusLost();
 
     GameState _currentGameState = GameState::Win;
     bool _isFightingAllowed = false;

@@ -3,8 +3,8 @@
 
 namespace Tarvex {
 
-/// The race state every race component reads through GameManager::Instance(). No transition of
-/// the game enters `Paused`.
+/// The race state every race component reads through GameManager::Instance(). Only a running race
+/// (`Gameplay`) enters `Paused`, and Resume returns it there.
 enum class GameState : std::int32_t {
     Win = 0,
     Lose = 1,

@@ -16,9 +16,10 @@ namespace {
 using Wave = ClipSynth::Wave;
 using Note = ClipSynth::Note;
 constexpr int kRate = AudioMixer::kSampleRate;
-constexpr std::array<std::string_view, 7> kNames = {BuiltInClips::kCoin, BuiltInClips::kPunch, BuiltInClips::kJump,
-                                                    BuiltInClips::kSplash, BuiltInClips::kWin, BuiltInClips::kLose,
-                                                    BuiltInClips::kMusic};
+constexpr std::array<std::string_view, 14> kNames = {
+    BuiltInClips::kCoin,     BuiltInClips::kPunch, BuiltInClips::kJump,   BuiltInClips::kKnockdown, BuiltInClips::kDeath,
+    BuiltInClips::kSpeedUp,  BuiltInClips::kSlowDown, BuiltInClips::kRope, BuiltInClips::kFinish,   BuiltInClips::kWin,
+    BuiltInClips::kLose,     BuiltInClips::kClick, BuiltInClips::kStart,  BuiltInClips::kMusic};
 
 float Midi(int note) { return 440.f * std::pow(2.f, static_cast<float>(note - 69) / 12.f); }
 
@@ -42,11 +43,58 @@ std::vector<float> Jump() {
     return s.Take();
 }
 
-std::vector<float> Splash() {
+/// A thud with a short scuff: a runner hitting the ground.
+std::vector<float> Knockdown() {
+    ClipSynth s(kRate, 0.4f);
+    s.Add({.wave = Wave::Sine, .duration = 0.3f, .hz = 120, .endHz = 40, .gain = 0.8f, .decay = 10, .attack = 0.002f});
+    s.Add({.wave = Wave::Noise, .start = 0.02f, .duration = 0.2f, .gain = 0.35f, .decay = 18});
+    return s.LowPass(0.3f).Take();
+}
+
+std::vector<float> Death() {
     ClipSynth s(kRate, 0.7f);
     s.Add({.wave = Wave::Noise, .duration = 0.7f, .gain = 0.7f, .decay = 6, .attack = 0.02f});
     s.Add({.wave = Wave::Sine, .duration = 0.25f, .hz = 220, .endHz = 90, .gain = 0.3f, .decay = 10});
     return s.LowPass(0.18f).Take();
+}
+
+/// A rising or falling glide, for the speed pads.
+std::vector<float> Glide(float fromHz, float toHz) {
+    ClipSynth s(kRate, 0.45f);
+    s.Add({.wave = Wave::Square, .duration = 0.45f, .hz = fromHz, .endHz = toHz, .gain = 0.18f, .decay = 4});
+    s.Add({.wave = Wave::Sine, .duration = 0.45f, .hz = fromHz / 2, .endHz = toHz / 2, .gain = 0.3f, .decay = 4});
+    return s.Take();
+}
+
+std::vector<float> Rope() {
+    ClipSynth s(kRate, 0.3f);
+    s.Add({.wave = Wave::Noise, .duration = 0.12f, .gain = 0.4f, .decay = 25, .attack = 0.002f});
+    s.Add({.wave = Wave::Triangle, .start = 0.04f, .duration = 0.26f, .hz = Midi(64), .endHz = Midi(71), .gain = 0.35f, .decay = 8});
+    return s.LowPass(0.5f).Take();
+}
+
+/// Three bright notes in quick succession: crossing the line.
+std::vector<float> Finish() {
+    ClipSynth s(kRate, 0.7f);
+    const int notes[] = {79, 84, 88};
+    for (int i = 0; i < 3; ++i)
+        s.Add({.wave = Wave::Square, .start = 0.09f * static_cast<float>(i), .duration = 0.7f - 0.09f * static_cast<float>(i),
+               .hz = Midi(notes[i]), .gain = 0.15f, .decay = 5});
+    return s.Take();
+}
+
+std::vector<float> Click() {
+    ClipSynth s(kRate, 0.06f);
+    s.Add({.wave = Wave::Sine, .duration = 0.06f, .hz = 1400, .endHz = 900, .gain = 0.4f, .decay = 60, .attack = 0.001f});
+    return s.Take();
+}
+
+/// A starter's two beeps, low then high.
+std::vector<float> Start() {
+    ClipSynth s(kRate, 0.6f);
+    s.Add({.wave = Wave::Square, .duration = 0.15f, .hz = Midi(69), .gain = 0.2f, .decay = 3});
+    s.Add({.wave = Wave::Square, .start = 0.3f, .duration = 0.3f, .hz = Midi(81), .gain = 0.22f, .decay = 4});
+    return s.Take();
 }
 
 std::vector<float> Win() {
@@ -104,7 +152,14 @@ std::vector<float> Synthesise(std::string_view name) {
     if (name == BuiltInClips::kCoin) return Coin();
     if (name == BuiltInClips::kPunch) return Punch();
     if (name == BuiltInClips::kJump) return Jump();
-    if (name == BuiltInClips::kSplash) return Splash();
+    if (name == BuiltInClips::kKnockdown) return Knockdown();
+    if (name == BuiltInClips::kDeath) return Death();
+    if (name == BuiltInClips::kSpeedUp) return Glide(330, 990);
+    if (name == BuiltInClips::kSlowDown) return Glide(660, 180);
+    if (name == BuiltInClips::kRope) return Rope();
+    if (name == BuiltInClips::kFinish) return Finish();
+    if (name == BuiltInClips::kClick) return Click();
+    if (name == BuiltInClips::kStart) return Start();
     if (name == BuiltInClips::kWin) return Win();
     if (name == BuiltInClips::kLose) return Lose();
     return Music();

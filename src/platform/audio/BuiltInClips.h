@@ -15,9 +15,16 @@ public:
     static constexpr std::string_view kCoin = "Coin";
     static constexpr std::string_view kPunch = "Punch";
     static constexpr std::string_view kJump = "Jump";
-    static constexpr std::string_view kSplash = "Splash";
+    static constexpr std::string_view kKnockdown = "Knockdown";
+    static constexpr std::string_view kDeath = "Death";
+    static constexpr std::string_view kSpeedUp = "SpeedUp";
+    static constexpr std::string_view kSlowDown = "SlowDown";
+    static constexpr std::string_view kRope = "Rope";
+    static constexpr std::string_view kFinish = "Finish";
     static constexpr std::string_view kWin = "Win";
     static constexpr std::string_view kLose = "Lose";
+    static constexpr std::string_view kClick = "Click";
+    static constexpr std::string_view kStart = "Start";
     /// Loops seamlessly; 8 s.
     static constexpr std::string_view kMusic = "Music";
 

@@ -120,5 +120,9 @@ bool Application::IsHeadless() { return S().headless; }
 void Application::SetHeadless(bool headless) { S().headless = headless; }
 void Application::Quit() { S().quit = true; }
 bool Application::QuitRequested() { return S().quit; }
+Event<>& Application::FocusLost() {
+    static Event<> event;
+    return event;
+}
 
 }  // namespace Engine

@@ -38,6 +38,8 @@ public:
     static void SetHeadless(bool headless);
     static void Quit();
     static bool QuitRequested();
+    /// Raised by the windowed host when its window loses the keyboard focus.
+    static Event<>& FocusLost();
 };
 
 }  // namespace Engine

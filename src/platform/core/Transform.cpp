@@ -5,8 +5,28 @@
 #include "platform/core/Scene.h"
 
 namespace Engine {
+namespace {
+std::vector<Transform*>& MovedQueue() {
+    static std::vector<Transform*> queue;
+    return queue;
+}
+std::uint64_t hierarchyVersion = 0;
+}  // namespace
 
 Transform::Transform() = default;
+
+Transform::~Transform() {
+    if (_queued) std::erase(MovedQueue(), this);
+}
+
+std::vector<Transform*> Transform::TakeMoved() {
+    std::vector<Transform*> moved = std::move(MovedQueue());
+    MovedQueue().clear();
+    for (Transform* t : moved) t->_queued = false;
+    return moved;
+}
+
+std::uint64_t Transform::HierarchyVersion() { return hierarchyVersion; }
 
 Transform::Transform(const Transform& other)
     : Component(other),
@@ -16,6 +36,11 @@ Transform::Transform(const Transform& other)
 
 void Transform::MarkChanged() {
     _changed = true;
+    _cached = 0;
+    if (_followed && !_queued) {
+        _queued = true;
+        MovedQueue().push_back(this);
+    }
     for (Transform* c : _children) c->MarkChanged();
 }
 
@@ -37,7 +62,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = LossyScale();
     bool wasActive = GetGameObject().ActiveInHierarchy();
     DetachFromParent();
+    ++hierarchyVersion;
     _parent = parent;
+    _cached = 0;
     if (parent) {
         parent->_children.push_back(this);
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
@@ -109,25 +136,50 @@ Matrix4 Transform::LocalMatrix() const {
 Matrix4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::Position() const {
+    if (!(_cached & kPositionCached)) {
+        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+        _cached |= kPositionCached;
+    }
+    return _worldPosition;
+}
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+    if (!(_cached & kRotationCached)) {
+        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+        _cached |= kRotationCached;
+    }
+    return _worldRotation;
+}
 
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vector3 Transform::LossyScale() const {
+    if (!(_cached & kScaleCached)) {
+        _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
+        _cached |= kScaleCached;
+    }
+    return _lossyScale;
+}
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetRotation(q);
     SetPosition(p);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(LocalToWorld() * Vector4(p, 1)); }
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return Vector3(WorldToLocal() * Vector4(p, 1)); }
+// Scale, rotate, translate up the chain: the same as the matrices' product, without building them.
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    const Vector3 inParent = _localPosition + _localRotation * (_localScale * p);
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    const Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
+    return (glm::inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
+}
 Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
 Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(Rotation()) * d; }
 

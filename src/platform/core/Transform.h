@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with the ordered children.
 // Every object has exactly one; it cannot be removed. Sibling order is draw order in the UI.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@ class Transform final : public Component {
 public:
     Transform();
     Transform(const Transform& other);  // a copy has no parent and no children
+    ~Transform() override;
 
     Transform* Parent() const { return _parent; }
     /// Re-parents; keeps the world pose when `worldPositionStays`, else the local one.
@@ -69,6 +71,14 @@ public:
     bool HasChanged() const { return _changed; }
     void ClearChanged() { _changed = false; }
 
+    /// A follower of moves (the physics world) marks the transforms it follows. A followed
+    /// transform that moves (itself or through an ancestor) is queued once until the queue is
+    /// taken, so the follower visits what moved instead of everything it follows.
+    void SetFollowed(bool followed) { _followed = followed; }
+    static std::vector<Transform*> TakeMoved();
+    /// Rises whenever a transform changes its parent.
+    static std::uint64_t HierarchyVersion();
+
 private:
     friend class GameObject;
     friend class Lifecycle;
@@ -81,6 +91,15 @@ private:
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1};
     bool _changed = true;
+    // The world pose, worked out when first asked for and kept until this transform or an
+    // ancestor changes (the same arithmetic as working it out each time, so the same values).
+    enum : std::uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4 };
+    mutable std::uint8_t _cached = 0;
+    mutable Vector3 _worldPosition{0};
+    mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Vector3 _lossyScale{1};
+    bool _followed = false;
+    bool _queued = false;
 };
 
 }  // namespace Engine

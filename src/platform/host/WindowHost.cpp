@@ -136,6 +136,7 @@ bool WindowHost::Open(const WindowOptions& options) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
 
     WindowHost::SyncScreenSize();
+    SdlInput::StartControllers();
     Application::SetHeadless(false);
     Renderer::Install();
     s.presented = 0;
@@ -164,6 +165,7 @@ float WindowHost::BeginFrame() {
                 s.minimized = true;
                 SocialSdk::NotifyVisibility(false);
             }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::FocusLost().Raise();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED && s.minimized) {
                 s.minimized = false;
                 SocialSdk::NotifyVisibility(true);

@@ -10,7 +10,8 @@ namespace Engine {
 
 struct InputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
-    enum class Source { Mouse, Touch };
+    /// Virtual: the finger that keys and game pads drive (VirtualFinger).
+    enum class Source { Mouse, Touch, Virtual };
 
     Kind kind = Kind::PointerMove;
     Source source = Source::Mouse;

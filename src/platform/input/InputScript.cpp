@@ -81,10 +81,14 @@ void ParseEvent(const JsonValue& event, Timeline& out) {
     if ((pointer != nullptr) == (key != nullptr)) throw ScriptError{"needs exactly one of \"pointer\" and \"key\""};
 
     if (key) {
-        OnlyMembers(event, {"frame", "key"});
+        OnlyMembers(event, {"frame", "key", "state"});
         if (!key->IsString() || key->AsString().empty()) throw ScriptError{"\"key\" must be a key name"};
-        out.emplace(frame, InputEvent::KeyPress(key->AsString()));
-        out.emplace(frame + 1, InputEvent::KeyRelease(key->AsString()));
+        const JsonValue* state = event.Find("state");
+        const std::string action = !state ? "press" : state->IsString() ? state->AsString() : std::string();
+        if (action == "down" || action == "press") out.emplace(frame, InputEvent::KeyPress(key->AsString()));
+        if (action == "up") out.emplace(frame, InputEvent::KeyRelease(key->AsString()));
+        else if (action == "press") out.emplace(frame + 1, InputEvent::KeyRelease(key->AsString()));
+        else if (action != "down") throw ScriptError{"\"state\" must be \"down\" or \"up\""};
         return;
     }
     const std::string action = pointer->IsString() ? pointer->AsString() : std::string();

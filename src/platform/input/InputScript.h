@@ -4,9 +4,12 @@
 //   {"events":[{"frame":10,"pointer":"down","x":540,"y":960},
 //              {"frame":11,"pointer":"move","dx":10,"dy":0},
 //              {"frame":20,"pointer":"up"},
-//              {"frame":30,"key":"W"}]}
-// The pointer stays where it was put and stays held until "up". A key event is a tap: the key goes
-// down in its frame and up in the next. Events of one frame are applied in file order.
+//              {"frame":30,"key":"W"},
+//              {"frame":40,"key":"Right","state":"down"},
+//              {"frame":70,"key":"Right","state":"up"}]}
+// The pointer stays where it was put and stays held until "up". A key event without "state" is a
+// tap: the key goes down in its frame and up in the next; with "state" it only goes down or up.
+// Events of one frame are applied in file order.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/input/VirtualFinger.h"
 
 namespace Engine {
 namespace {
@@ -23,7 +24,20 @@ Vector2 TouchPoint(float x, float y) {
     return SdlInput::WindowToScreen(Vector2{x, y}, Vector2{1, 1});
 }
 
+const char* PadKey(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "PadA";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+    default: return nullptr;
+    }
+}
+
 }  // namespace
+
+void SdlInput::StartControllers() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 Vector2 SdlInput::WindowToScreen(Vector2 windowPoint, Vector2 windowSize) {
     const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
@@ -62,6 +76,20 @@ bool SdlInput::Handle(const SDL_Event& e) {
         Input::Enqueue(e.type == SDL_KEYDOWN ? InputEvent::KeyPress(name) : InputEvent::KeyRelease(name));
         return true;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+        // Kept open for the rest of the process; SDL closes it when the device goes.
+        return SDL_GameControllerOpen(e.cdevice.which) != nullptr;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const char* key = PadKey(e.cbutton.button);
+        if (!key) return false;
+        Input::Enqueue(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyPress(key) : InputEvent::KeyRelease(key));
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return false;
+        VirtualFinger::SetStick(static_cast<float>(e.caxis.value) / 32767.f);
+        return true;
     default:
         return false;
     }

@@ -30,4 +30,6 @@ void Physics::SetGravity(Vector3 gravity) {
 bool Physics::QueriesHitTriggers() { return PhysicsSystem::Get().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool hit) { PhysicsSystem::Get().queriesHitTriggers = hit; }
 
+std::size_t Physics::LastSyncVisits() { return PhysicsSystem::Get().LastSyncVisits(); }
+
 }  // namespace Engine

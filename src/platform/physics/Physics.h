@@ -2,6 +2,7 @@
 // Scene queries and world-wide settings of the physics module. Queries see the world of the active
 // scene (shared by the persistent objects) as of the last change: bodies and colliders added or
 // moved by code since the last physics step are brought in first.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -39,6 +40,11 @@ public:
     /// Whether ray casts hit triggers by default (true unless changed).
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
+
+    /// Bodies and colliders visited by the last bringing-up-to-date of the world before a query or
+    /// step: only what moved or changed since the one before, unless bodies, colliders or joints
+    /// came, went or changed shape.
+    static std::size_t LastSyncVisits();
 };
 
 }  // namespace Engine

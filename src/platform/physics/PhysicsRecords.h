@@ -87,6 +87,7 @@ struct ColliderRecord {
     Pose relative;                // collider frame relative to the attached body's object
     bool builtConvexOnly = false; // built for a dynamic body, which cannot hold concave shapes
     bool warnedConcave = false;
+    bool pending = false;         // in the list of what the next sync visits
 };
 
 struct BodyRecord {
@@ -95,11 +96,16 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     KinematicMotionState motion;
     std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;      // the body's shape: the compound, or its lone solid's own
     std::vector<ColliderRecord*> solids;    // compound children, in this order
     bool shapeDirty = true;       // compound must be rebuilt (and the body re-added)
     bool placeDirty = true;       // body must be (re-)added with its current flags and filter
     bool settingsDirty = true;    // mass, gravity, damping, constraints
     bool inWorld = false;
+    /// Kept out of the world: a kinematic body that detects nothing (a limb following the
+    /// animation) has nothing to simulate, unless a joint makes it hold a dynamic body.
+    bool parked = false;
+    bool holdsDynamic = false;    // found holding a dynamic body by a joint: never parked again
     bool kinematic = false;       // as placed
     bool detect = true;           // as placed
     int layer = 0;                // as placed
@@ -108,7 +114,9 @@ struct BodyRecord {
     std::optional<Quaternion> moveRotation;
     bool driven = false;          // kinematic target set by MovePosition/MoveRotation: the transform follows
     Pose previous, current;       // object poses around the last step, for interpolation
+    Pose drawn;                   // the pose physics last left in the transform: code moved what differs
     Vector3 preStepVelocity{0};   // before the last step's contacts changed it
+    bool pending = false;         // in the list of what the next sync visits
 };
 
 struct JointRecord {

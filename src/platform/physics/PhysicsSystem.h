@@ -4,14 +4,20 @@
 //
 // Components register when enabled and leave when disabled; structural work (attaching colliders
 // to the nearest body, building shapes, adding objects to the world with their group and mask)
-// is done lazily by Sync, which runs before every step and every query. Each physics step:
-//   Sync: code-moved transforms teleport dynamic bodies and become the targets of kinematic ones;
-//         MovePosition/MoveRotation are applied.
+// is done lazily by Sync, which runs before every step and every query and visits only what moved
+// or changed since the last one (PhysicsSystemSync.cpp). Each physics step:
+//   Sync: code-moved transforms teleport dynamic bodies (a turn only turns them) and become the
+//         targets of kinematic ones; MovePosition/MoveRotation are applied.
 //   Bullet step of one fixed length; bodies write their pose back to their transforms, parents first.
 //   Contacts are read from the manifolds; events are delivered in the callbacks phase.
-// Filtering: group = the layer bit, mask = the layer's row of the collision matrix, checked both
-// ways, then PairAllowed (same body never; solids need a dynamic side; triggers any body side).
+// Less for Bullet to do: a kinematic body that detects nothing (a limb following the animation)
+// stays out of the world until it detects, turns dynamic or holds a dynamic body by a joint; a
+// body made of one centred convex collider on its own object uses that shape without a compound.
+// Filtering: PairFilter.h. One file per concern: PhysicsSystem.cpp (world, registration, step),
+// PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
+// PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/ContactTracker.h"
@@ -21,6 +27,8 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace Engine::PhysicsDetail {
+
+struct PhysicsWorld;
 
 class PhysicsSystem {
 public:
@@ -40,8 +48,16 @@ public:
     void RemoveJoint(Joint& joint);
     void JointChanged(Joint& joint);
 
-    /// Brings the world up to date with the components.
+    /// Brings the world up to date with the components: only what moved or changed since the last
+    /// sync is visited, unless something structural changed.
     void Sync();
+    /// A MovePosition/MoveRotation waits for the next sync.
+    void BodyMoved(BodyRecord& body);
+    /// Bodies and colliders the last sync visited (what sync work costs).
+    std::size_t LastSyncVisits() const { return _lastSyncVisits; }
+    /// CPU time of the stepping thread spent inside Bullet's own step since start-up: the floor
+    /// of the step's work.
+    double SimulationSeconds() const { return _simulationSeconds; }
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
 
@@ -62,9 +78,23 @@ private:
     void Step();
     void Interpolate();
 
+    /// Everything, as after a structural change.
+    void SyncAll();
+    /// Before a step: marks what changed without telling (an object's layer, a mesh under its
+    /// collider) for the sync.
+    void NoticeSilentChanges();
+    void SyncPending();
+    void CollectMoved();
+    void Follow(Transform& t, Owner owner);
+    void Unfollow(Transform& t, Owner owner);
+    void MarkPending(BodyRecord& b);
+    void MarkPending(ColliderRecord& c);
+    void ClearPending();
+    const std::vector<BodyRecord*>& DepthOrder();
     void SyncCollider(ColliderRecord& c);
     void SyncBody(BodyRecord& b);
-    void SyncJoint(JointRecord& j);
+    /// `attach`: bodies came or went since the last sync, so the joint looks its body up again.
+    void SyncJoint(JointRecord& j, bool attach);
     void UnplaceCollider(ColliderRecord& c);
     void PlaceOwnObject(ColliderRecord& c);
     void UnplaceBody(BodyRecord& b);
@@ -78,14 +108,23 @@ private:
     /// Ends the collider's pairs (trigger exits run now); `_dropping` keeps it reachable meanwhile.
     void EndPairs(ColliderRecord& record, bool ownSideHears);
 
-    struct World;
-    std::unique_ptr<World> _world;
+    std::unique_ptr<PhysicsWorld> _world;
     std::vector<std::unique_ptr<BodyRecord>> _bodies;
     std::vector<std::unique_ptr<ColliderRecord>> _colliders;
     std::vector<std::unique_ptr<JointRecord>> _joints;
     std::vector<ColliderRecord*> _dropping;
     ContactTracker _tracker;
-    bool _attachDirty = true;
+    bool _attachDirty = true;     // colliders must find their bodies and joints theirs
+    bool _fullSync = true;        // something structural changed: the next sync visits everything
+    std::uint64_t _hierarchyVersion = 0;
+    std::unordered_map<Transform*, std::vector<Owner>> _followers;
+    std::vector<BodyRecord*> _pendingBodies;
+    std::vector<ColliderRecord*> _pendingColliders;
+    std::vector<BodyRecord*> _depthOrder;  // parents first
+    bool _depthOrderDirty = true;
+    std::uint64_t _depthOrderVersion = 0;
+    std::size_t _lastSyncVisits = 0;
+    double _simulationSeconds = 0;
     std::uint64_t _matrixVersion = 0;
     float _lastStepTime = 0;
     bool _syncing = false;

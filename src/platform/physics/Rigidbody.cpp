@@ -89,8 +89,11 @@ Vector3 Rigidbody::Position() const {
     if (_record && _record->movePosition) return *_record->movePosition;
     btRigidBody* body = _record && _record->inWorld && !_record->placeDirty ? _record->body.get() : nullptr;
     if (!body) return GetTransform().Position();
-    // Code may have moved the object since the last sync; that pose is where the body will be.
-    if (GetTransform().HasChanged()) return GetTransform().Position();
+    // Code may have moved the object since the last sync; that position is where the body will be
+    // (a dynamic body only turned by code keeps its own).
+    const Vector3 p = GetTransform().Position();
+    if (GetTransform().HasChanged() && (_record->kinematic || glm::any(glm::notEqual(p, _record->drawn.position))))
+        return p;
     return PhysicsDetail::FromBullet(_record->kinematic ? _record->motion.target.getOrigin() : body->getWorldTransform().getOrigin());
 }
 
@@ -102,13 +105,17 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
-    if (_record) _record->movePosition = position;
-    else GetTransform().SetPosition(position);
+    if (_record) {
+        _record->movePosition = position;
+        PhysicsSystem::Get().BodyMoved(*_record);
+    } else GetTransform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
-    if (_record) _record->moveRotation = glm::normalize(rotation);
-    else GetTransform().SetRotation(rotation);
+    if (_record) {
+        _record->moveRotation = glm::normalize(rotation);
+        PhysicsSystem::Get().BodyMoved(*_record);
+    } else GetTransform().SetRotation(rotation);
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -3,7 +3,9 @@
 // and on children that have no rigid body of their own.
 //
 // - Dynamic: moved by gravity, contacts, forces and velocities; its object's transform follows the
-//   simulation after every physics step. Setting the transform from code teleports the body.
+//   simulation after every physics step. Moving the transform from code teleports the body;
+//   turning it only turns the body where it is, and interpolation goes on.
+// Switching between dynamic and kinematic keeps the body's pose.
 // - Kinematic: moved only by code (its transform, or MovePosition/MoveRotation); it pushes dynamic
 //   bodies with the velocity of that motion and is never put to sleep. A jump of more than 2 units
 //   in one step is a teleport and pushes nothing.

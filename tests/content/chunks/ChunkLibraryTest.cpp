@@ -155,10 +155,11 @@ TEST_F(ChunkLibraryTest, ChunksShareTheMaterialResourcesSoAPaletteRecoloursThemA
     std::set<Material*> shared;
     for (const char* name : {ChunkMaterials::kGround, ChunkMaterials::kStaticObstacle, ChunkMaterials::kTrim,
                              ChunkMaterials::kKillingObstacle, ChunkMaterials::kRetardingObstacle,
-                             ChunkMaterials::kBonus, ChunkMaterials::kCoin})
+                             ChunkMaterials::kBonus, ChunkMaterials::kCoin, ChunkMaterials::kFinishDark,
+                             ChunkMaterials::kFinishLight})
         shared.insert(Resources::Load<Material>(name));
     ASSERT_EQ(shared.count(nullptr), 0u);
-    ASSERT_EQ(shared.size(), 7u);
+    ASSERT_EQ(shared.size(), 9u);
 
     GameObject* level = GameObject::Create("Level-1");
     Row(ChunkLibrary::TemplateNames(), &level->GetTransform());

@@ -356,3 +356,46 @@ TEST_F(AudioControllerTest, SceneLoadStartStopsAndForgetsEverySound) {
     audio->Play(clip, 0, false);
     EXPECT_TRUE(audio->IsSoundPlaying(clip));
 }
+
+TEST_F(AudioControllerTest, TheTracePrintsEveryCallThatReachesASourceWithAClip) {
+    AudioController::SetTraceAudio(true);
+    testing::internal::CaptureStdout();
+    const int frame = Time::FrameCount();
+    audio->PlayMusic(BuiltInClips::kMusic, 0);
+    audio->Play(BuiltInClips::kCoin, 0, false);
+    audio->Pause(BuiltInClips::kCoin, 0);
+    audio->UnPause(BuiltInClips::kCoin, 0, false);
+    audio->Stop(BuiltInClips::kCoin, 0);
+    audio->PauseMusic(0);
+    audio->UnPauseMusic(0);
+    audio->StopMusic(0);
+    audio->Play("NoSuchClip", 0, false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    AudioController::SetTraceAudio(false);
+    const std::string f = std::to_string(frame);
+    EXPECT_EQ(out, "audio " + f + " music play Music\n" + "audio " + f + " sound play Coin\n" + "audio " + f +
+                       " sound pause Coin\n" + "audio " + f + " sound resume Coin\n" + "audio " + f +
+                       " sound stop Coin\n" + "audio " + f + " music pause Music\n" + "audio " + f +
+                       " music resume Music\n" + "audio " + f + " music stop Music\n");
+    testing::internal::CaptureStdout();
+    audio->Play(BuiltInClips::kCoin, 0, false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "off again";
+}
+
+TEST_F(AudioControllerTest, AFreshInstallationStartsWithBothVolumesAtOneAndSoundsStartAtTheSavedVolume) {
+    Data().SetVolumeSound(0.3f);
+    audio->Play(BuiltInClips::kCoin, 0, false);
+    EXPECT_FLOAT_EQ(audio->GetSourceVolume(BuiltInClips::kCoin), 0.3f) << "from the first frame, not only after the sweep";
+
+    GameObject::DestroyImmediate(&audio->GetGameObject());
+    auto store = Lumeno::DataManager::Instance()->DefaultPrefsManager();
+    store->DeleteKey(PrefsKey::VolumeSound_d_float);
+    store->DeleteKey(PrefsKey::VolumeMusic_d_float);
+    GameObject::Create("AudioController")->AddComponent<AudioController>();
+    EXPECT_FLOAT_EQ(Data().VolumeSound(), 1.f);
+    EXPECT_FLOAT_EQ(Data().VolumeMusic(), 1.f);
+    Data().SetVolumeMusic(0);
+    GameObject::DestroyImmediate(GameObject::Find("AudioController"));
+    GameObject::Create("AudioController")->AddComponent<AudioController>();
+    EXPECT_FLOAT_EQ(Data().VolumeMusic(), 0.f) << "a saved choice is kept";
+}

@@ -52,8 +52,8 @@ TEST(UnsortedExtensionsTest, HasFlagNeedsEveryCheckedBit) {
 }
 
 TEST(UnsortedExtensionsTest, EnumElementsCountCountsNamesNotValues) {
-    EXPECT_EQ(UnsortedExtensions::GetEnumElementsCount<PageType>(), 4);
-    EXPECT_EQ(UnsortedExtensions::GetEnumElementsCount(LosePage), 4);
+    EXPECT_EQ(UnsortedExtensions::GetEnumElementsCount<PageType>(), 6);
+    EXPECT_EQ(UnsortedExtensions::GetEnumElementsCount(LosePage), 6);
     EXPECT_EQ(UnsortedExtensions::GetEnumElementsCount<Shade>(), 3);
     EXPECT_EQ(UnsortedExtensions::GetEnumElementsCount(Shade::Dark), 3);
 }

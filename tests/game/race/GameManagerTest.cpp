@@ -15,6 +15,12 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/services/SocialSdk.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICanvas.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIRect.h"
+#include "framework/ui/UIController.h"
 
 namespace Tarvex::Testing {
 namespace {
@@ -77,6 +83,32 @@ TEST_F(GameManagerTest, TheFirstTouchStartsTheRaceAndASecondOneIsIgnored) {
     EXPECT_FALSE(manager->IsFightingAllowed());
     StepSeconds(0.2f, kDt);
     EXPECT_TRUE(manager->IsFightingAllowed()) << "3 s after the first touch";
+}
+
+TEST_F(GameManagerTest, ATouchOnAButtonOrOffTheStartPageDoesNotStartTheRace) {
+    StartScene();
+    GameObject::Create("EventSystem")->AddComponent<Engine::UIEventSystem>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::UICanvas>();
+    GameObject* button = GameObject::Create("SettingsButton", canvas->GetTransform());
+    auto* rect = button->AddComponent<Engine::UIRect>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->anchoredPosition = {100, 100};
+    rect->sizeDelta = {200, 200};
+    button->AddComponent<Engine::UIImage>();
+    button->AddComponent<Engine::UIButton>();
+    Touch();  // on the button
+    EXPECT_EQ(manager->CurrentGameState(), GameState::InMenu);
+    button->SetActive(false);
+
+    Lumeno::UIController::Instance()->SetPage(SettingsPage);
+    Step(1, kDt);
+    Touch();  // on the settings page's background
+    EXPECT_EQ(manager->CurrentGameState(), GameState::InMenu);
+    Lumeno::UIController::Instance()->SetPage(StartPage);
+    Step(1, kDt);
+    Touch();
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Gameplay);
 }
 
 TEST_F(GameManagerTest, KeyWCompletesTheLevelAndTheWinPageFollowsASecondLaterEvenWhileHidden) {

@@ -48,7 +48,7 @@ void RaceWorld::SetUp() {
     GameObject* controller = GameObject::Create("UIController");
     controller->SetActive(false);
     auto* ui = controller->AddComponent<Lumeno::UIController>();
-    for (PageType type : {StartPage, GameplayPage, LosePage, WinPage}) {
+    for (PageType type : {StartPage, GameplayPage, LosePage, WinPage, SettingsPage, PausePage}) {
         auto* page = GameObject::Create("Page", pages->GetTransform())->AddComponent<Lumeno::Page>();
         page->settings = {.page = type, .order = static_cast<int>(type)};
         ui->settings.pageList.emplace_back(page);

@@ -1,6 +1,6 @@
 #pragma once
 // Headless world for the race flow: the runner world (ground, camera, game manager, pointer
-// input) plus the services the race talks to (saved data in a temporary store, the four pages, a
+// input) plus the services the race talks to (saved data in a temporary store, the six pages, a
 // HUD), small chunk templates made of a ChunkArea and a ground box, palettes, and a generator
 // wired to the game manager. Analytics progression events are recorded.
 #include <filesystem>

@@ -270,6 +270,29 @@ TEST_F(PersonControllerTest, ARealBumpLandsAPunchThatKnocksTheOtherRunnerDown) {
     EXPECT_FALSE(Person(bumper).IsFallen()) << "a fist never knocks down its own runner";
 }
 
+TEST_F(PersonControllerTest, AKnockedDownOrKilledRunnerStaysWhereItFellAtEveryFrameRate) {
+    for (float dt : {1.f / 30, 1.f / 50, 1.f / 60, 1.f / 144, kDt}) {
+        for (bool dies : {false, true}) {
+            SCOPED_TRACE((dies ? "killed, frame time " : "knocked down, frame time ") + std::to_string(dt));
+            GameObject& player = *MakePlayer({0, 0, 0});
+            SetState(GameState::Gameplay);
+            StepSeconds(1, dt);
+            const float reached = player.GetTransform().Position().z;
+            ASSERT_GT(reached, 5.f) << "the runner ran";
+            PersonController& p = Person(player);
+            if (dies) p.Death();
+            else p.FallDown();
+            // Down, and (after a knock-down) up again: never back toward the start.
+            const float start = Engine::Time::Now();
+            while (Engine::Time::Now() - start < 2) {
+                Step(1, dt);
+                ASSERT_GT(player.GetTransform().Position().z, reached - 0.5f) << "at " << Engine::Time::Now() - start;
+            }
+            GameObject::DestroyImmediate(&player);
+        }
+    }
+}
+
 TEST_F(PersonControllerTest, AKnockDownLastsAndIsFollowedByInvulnerabilityThatDeathIgnores) {
     GameObject& player = *MakePlayer({0, 0, 0});
     SetState(GameState::Gameplay);

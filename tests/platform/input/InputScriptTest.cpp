@@ -59,6 +59,23 @@ TEST_F(InputScriptTest, TimelineDrivesThePointerAndKeysFrameByFrame) {
     EXPECT_FALSE(Input::KeyHeld("W"));
 }
 
+TEST_F(InputScriptTest, AKeyWithAStateOnlyGoesDownOrUpAndStaysHeldBetween) {
+    ASSERT_EQ(InputScript::Load(R"({"events":[
+        {"frame":2,"key":"Right","state":"down"},
+        {"frame":5,"key":"Right","state":"up"}]})"),
+              "");
+    Step();
+    EXPECT_FALSE(Input::KeyHeld("Right"));
+    Step();  // frame 2
+    EXPECT_TRUE(Input::KeyWentDown("Right"));
+    Step(2);  // frames 3 and 4: still held, no tap's release
+    EXPECT_TRUE(Input::KeyHeld("Right"));
+    EXPECT_FALSE(Input::KeyReleased("Right"));
+    Step();  // frame 5
+    EXPECT_TRUE(Input::KeyReleased("Right"));
+    EXPECT_FALSE(Input::KeyHeld("Right"));
+}
+
 TEST_F(InputScriptTest, DownAndUpOnOneFrameAreBothSeenThere) {
     ASSERT_EQ(InputScript::Load(R"({"events":[{"frame":1,"pointer":"down","x":1,"y":2},{"frame":1,"pointer":"up"}]})"), "");
     Step();
@@ -88,6 +105,9 @@ TEST_F(InputScriptTest, BadTextOrEventIsOneLineNamingTheEventAndKeepsTheTimeline
         {R"({"events":[{"frame":1,"pointer":"up","key":"W"}]})", "exactly one of"},
         {R"({"events":[{"frame":1}]})", "exactly one of"},
         {R"({"events":[{"frame":1,"key":""}]})", "\"key\" must be a key name"},
+        {R"({"events":[{"frame":1,"key":"W","state":"held"}]})", "\"state\" must be \"down\" or \"up\""},
+        {R"({"events":[{"frame":1,"key":"W","state":1}]})", "\"state\" must be \"down\" or \"up\""},
+        {R"({"events":[{"frame":1,"pointer":"up","state":"up"}]})", "unknown member \"state\""},
     };
     for (const Case& c : cases) {
         const std::string error = InputScript::Load(c.text, "test.json");

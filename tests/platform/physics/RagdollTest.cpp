@@ -131,5 +131,26 @@ TEST_F(RagdollTest, SwitchedToDynamicTheRagdollFallsAndStaysJoined) {
     EXPECT_NEAR(runner->GetTransform().Position().y, 0, 0.06f);
 }
 
+TEST_F(RagdollTest, AKinematicAnchorThatDetectsNothingStillHoldsADynamicBody) {
+    // Kept out of the simulation while it holds only kinematic limbs, the anchor must come in as
+    // soon as a joint makes it hold a dynamic body.
+    GameObject* anchor = GameObject::Create("Anchor");
+    anchor->GetTransform().SetPosition({5, 3, 0});
+    anchor->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(0.2f)});
+    auto* anchorBody = anchor->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
+    GameObject* weight = Box("Weight", {5, 2, 0}, {});
+    weight->AddComponent<CharacterJoint>(
+        CharacterJoint::Settings{.joint = {.connectedBody = anchorBody, .anchor = {0, 1, 0}, .axis = {0, 1, 0}}});
+    Steps(100);
+    EXPECT_NEAR(weight->GetTransform().Position().y, 2.f, 0.05f) << "held, not fallen";
+    // Carried off by code, the anchor takes the weight along.
+    for (int i = 0; i < 50; ++i) {
+        anchor->GetTransform().Translate({0, 0, 0.02f});
+        Steps(1);
+    }
+    EXPECT_NEAR(glm::distance(weight->GetTransform().Position(), anchor->GetTransform().Position()), 1.f, 0.05f);
+    EXPECT_GT(weight->GetTransform().Position().z, 0.3f) << "swinging after the anchor";
+}
+
 }  // namespace
 }  // namespace Engine::Testing

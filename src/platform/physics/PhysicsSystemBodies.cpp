@@ -1,0 +1,276 @@
+// Rigid bodies: placing them in the world with their shape, mode and filter; following code moves
+// of their transforms; writing the simulated pose back after each step, and blending it for frames
+// between steps. The record's `drawn` pose is what the world last left in the transform: a dynamic
+// body whose transform differs only in rotation was turned by code, not moved, and keeps its blend.
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PoseMath.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Engine::PhysicsDetail {
+namespace {
+// A kinematic body whose transform jumps further than this in one step is teleported instead of
+// swept, so a reset of its position does not fling what stands next to it.
+constexpr float kTeleportDistance = 2.f;
+
+int DepthOf(const GameObject& g) {
+    int depth = 0;
+    for (const GameObject* p = g.ParentObject(); p; p = p->ParentObject()) ++depth;
+    return depth;
+}
+}  // namespace
+
+void PhysicsSystem::UnplaceBody(BodyRecord& b) {
+    if (b.parked) {
+        b.parked = false;
+        b.placeDirty = true;
+    }
+    if (!b.inWorld) return;
+    _fullSync = true;
+    for (auto& j : _joints)
+        if (j->a == &b || j->b == &b) UnplaceJoint(*j);
+    _world->world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.placeDirty = true;
+}
+
+void PhysicsSystem::RebuildCompound(BodyRecord& b) {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    const Pose inverse = PoseOf(b.component->GetTransform()).Inverse();
+    for (ColliderRecord* c : b.solids) {
+        c->relative = inverse * ColliderPose(*c->component, c->built);
+        compound->addChildShape(ToBullet(c->relative), c->shape.shape.get());
+    }
+    b.compound = std::move(compound);
+    // A lone convex collider on the body's own object, centred on it, needs no compound around it:
+    // Bullet then collides the shape itself, without a compound's child bookkeeping.
+    const ColliderRecord* lone = b.solids.size() == 1 ? b.solids.front() : nullptr;
+    const bool direct = lone && &lone->component->GetGameObject() == &b.component->GetGameObject() &&
+                        lone->shape.shape->isConvex() && Near(lone->relative, Pose{});
+    b.shape = direct ? lone->shape.shape.get() : b.compound.get();
+    if (b.body) b.body->setCollisionShape(b.shape);
+    b.shapeDirty = false;
+}
+
+void PhysicsSystem::ApplySettings(BodyRecord& b) {
+    const Rigidbody::Settings& s = b.component->GetSettings();
+    btRigidBody& body = *b.body;
+    if (b.kinematic) {
+        // A zero mass makes Bullet call the body static; it is kinematic, and must stay in the
+        // world's list of moving bodies.
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    } else {
+        const float mass = std::max(s.mass, 1e-7f);
+        btVector3 inertia(0, 0, 0);
+        if (b.solids.empty()) inertia = btVector3(mass, mass, mass) * 0.4f;
+        else b.shape->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+    }
+    body.updateInertiaTensor();
+    const float linear = s.drag / (1 + s.drag), angular = s.angularDrag / (1 + s.angularDrag);
+    body.setDamping(std::max(linear, 0.f), std::max(angular, 0.f));
+    using C = RigidbodyConstraints;
+    auto factor = [&](C x, C y, C z) {
+        return btVector3(HasConstraint(s.constraints, x) ? 0 : 1, HasConstraint(s.constraints, y) ? 0 : 1,
+                         HasConstraint(s.constraints, z) ? 0 : 1);
+    };
+    body.setLinearFactor(factor(C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ));
+    body.setAngularFactor(factor(C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ));
+    if (s.useGravity) body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(s.useGravity && !b.kinematic ? ToBullet(gravity) : btVector3(0, 0, 0));
+    if (!b.kinematic) body.activate(true);
+    b.settingsDirty = false;
+}
+
+void PhysicsSystem::PlaceBody(BodyRecord& b) {
+    UnplaceBody(b);
+    const Rigidbody::Settings& s = b.component->GetSettings();
+    GameObject& g = b.component->GetGameObject();
+    if (b.shapeDirty || !b.body) RebuildCompound(b);
+    const bool created = !b.body;
+    if (created) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b.owner);
+        const btTransform pose = ToBullet(PoseOf(g.GetTransform()));
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+        b.motion.target = pose;
+        b.current = b.previous = b.drawn = PoseOf(g.GetTransform());
+    }
+    btRigidBody& body = *b.body;
+    const bool wasKinematic = b.kinematic;
+    b.kinematic = s.isKinematic;
+    b.detect = s.detectCollisions;
+    b.layer = g.Layer();
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        // Installing a motion state copies its target into the body: the target comes first.
+        b.motion.target = body.getWorldTransform();
+        body.setMotionState(&b.motion);
+        body.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setMotionState(nullptr);
+        if (wasKinematic && !created) {
+            // A kinematic body's velocity is its motion, not a state to carry into the simulation.
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    // A switch of mode keeps the pose: nothing blends from where the body was in its other mode.
+    if (wasKinematic != b.kinematic && !created) b.previous = b.current = FromBullet(body.getWorldTransform());
+    body.setCollisionFlags(flags);
+    ApplySettings(b);  // before adding: the world sorts bodies by their mass
+    b.placeDirty = false;
+    if (b.kinematic && !b.detect && !b.holdsDynamic) {
+        b.parked = true;
+        return;
+    }
+    // From its pose now, not swept from wherever it was when it left.
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    _fullSync = true;  // its joints come in with it
+    const int group = b.detect ? static_cast<int>(Layers::MaskOf(b.layer)) : 0;
+    const int mask = b.detect ? static_cast<int>(Layers::CollisionMask(b.layer)) : 0;
+    _world->world.addRigidBody(&body, group, mask);
+    b.inWorld = true;
+    // The filter of the body's triggers depends on the body's state.
+    for (auto& c : _colliders)
+        if (c->attached == &b && c->own) UnplaceCollider(*c);
+}
+
+void PhysicsSystem::FollowTransform(BodyRecord& b) {
+    btRigidBody& body = *b.body;
+    Transform& t = b.component->GetTransform();
+    if (t.HasChanged()) {
+        const Pose pose = PoseOf(t);
+        const btTransform target = ToBullet(pose);
+        if (b.kinematic) {
+            // The body stands at its target for queries at once; the step still sweeps it there
+            // from where it was (its interpolation pose), unless it jumped too far.
+            body.setWorldTransform(target);
+            if ((target.getOrigin() - b.motion.target.getOrigin()).length() > kTeleportDistance)
+                body.setInterpolationWorldTransform(target);
+            b.motion.target = target;
+            b.previous = b.current = b.drawn = pose;
+        } else if (Near({pose.position, b.drawn.rotation}, b.drawn)) {
+            // Only turned by code (the position is the one physics left there): the body turns
+            // where it is, and its blend goes on.
+            btTransform turned = body.getWorldTransform();
+            turned.setRotation(target.getRotation());
+            body.setWorldTransform(turned);
+            body.setInterpolationWorldTransform(turned);
+            body.activate(true);
+            b.previous.rotation = b.current.rotation = b.drawn.rotation = pose.rotation;
+        } else {
+            if (!Near(pose, FromBullet(body.getWorldTransform()))) {
+                body.setWorldTransform(target);
+                body.setInterpolationWorldTransform(target);
+                body.activate(true);
+            }
+            b.previous = b.current = b.drawn = pose;
+        }
+        // Queries see the new pose at once; a body that detects nothing is seen by none of them.
+        if (b.inWorld && b.detect) _world->world.updateSingleAabb(&body);
+    }
+    if (b.movePosition || b.moveRotation) {
+        btTransform target = b.kinematic ? b.motion.target : body.getWorldTransform();
+        if (b.movePosition) target.setOrigin(ToBullet(*b.movePosition));
+        if (b.moveRotation) target.setRotation(ToBullet(Pose{Vector3(0), *b.moveRotation}).getRotation());
+        if (b.kinematic) {
+            b.motion.target = target;
+            if (b.parked) body.setWorldTransform(target);  // no step moves it there
+            b.driven = true;
+        } else {
+            body.setWorldTransform(target);
+            body.setInterpolationWorldTransform(target);
+            body.activate(true);
+        }
+        b.movePosition.reset();
+        b.moveRotation.reset();
+    }
+}
+
+void PhysicsSystem::SyncBody(BodyRecord& b) {
+    const Rigidbody::Settings& s = b.component->GetSettings();
+    if (s.isKinematic != b.kinematic || s.detectCollisions != b.detect || b.component->GetGameObject().Layer() != b.layer)
+        b.placeDirty = true;
+    if (b.shapeDirty || b.placeDirty || (!b.inWorld && !b.parked)) PlaceBody(b);
+    else if (b.settingsDirty) ApplySettings(b);
+    FollowTransform(b);
+}
+
+const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
+    if (_depthOrderDirty || _depthOrderVersion != Transform::HierarchyVersion()) {
+        _depthOrderDirty = false;
+        _depthOrderVersion = Transform::HierarchyVersion();
+        _depthOrder.clear();
+        for (auto& b : _bodies) {
+            b->depth = DepthOf(b->component->GetGameObject());
+            _depthOrder.push_back(b.get());
+        }
+        std::stable_sort(_depthOrder.begin(), _depthOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    }
+    return _depthOrder;
+}
+
+void PhysicsSystem::WriteBack() {
+    for (BodyRecord* b : DepthOrder()) {
+        if (!b->inWorld && !b->parked) continue;
+        Transform& t = b->component->GetTransform();
+        const Pose pose = FromBullet(b->body->getWorldTransform());
+        // A kinematic body that follows its transform has nothing to tell it; a sleeping body
+        // stands still, and so does its interpolated pose.
+        if (b->kinematic ? !std::exchange(b->driven, false) : !b->body->isActive()) {
+            b->previous = b->current;
+            continue;
+        }
+        t.SetPositionAndRotation(pose.position, pose.rotation);
+        t.ClearChanged();
+        b->drawn = PoseOf(t);
+        b->previous = b->current;
+        b->current = pose;
+    }
+}
+
+void PhysicsSystem::Interpolate() {
+    const float dt = Time::FixedDeltaTime();
+    const float alpha = std::clamp((Time::Now() - _lastStepTime) / dt, 0.f, 1.f);
+    // Parents first, and whether code moved a body is read before any write: blending a parent
+    // moves the transforms of the bodies below it, which must not read as a move by code (the next
+    // step would teleport them there, tearing jointed bodies apart).
+    struct Entry {
+        BodyRecord* body;
+        bool movedByCode;
+    };
+    std::vector<Entry> entries;
+    for (BodyRecord* b : DepthOrder())
+        if (b->inWorld && !b->kinematic) entries.push_back({b, b->component->GetTransform().HasChanged()});
+    for (const Entry& e : entries) {
+        BodyRecord& b = *e.body;
+        Transform& t = b.component->GetTransform();
+        if (e.movedByCode) continue;  // moved by code since the step: that pose wins
+        bool written = true;
+        if (b.component->Interpolation() == RigidbodyInterpolation::Interpolate)
+            t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
+                                     glm::slerp(b.previous.rotation, b.current.rotation, alpha));
+        else if (t.HasChanged())  // carried off by a blended parent: back to its own pose
+            t.SetPositionAndRotation(b.current.position, b.current.rotation);
+        else
+            written = false;
+        t.ClearChanged();
+        if (written) b.drawn = PoseOf(t);
+    }
+}
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,130 @@
+// Colliders: each attaches to the nearest enabled rigid body up its hierarchy (looked up again only
+// when bodies come or go or parents change) and becomes a child of that body's compound shape, or
+// gets a collision object of its own: a static collider, or a trigger (which must skip the contact
+// response while its body keeps it).
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/EngineLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PoseMath.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeFactory.h"
+
+namespace Engine::PhysicsDetail {
+namespace {
+BodyRecord* FindBody(const Collider& c) {
+    for (const GameObject* g = &c.GetGameObject(); g; g = g->ParentObject())
+        for (Rigidbody* rb : g->GetComponents<Rigidbody>())
+            if (rb->IsActiveAndEnabled() && PhysicsSystem::Record(*rb)) return PhysicsSystem::Record(*rb);
+    return nullptr;
+}
+}  // namespace
+
+void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
+    if (!c.inWorld) return;
+    c.inWorld = false;
+    _fullSync = true;
+    if (c.own) {
+        _world->world.removeCollisionObject(c.own.get());
+        c.own.reset();
+        return;
+    }
+    if (BodyRecord* b = c.attached) {
+        std::erase(b->solids, &c);
+        // The compound must not point at a shape that is about to go; rebuilt at the next sync.
+        b->compound->removeChildShape(c.shape.shape.get());
+        b->shapeDirty = true;
+        UnplaceBody(*b);
+    }
+}
+
+void PhysicsSystem::PlaceOwnObject(ColliderRecord& c) {
+    c.own = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *c.own;
+    o.setCollisionShape(c.shape.shape.get());
+    o.setUserPointer(&c.owner);
+    int flags = o.getCollisionFlags();
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.attached) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (c.shape.concave && !c.trigger) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    o.setCollisionFlags(flags);
+    if (c.attached) o.setActivationState(DISABLE_DEACTIVATION);
+    o.setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
+    const bool detect = !c.attached || c.attached->component->DetectCollisions();
+    const int group = detect ? static_cast<int>(Layers::MaskOf(c.layer)) : 0;
+    const int mask = detect ? static_cast<int>(Layers::CollisionMask(c.layer)) : 0;
+    _world->world.addCollisionObject(&o, group, mask);
+    c.inWorld = true;
+}
+
+void PhysicsSystem::SyncCollider(ColliderRecord& c) {
+    const Transform& t = c.component->GetTransform();
+    const bool moved = t.HasChanged();
+    if (_attachDirty) {
+        BodyRecord* body = FindBody(*c.component);
+        if (body != c.attached) {
+            UnplaceCollider(c);
+            c.attached = body;
+            c.shapeDirty = true;
+        }
+    }
+    // Shape values only change through their setters (which mark the record) or with the object's
+    // scale; a mesh collider may also see its MeshFilter's mesh change under it.
+    const bool convexOnly = c.attached && !c.trigger && !c.attached->component->IsKinematic();
+    if (!c.shapeDirty && (moved || c.built.kind == ColliderShape::Kind::Mesh || convexOnly != c.builtConvexOnly)) {
+        const Vector3 scale = t.LossyScale();
+        if (c.component->Shape() != c.built || glm::any(glm::greaterThan(glm::abs(scale - c.builtScale), Vector3(1e-6f))) ||
+            convexOnly != c.builtConvexOnly)
+            c.shapeDirty = true;
+    }
+    const int layer = c.component->GetGameObject().Layer();
+    if (layer != c.layer) {
+        c.layer = layer;
+        if (c.own) UnplaceCollider(c);
+    }
+    if (c.shapeDirty) {
+        UnplaceCollider(c);
+        const ColliderShape shape = c.component->Shape();
+        const Vector3 scale = t.LossyScale();
+        if (shape.kind == ColliderShape::Kind::Mesh && convexOnly && !shape.convex && !c.warnedConcave) {
+            c.warnedConcave = true;
+            EngineLog::Warning("mesh collider on '" + c.component->GetGameObject().Name() +
+                               "': a dynamic body uses the convex hull of its mesh");
+        }
+        c.shape = ShapeFactory::Build(shape, scale, convexOnly);
+        c.built = shape;
+        c.builtScale = scale;
+        c.builtConvexOnly = convexOnly;
+        c.shapeDirty = false;
+    }
+    if (!c.inWorld) {
+        if (c.attached && !c.trigger) {
+            c.attached->solids.push_back(&c);
+            c.attached->shapeDirty = true;
+            UnplaceBody(*c.attached);
+            c.inWorld = true;
+        } else {
+            PlaceOwnObject(c);
+        }
+        return;
+    }
+    if (!moved) return;
+    if (c.own) {
+        c.own->setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
+        _world->world.updateSingleAabb(c.own.get());
+    } else if (BodyRecord* b = c.attached;
+               b && (b->inWorld || b->parked) && &c.component->GetGameObject() != &b->component->GetGameObject()) {
+        const Pose relative = PoseOf(b->component->GetTransform()).Inverse() * ColliderPose(*c.component, c.built);
+        if (Near(relative, c.relative)) return;
+        c.relative = relative;
+        auto it = std::find(b->solids.begin(), b->solids.end(), &c);
+        b->compound->updateChildTransform(static_cast<int>(it - b->solids.begin()), ToBullet(relative));
+        if (b->inWorld) _world->world.updateSingleAabb(b->body.get());
+    }
+}
+
+}  // namespace Engine::PhysicsDetail

@@ -1,0 +1,113 @@
+// Bringing the world up to date with the components. Followed transforms that move are queued by
+// the transform itself; the records on them, and bodies given a MovePosition or new settings, wait
+// in the pending lists. A query or a step visits only those. Anything structural (a component came
+// or went, a shape, joint or layer matrix changed, a body must be placed anew) makes the next sync
+// visit everything. Before each step a quick scan adds what changes without telling: an object's
+// layer, the mesh under a mesh collider.
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/Transform.h"
+#include "platform/physics/Layers.h"
+
+namespace Engine::PhysicsDetail {
+
+void PhysicsSystem::Sync() {
+    if (_syncing) return;
+    _syncing = true;
+    if (Layers::MatrixVersion() != _matrixVersion) {
+        _matrixVersion = Layers::MatrixVersion();
+        for (auto& c : _colliders)
+            if (c->own) UnplaceCollider(*c);
+        for (auto& b : _bodies) UnplaceBody(*b);
+        _fullSync = true;
+    }
+    if (Transform::HierarchyVersion() != _hierarchyVersion) {
+        _hierarchyVersion = Transform::HierarchyVersion();
+        _attachDirty = true;
+    }
+    CollectMoved();
+    if (_attachDirty || _fullSync) SyncAll();
+    else SyncPending();
+    _syncing = false;
+}
+
+void PhysicsSystem::SyncAll() {
+    const bool attach = _attachDirty;
+    for (auto& c : _colliders) SyncCollider(*c);
+    _attachDirty = false;
+    for (auto& b : _bodies) SyncBody(*b);
+    // Triggers on bodies are placed after their bodies, whose state their filter reads.
+    for (auto& c : _colliders)
+        if (!c->inWorld) SyncCollider(*c);
+    for (auto& j : _joints) SyncJoint(*j, attach);
+    for (auto& b : _bodies) b->component->GetTransform().ClearChanged();
+    for (auto& c : _colliders) c->component->GetTransform().ClearChanged();
+    ClearPending();
+    _fullSync = false;
+    _lastSyncVisits = _bodies.size() + _colliders.size();
+}
+
+void PhysicsSystem::SyncPending() {
+    for (ColliderRecord* c : _pendingColliders) SyncCollider(*c);
+    if (!_fullSync)
+        for (BodyRecord* b : _pendingBodies) SyncBody(*b);
+    // A visit that found structural work (a shape to rebuild, a body to place anew) needs the rest.
+    if (_fullSync) return SyncAll();
+    _lastSyncVisits = _pendingBodies.size() + _pendingColliders.size();
+    for (BodyRecord* b : _pendingBodies) b->component->GetTransform().ClearChanged();
+    for (ColliderRecord* c : _pendingColliders) c->component->GetTransform().ClearChanged();
+    ClearPending();
+}
+
+void PhysicsSystem::NoticeSilentChanges() {
+    for (auto& c : _colliders)
+        if (c->built.kind == ColliderShape::Kind::Mesh || c->component->GetGameObject().Layer() != c->layer) MarkPending(*c);
+    for (auto& b : _bodies)
+        if (b->component->GetGameObject().Layer() != b->layer) MarkPending(*b);
+}
+
+void PhysicsSystem::ClearPending() {
+    for (BodyRecord* b : _pendingBodies) b->pending = false;
+    for (ColliderRecord* c : _pendingColliders) c->pending = false;
+    _pendingBodies.clear();
+    _pendingColliders.clear();
+}
+
+void PhysicsSystem::MarkPending(BodyRecord& b) {
+    if (!std::exchange(b.pending, true)) _pendingBodies.push_back(&b);
+}
+
+void PhysicsSystem::MarkPending(ColliderRecord& c) {
+    if (!std::exchange(c.pending, true)) _pendingColliders.push_back(&c);
+}
+
+void PhysicsSystem::CollectMoved() {
+    for (Transform* t : Transform::TakeMoved()) {
+        auto it = _followers.find(t);
+        if (it == _followers.end()) continue;
+        for (const Owner& o : it->second) {
+            if (o.body) MarkPending(*o.body);
+            else MarkPending(*o.collider);
+        }
+    }
+}
+
+void PhysicsSystem::Follow(Transform& t, Owner owner) {
+    _followers[&t].push_back(owner);
+    t.SetFollowed(true);
+}
+
+void PhysicsSystem::Unfollow(Transform& t, Owner owner) {
+    auto it = _followers.find(&t);
+    if (it == _followers.end()) return;
+    std::erase_if(it->second, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
+    if (it->second.empty()) {
+        _followers.erase(it);
+        t.SetFollowed(false);
+    }
+}
+
+}  // namespace Engine::PhysicsDetail
