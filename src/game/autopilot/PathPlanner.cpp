@@ -23,6 +23,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace Tarvex {
@@ -100,6 +101,26 @@ void MarkSpikes(Grid& grid, Engine::Vector3 position, const SpikesObstacle& spik
              [&](int, float x) { return std::abs(x - centre.x) < half.x + kHalfWidth; });
 }
 
+/// A loose killer (a released rock) is marked along the way its velocity takes it, up to the time
+/// the runner gets to each row.
+void MarkLoose(Grid& grid, Engine::Vector3 position, float speed, const DeathOnCollision& killer) {
+    const Engine::Rigidbody* body = killer.GetComponent<Engine::Rigidbody>();
+    if (!body || body->IsKinematic()) return;
+    const Engine::Vector3 from = killer.GetTransform().Position();
+    const Engine::Vector3 velocity = body->Velocity();
+    constexpr float kRadius = 0.6f;
+    for (int row = 0; row < PathPlanner::kRows; ++row) {
+        const float rowZ = RowZ(position, row);
+        const float arrival = (rowZ - position.z) / speed;
+        for (float t : {0.f, arrival / 2, arrival}) {
+            const Engine::Vector3 at = from + velocity * t;
+            if (std::abs(rowZ - at.z) > kRadius + kMargin + PathPlanner::kRowLength / 2) continue;
+            for (int lane = 0; lane < PathPlanner::kLanes; ++lane)
+                if (std::abs(PathPlanner::LaneX(lane) - at.x) < kRadius + kMargin) grid[row][lane] = PathPlanner::Cell::Hazard;
+        }
+    }
+}
+
 /// The moving killers of the chunks ahead, by what is known of their motion.
 void MarkMovers(Grid& grid, Engine::Vector3 position, float speed) {
     const GameManager* manager = GameManager::Instance();
@@ -113,6 +134,8 @@ void MarkMovers(Grid& grid, Engine::Vector3 position, float speed) {
         const Engine::GameObject& root = area->GetGameObject();
         for (const HammerObstacle* hammer : root.GetComponentsInChildren<HammerObstacle>()) MarkHammer(grid, position, *hammer);
         for (const SpikesObstacle* spikes : root.GetComponentsInChildren<SpikesObstacle>()) MarkSpikes(grid, position, *spikes);
+        for (const DeathOnCollision* killer : root.GetComponentsInChildren<DeathOnCollision>())
+            MarkLoose(grid, position, speed, *killer);
         for (const MovingObstacle* slider : root.GetComponentsInChildren<MovingObstacle>()) {
             const float z = slider->GetTransform().Position().z;
             if (z > position.z - 2 && z < farZ + 2) MarkSlider(grid, position, speed, *slider);
