@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "app/PlaySession.h"
 #include "content/ContentRegistry.h"
 #include "content/ui/ConsoleTemplate.h"
 #include "framework/audio/AudioController.h"
@@ -24,6 +25,9 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Font.h"
 #include "platform/services/AnalyticsClient.h"
+
+using Tarvex::App::PlayOptions;
+using Tarvex::App::PlaySession;
 
 namespace {
 
@@ -41,6 +45,7 @@ struct Options {
     std::optional<std::string> window;
     bool fullscreen = false;
     Engine::ScreenshotOptions screenshots;
+    PlayOptions play;
 };
 
 bool Done(const Options& o, int frame) {
@@ -161,6 +166,8 @@ int main(int argc, char** argv) {
     auto* everyOption = app.add_option("--screenshot-every", every, "Write every Nth frame to DIR/frame-NNNNNN.png")
                             ->type_name("N DIR")
                             ->excludes(headless);
+    o.play.AddTo(app, {app.get_option("--window"), app.get_option("--fullscreen"), app.get_option("--screenshot"),
+                       everyOption, app.get_option("--input")});
 
     try {
         app.parse(argc, argv);
@@ -198,12 +205,22 @@ int main(int argc, char** argv) {
 
     if (!Engine::Font::Default()) return 1;  // it has named the data file it looked for
     const std::filesystem::path dataDir = Engine::Prefs::DataDirectory(o.dataDir);
-    Engine::Prefs::Open(dataDir);
+    if (o.play.benchmark) {
+        // The player's saved game and analytics stay untouched.
+        Engine::Prefs::OpenInMemory();
+        Engine::AnalyticsClient::SetWritesFile(false);
+    } else {
+        Engine::Prefs::Open(dataDir);
+    }
     Engine::AnalyticsClient::SetDirectory(dataDir);
     Tarvex::Content::RegisterAll();
+    PlaySession session(o.play, std::cout);
+    session.Begin();
     Engine::SceneLoader::Load("InitScene");
 
-    int status = o.headless ? RunHeadless(o) : RunWindowed(o);
+    int status = o.play.benchmark ? session.RunBenchmark(o.dt, [&o](int frame) { return Done(o, frame); })
+                 : o.headless     ? RunHeadless(o)
+                                  : RunWindowed(o);
 
     if (o.dumpObjects) Engine::Runtime::DumpObjects(std::cout);
     Engine::Runtime::Reset();

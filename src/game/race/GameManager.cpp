@@ -10,6 +10,7 @@
 #include "framework/ui/UIController.h"
 #include "game/race/LavaWave.h"
 #include "game/race/LevelsGenerator.h"
+#include "game/race/RaceEvents.h"
 #include "game/race/UIManager.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/EngineLog.h"
@@ -168,6 +169,7 @@ void GameManager::OnMouseReleasedHandler(const Lumeno::IMouseData&) {
         hud->SetCoinCounterText(saved ? saved->Coins() : 0);
     }
     _currentGameState = GameState::Gameplay;
+    RaceEvents::Raise({RaceEventKind::Start});
     if (Tarvex::LevelsGenerator* generator = LevelsGenerator()) generator->StartBots();
     Engine::Tweens::DelayedCall(kFightingDelay, [self = Engine::Ref<GameManager>(this)] {
         if (self) self->_isFightingAllowed = true;
@@ -180,6 +182,7 @@ void GameManager::LevelComplete() {
     Engine::EngineLog::Info(std::to_string(CurrentLevelNumber()));
     _currentGameState = GameState::Win;
     _isFightingAllowed = false;
+    RaceEvents::Raise({RaceEventKind::Win});
     _winPageCall.Kill();
     _winPageCall = Engine::Tweens::DelayedCall(kWinPageDelay, [] { ShowPage(WinPage); });
 }
@@ -191,6 +194,7 @@ void GameManager::LoseLevel() {
     ShowPage(LosePage);
     _currentGameState = GameState::Lose;
     _isFightingAllowed = false;
+    RaceEvents::Raise({RaceEventKind::Lose});
 }
 
 void GameManager::RestartLevel() {

@@ -1,10 +1,18 @@
 #include "game/race/RaceEvents.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
 namespace Tarvex {
 
 Engine::Event<const RaceEvent&>& RaceEvents::Raised() {
     static Engine::Event<const RaceEvent&> raised;
     return raised;
+}
+
+void RaceEvents::Raise(RaceEventKind kind, const Engine::Component& runner, float value) {
+    Raise({kind, &runner.GetGameObject(), runner.GetTransform().Position(), value});
 }
 
 const char* RaceEvents::Name(RaceEventKind kind) {

@@ -7,6 +7,7 @@
 #include "platform/core/Event.h"
 
 namespace Engine {
+class Component;
 class GameObject;
 }
 
@@ -42,6 +43,8 @@ public:
     /// Every race moment, in the order raised.
     static Engine::Event<const RaceEvent&>& Raised();
     static void Raise(const RaceEvent& event) { Raised().Raise(event); }
+    /// A moment of one runner, where the runner stands now.
+    static void Raise(RaceEventKind kind, const Engine::Component& runner, float value = 0.f);
     /// The moment's lower-case name, as the trace prints it ("start", "knockdown", …).
     static const char* Name(RaceEventKind kind);
 };

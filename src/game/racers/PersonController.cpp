@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/race/GameManager.h"
+#include "game/race/RaceEvents.h"
 #include "game/racers/PlayerController.h"
 #include "game/racers/Punch.h"
 #include "game/racers/RaceState.h"
@@ -153,6 +154,7 @@ void PersonController::TryPunch(const Engine::Collision& collision) {
     if (Punch* fist = (right ? settings.rightPunch : settings.leftPunch).Get()) fist->Activate();
     if (Engine::Animator* animator = AnimationController()) animator->SetTrigger(right ? "RightPunch" : "LeftPunch");
     ++_hitsPlayers;
+    RaceEvents::Raise(RaceEventKind::Punch, *this);
     PlayIfPresent(settings.punchParticle);
     if (_hitsPlayers % kEmojiEvery == 0) PlayIfPresent(settings.coolEmojiParticle);
 }
@@ -164,6 +166,7 @@ void PersonController::PlayIfPresent(const Engine::Ref<Engine::ParticleSystem>& 
 void PersonController::FallDown() {
     if (_isInvulnerable) return;
     _isFallen = true;
+    RaceEvents::Raise(RaceEventKind::Knockdown, *this);
     if (RagdollController* ragdoll = _ragdollController.Get()) ragdoll->SetActiveRagdoll(true);
     // Each knock-down schedules its own recovery; it dies with the runner.
     Engine::Tweens::DelayedCall(kFallDuration, [this] { GetUp(); }, false).SetTarget(this);
@@ -172,6 +175,7 @@ void PersonController::FallDown() {
 void PersonController::GetUp() {
     _isFallen = false;
     _isInvulnerable = true;
+    RaceEvents::Raise(RaceEventKind::Getup, *this);
     // A runner that died while down stays a ragdoll until it is reset.
     if (RagdollController* ragdoll = _ragdollController.Get(); ragdoll && !_isDead) ragdoll->SetActiveRagdoll(false);
     _lastPunchTime = Engine::Time::Now();
@@ -180,6 +184,7 @@ void PersonController::GetUp() {
 
 void PersonController::Death() {
     _isDead = true;
+    RaceEvents::Raise(RaceEventKind::Death, *this);
     if (GetComponent<PlayerController>())
         if (GameManager* manager = GameManager::Instance()) manager->LoseLevel();
     if (RagdollController* ragdoll = _ragdollController.Get()) ragdoll->SetActiveRagdoll(true);

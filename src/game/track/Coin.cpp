@@ -3,6 +3,7 @@
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "framework/util/MathExtensions.h"
+#include "game/race/RaceEvents.h"
 #include "game/race/UIManager.h"
 #include "game/racers/AIPersonController.h"
 #include "game/racers/PersonController.h"
@@ -21,7 +22,9 @@ void Coin::OnTriggerEnter(Engine::Collider& other) {
         GetGameObject().SetActive(false);
         return;
     }
-    if (!runner.GetComponent<PersonController>()) return;
+    const PersonController* person = runner.GetComponent<PersonController>();
+    if (!person) return;
+    RaceEvents::Raise(RaceEventKind::Coin, *person);
     Collect();
     GetGameObject().SetActive(false);
 }

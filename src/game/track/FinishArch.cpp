@@ -1,6 +1,7 @@
 #include "game/track/FinishArch.h"
 
 #include "game/race/GameManager.h"
+#include "game/race/RaceEvents.h"
 #include "game/racers/PersonController.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
@@ -12,8 +13,9 @@ namespace Tarvex {
 void FinishArch::OnTriggerEnter(Engine::Collider& other) {
     const Engine::GameObject& runner = other.GetGameObject();
     const GameManager* manager = GameManager::Instance();
-    if (!runner.GetComponent<PersonController>() || !manager || manager->CurrentGameState() != GameState::Gameplay)
-        return;
+    const PersonController* person = runner.GetComponent<PersonController>();
+    if (!person || !manager || manager->CurrentGameState() != GameState::Gameplay) return;
+    RaceEvents::Raise(RaceEventKind::Finish, *person);
     if (runner.GetComponent<PlayerController>() && !_levelComplete.IsActive()) {
         // Tied to the arch: a level rebuilt meanwhile is not won by the old one.
         _levelComplete = Engine::Tweens::DelayedCall(kLevelCompleteDelay, [] {

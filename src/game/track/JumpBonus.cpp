@@ -1,5 +1,6 @@
 #include "game/track/JumpBonus.h"
 
+#include "game/race/RaceEvents.h"
 #include "game/racers/PersonController.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@ void JumpBonus::OnTriggerEnter(Engine::Collider& other) {
     PersonController* person = other.GetGameObject().GetComponent<PersonController>();
     if (!person || !_springReady) return;
     if (Engine::Rigidbody* body = person->Rb()) body->AddForce({0, settings.force, 0}, Engine::ForceMode::Impulse);
+    RaceEvents::Raise(RaceEventKind::Jump, *person);
     // Every runner entering while the pad is ready is thrown; the animation starts only once.
     if (_seqPlatform || _seqSpring) return;
     Lift();

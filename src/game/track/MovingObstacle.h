@@ -21,7 +21,15 @@ public:
     MovingObstacle() = default;
     explicit MovingObstacle(Settings s) : settings(s) {}
 
+    /// Where the obstacle will be `seconds` of game time from now (where it is, before it starts).
+    Engine::Vector3 PositionIn(float seconds) const;
+
     void OnStart() override;
+
+private:
+    bool _started = false;
+    Engine::Vector3 _from{0};
+    float _startTime = 0;
 };
 
 }  // namespace Tarvex

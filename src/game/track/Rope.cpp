@@ -1,5 +1,6 @@
 #include "game/track/Rope.h"
 
+#include "game/race/RaceEvents.h"
 #include "game/racers/PersonController.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +25,7 @@ void Rope::OnTriggerEnter(Engine::Collider& other) {
     PersonController* person = other.GetGameObject().GetComponent<PersonController>();
     if (!person || !_ropeReady || !settings.point) return;
     _ropeReady = false;
+    RaceEvents::Raise(RaceEventKind::Rope, *person);
     Grab(*person);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/race/RaceEvents.h"
 #include "game/racers/PersonController.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -14,14 +15,22 @@ PersonController* PersonOf(const Engine::Collider& collider) {
     return collider.GetGameObject().GetComponent<PersonController>();
 }
 
+/// Raises the moment with the runner's forward speed under `bonus` against its own speed alone.
+void RaiseSpeed(const PersonController& person, float bonus) {
+    const float own = person.Speed();
+    RaceEvents::Raise(RaceEventKind::Speed, person, own != 0 ? (own + bonus) / own : 1.f);
+}
+
 }  // namespace
 
 void SpeedBonus::OnTriggerEnter(Engine::Collider& other) {
-    if (!settings.triggerEnter) return;
     PersonController* person = PersonOf(other);
-    if (!person || HasPassed(*person)) return;
+    // The stay mode sets the bonus every step inside; its moment is the entry.
+    if (person && settings.triggerStay) RaiseSpeed(*person, settings.additionalSpeed);
+    if (!settings.triggerEnter || !person || HasPassed(*person)) return;
     person->SetAdditionalSpeed(person->AdditionalSpeed() + settings.additionalSpeed);
     _passedPersons.emplace_back(person);
+    RaiseSpeed(*person, person->AdditionalSpeed());
 }
 
 void SpeedBonus::OnTriggerStay(Engine::Collider& other) {

@@ -12,6 +12,7 @@ struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
+    std::uint64_t created = 0;
 };
 Registry& registry() {
     static Registry r;
@@ -31,6 +32,7 @@ Object::Object() {
     }
     r.slots[slot].object = this;
     _id = ObjectId{slot, r.slots[slot].generation};
+    _creationOrder = ++r.created;
     ++r.live;
 }
 

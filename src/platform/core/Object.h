@@ -22,6 +22,9 @@ public:
     virtual ~Object();
 
     ObjectId Id() const { return _id; }
+    /// Rank of the object's creation, unique for the whole process. Unlike the slot, which reuses
+    /// whatever was freed last, it orders objects the same way whatever was destroyed before them.
+    std::uint64_t CreationOrder() const { return _creationOrder; }
     /// True until the object is destroyed (DestroyImmediate, or the end of the frame after Destroy).
     bool IsAlive() const { return _id.slot != 0; }
 
@@ -37,6 +40,7 @@ protected:
 
 private:
     ObjectId _id;
+    std::uint64_t _creationOrder = 0;
 };
 
 /// Upcast to the identity of an object given through any of its polymorphic interfaces.

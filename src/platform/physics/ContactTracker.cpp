@@ -10,10 +10,9 @@ namespace {
 // this separation on, a trigger pair once the shapes overlap.
 constexpr float kContactSlop = 0.005f;
 
-std::uint64_t IdOf(const ColliderRecord* r) {
-    ObjectId id = r->component->Id();
-    return (static_cast<std::uint64_t>(id.slot) << 32) | id.generation;
-}
+// Creation order, not the slot: slots are reused in the order things were destroyed, which would
+// make the order of events depend on what an earlier level left behind.
+std::uint64_t IdOf(const ColliderRecord* r) { return r->component->CreationOrder(); }
 
 /// The collider a manifold point belongs to: a compound body names its child by index.
 const ColliderRecord* Resolve(const Owner& owner, int index) {

@@ -5,7 +5,7 @@
 // A pair is two colliders (of a compound body, the child that touched). A solid pair is in contact
 // while its manifolds hold a point within a small slop of touching; a trigger pair overlaps while
 // some point has a separation of zero or less. Pairs live in a map ordered by
-// the colliders' object ids, so events come out in the same order on every run.
+// the colliders' creation order, so events come out in the same order on every run.
 //
 // Removing a collider (disabled, destroyed, turned into or out of a trigger) ends its pairs at
 // once: trigger pairs whose enter was delivered get their exit then and there, while both

@@ -466,6 +466,12 @@ fs::path Prefs::DataDirectory(std::optional<std::string> cliDataDir) {
     return HomeDirectory() / ".local" / "share" / "tarvex";
 }
 
+void Prefs::OpenInMemory() {
+    Close();
+    g_store.opened = true;
+    UseMemory({});
+}
+
 void Prefs::Close() { g_store.Reset(); }
 
 fs::path Prefs::FilePath() { return g_store.file; }

@@ -32,6 +32,8 @@ public:
     /// The first of: `cliDataDir`, $TARVEX_DATA_DIR, $XDG_DATA_HOME/tarvex (only when absolute),
     /// ~/.local/share/tarvex. Empty values count as unset.
     static std::filesystem::path DataDirectory(std::optional<std::string> cliDataDir);
+    /// Opens a fresh, empty store that lives in memory only and touches no file (benchmarks).
+    static void OpenInMemory();
     static void Close();
     /// The open file, or an empty path when nothing is open or the store lives in memory.
     static std::filesystem::path FilePath();

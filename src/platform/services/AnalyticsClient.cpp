@@ -20,6 +20,7 @@ struct State {
     std::filesystem::path directory;
     bool initialized = false;
     bool writeFailed = false;
+    bool writesFile = true;
 };
 
 State& S() {
@@ -67,6 +68,8 @@ std::string UtcNow() { return fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", fmt::gmtime(s
 
 void AnalyticsClient::SetDirectory(std::filesystem::path directory) { S().directory = std::move(directory); }
 
+void AnalyticsClient::SetWritesFile(bool writes) { S().writesFile = writes; }
+
 void AnalyticsClient::Initialize() { S().initialized = true; }
 
 bool AnalyticsClient::IsInitialized() { return S().initialized; }
@@ -99,6 +102,7 @@ void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_vie
         return;
     }
     Sent().Raise(Progression{status, std::string(progression)});
+    if (!s.writesFile) return;
 
     const nlohmann::json line = {{"time", UtcNow()},
                                  {"event", "progression"},

@@ -27,6 +27,8 @@ public:
     /// Where `analytics.jsonl` goes; the start-up passes the data directory it chose. Until then
     /// it is the preference store's default data directory.
     static void SetDirectory(std::filesystem::path directory);
+    /// Off: events are still raised (Sent) but never written to the file. On by default.
+    static void SetWritesFile(bool writes);
     static void Initialize();
     static bool IsInitialized();
 

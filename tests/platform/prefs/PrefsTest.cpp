@@ -602,3 +602,30 @@ TEST_F(PrefsTest, CopiesStartingTogetherOnANewDataDirectoryAllUseTheFile) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// ---- In memory ----------------------------------------------------------------------------------
+
+TEST_F(PrefsTest, AnInMemoryStoreStartsEmptyAndLeavesTheSavedFileAlone) {
+    Prefs::SetInt("Level_d_int", 7);
+    EnvironmentOverride env;
+    env.Set("TARVEX_DATA_DIR", _dir.string());
+
+    Prefs::OpenInMemory();
+    const auto saved = fs::last_write_time(File());
+    EXPECT_TRUE(Prefs::FilePath().empty());
+    EXPECT_FALSE(Prefs::HasKey("Level_d_int")) << "the saved game is not read";
+    Prefs::SetInt("Level_d_int", 30);
+    EXPECT_EQ(Prefs::GetInt("Level_d_int"), 30);
+    Prefs::DeleteAll();
+    EXPECT_EQ(fs::last_write_time(File()), saved);
+
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Level_d_int"), 7) << "the saved game is not written";
+    EXPECT_TRUE(_errors.empty());
+}
+
+}  // namespace
+}  // namespace Engine
