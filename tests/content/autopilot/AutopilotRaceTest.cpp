@@ -148,22 +148,26 @@ TEST_F(AutopilotRaceTest, TheTraceLinesKeepTheirFormat) {
 
 // The same race in a second process, and again in this one after a full reset (where every object
 // slot has been used and freed before), gives the same moments on the same frames and the same
-// positions to the millimetre.
+// positions to the millimetre. The game is torn down before the fork: a child process has none of
+// the parent's threads, so a navigation build in flight would never finish there.
 TEST_F(AutopilotRaceTest, TheSameRaceRunsTheSameInOneProcessAndInTwo) {
     constexpr float kSeconds = 5;
+    const std::string first = RaceFor(kSeconds);
+    TearDown();
+    trace.str("");
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(pipeEnds[0]);
+        SetUp();
         const std::string race = RaceFor(kSeconds);
         const bool written = write(pipeEnds[1], race.data(), race.size()) == static_cast<ssize_t>(race.size());
         close(pipeEnds[1]);
         _exit(written ? 0 : 1);
     }
     close(pipeEnds[1]);
-    const std::string first = RaceFor(kSeconds);
     std::string other;
     char buffer[4096];
     for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) other.append(buffer, static_cast<std::size_t>(n));
@@ -173,8 +177,6 @@ TEST_F(AutopilotRaceTest, TheSameRaceRunsTheSameInOneProcessAndInTwo) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(other, first) << "a second process";
 
-    TearDown();
-    trace.str("");
     SetUp();
     EXPECT_EQ(RaceFor(kSeconds), first) << "again in this process";
 }
