@@ -41,7 +41,7 @@ constexpr float kBlocked = 1e6f;
 constexpr float kHazard = 1e5f;
 constexpr float kNearHazard = 40.f;
 constexpr float kNearBlocked = 8.f;
-constexpr float kCoinBonus = -3.f;
+constexpr float kBonus = -3.f;
 constexpr float kSlow = 4.f;
 constexpr float kLaneChange = 0.4f;
 constexpr float kOffCentre = 0.05f;
@@ -151,7 +151,7 @@ bool Kills(const Engine::GameObject& object) {
 float OwnCost(PathPlanner::Cell cell) {
     switch (cell) {
         case PathPlanner::Cell::Free: return 0;
-        case PathPlanner::Cell::Coin: return kCoinBonus;
+        case PathPlanner::Cell::Bonus: return kBonus;
         case PathPlanner::Cell::Slow: return kSlow;
         case PathPlanner::Cell::Hazard: return kHazard;
         case PathPlanner::Cell::Blocked: return kBlocked;
@@ -203,10 +203,11 @@ PathPlanner::Probed PathPlanner::Probe(float x, float z, float feetY) {
         const bool passThrough = marked || overhead || (hit.collider && hit.collider->IsTrigger()) ||
                                  object.GetComponentInParent<PersonController>() != nullptr;
         if (!passThrough) return {object.Layer() == Engine::Layers::kGround ? found : Cell::Blocked, hit.point.y};
-        if (const SpeedBonus* zone = object.GetComponent<SpeedBonus>(); zone && zone->settings.additionalSpeed < 0)
+        const SpeedBonus* zone = object.GetComponent<SpeedBonus>();
+        if (zone && zone->settings.additionalSpeed < 0)
             found = Cell::Slow;
-        else if (found == Cell::Free && object.GetComponent<Coin>() != nullptr)
-            found = Cell::Coin;
+        else if (found == Cell::Free && (object.GetComponent<Coin>() != nullptr || zone))
+            found = Cell::Bonus;
         const float below = hit.distance + 0.01f;
         origin.y -= below;
         depth -= below;

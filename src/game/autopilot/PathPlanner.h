@@ -29,7 +29,8 @@ public:
     /// Highest rise of the ground between two rows that a runner takes in its stride.
     static constexpr float kStep = 0.5f;
 
-    enum class Cell { Free, Coin, Slow, Hazard, Blocked };
+    /// `Bonus`: a coin or a speed-up zone, worth steering for.
+    enum class Cell { Free, Bonus, Slow, Hazard, Blocked };
     struct Probed {
         Cell cell = Cell::Free;
         /// Height of the ground found.
