@@ -136,7 +136,7 @@ Engine::AudioSource* AudioController::FindSource(AudioClip* clip) { return Find(
 
 Engine::AudioClip* AudioController::Resolve(ClipKey clip) {
     if (AudioClip* const* given = std::get_if<AudioClip*>(&clip)) return *given;
-    return GetClip(std::get<std::string_view>(clip));
+    return Engine::BuiltInClips::Find(std::get<std::string_view>(clip));
 }
 
 bool AudioController::Holds(const AudioSource* source, ClipKey clip) {
@@ -230,10 +230,6 @@ void AudioController::StopSource(AudioSource* soundSource, float delayFade) {
     SetVolumeSource(soundSource, 0, delayFade).OnComplete([self, source] {
         if (self) self->RemoveSource(source.Get());
     });
-}
-
-Engine::AudioClip* AudioController::GetClip(std::string_view soundClipName) {
-    return Engine::BuiltInClips::Find(soundClipName);
 }
 
 // ---- music ----

@@ -103,9 +103,9 @@ public:
     void VisitRefs(Engine::RefVisitor& v) override;
 
 private:
-    static AudioClip* GetClip(std::string_view soundClipName);
     /// A clip as callers name it: the clip itself, or a name matched against the sources' clips.
     using ClipKey = std::variant<AudioClip*, std::string_view>;
+    /// The clip itself, or the built-in clip of that name (null when there is none).
     static AudioClip* Resolve(ClipKey clip);
     static bool Holds(const AudioSource* source, ClipKey clip);
     /// The one lookup of a listed sound source by its clip.
