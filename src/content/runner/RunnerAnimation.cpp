@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/runner/RunnerSkeleton.h"
+#include "game/racers/RunnerAnimationVocabulary.h"
 
 namespace Tarvex::Content::RunnerAnimation {
 namespace {
@@ -14,6 +15,7 @@ using Engine::AnimatorTransition;
 using Engine::Vector3;
 using RunnerSkeleton::Limb;
 using Mode = Engine::AnimatorConditionMode;
+using namespace RunnerAnimationVocabulary;
 
 struct LimbAngles {
     Limb limb;

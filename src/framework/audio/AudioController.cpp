@@ -23,13 +23,11 @@ bool g_traceAudio = false;
 /// Muted exactly when the saved volume is not above the smallest positive float.
 bool Silent(float volume) { return !(volume > std::numeric_limits<float>::denorm_min()); }
 
+bool Playing(const Engine::AudioSource* source) { return source && source->IsPlaying(); }
+float VolumeOf(const Engine::AudioSource* source) { return source ? source->Volume() : 0.f; }
+
 void ApplyMute(Engine::AudioSource& source, bool mute) {
     if (source.Mute() != mute) source.SetMute(mute);
-}
-
-bool HasClipNamed(const Engine::AudioSource* source, std::string_view name) {
-    const Engine::AudioClip* clip = source ? source->Clip() : nullptr;
-    return clip && clip->Name() == name;
 }
 
 }  // namespace
@@ -133,15 +131,23 @@ void AudioController::RemoveSourceAt(int index) {
     Engine::GameObject::Destroy(source);
 }
 
-Engine::AudioSource* AudioController::FindSource(std::string_view soundClipName) {
-    for (const auto& r : _soundSourcesList)
-        if (HasClipNamed(r.Get(), soundClipName)) return r.Get();
-    return nullptr;
+Engine::AudioSource* AudioController::FindSource(std::string_view soundClipName) { return Find(soundClipName); }
+Engine::AudioSource* AudioController::FindSource(AudioClip* clip) { return Find(clip); }
+
+Engine::AudioClip* AudioController::Resolve(ClipKey clip) {
+    if (AudioClip* const* given = std::get_if<AudioClip*>(&clip)) return *given;
+    return Engine::BuiltInClips::Find(std::get<std::string_view>(clip));
 }
 
-Engine::AudioSource* AudioController::FindSource(AudioClip* clip) {
+bool AudioController::Holds(const AudioSource* source, ClipKey clip) {
+    const AudioClip* held = source ? source->Clip() : nullptr;
+    if (AudioClip* const* given = std::get_if<AudioClip*>(&clip)) return held == *given;
+    return held && held->Name() == std::get<std::string_view>(clip);
+}
+
+Engine::AudioSource* AudioController::Find(ClipKey clip) {
     for (const auto& r : _soundSourcesList)
-        if (AudioSource* s = r.Get(); s && s->Clip() == clip) return s;
+        if (AudioSource* s = r.Get(); s && Holds(s, clip)) return s;
     return nullptr;
 }
 
@@ -177,7 +183,7 @@ Engine::TweenHandle AudioController::SetVolumeSource(AudioSource* soundSource, f
 
 float AudioController::PlaySource(std::string_view soundClipName, AudioSource* soundSource, float delayFade,
                                   float volume, bool loop) {
-    return PlaySource(GetClip(soundClipName), soundSource, delayFade, volume, loop);
+    return PlaySource(Resolve(soundClipName), soundSource, delayFade, volume, loop);
 }
 
 float AudioController::PlaySource(AudioClip* soundClip, AudioSource* soundSource, float delayFade, float volume,
@@ -226,10 +232,6 @@ void AudioController::StopSource(AudioSource* soundSource, float delayFade) {
     });
 }
 
-Engine::AudioClip* AudioController::GetClip(std::string_view soundClipName) {
-    return Engine::BuiltInClips::Find(soundClipName);
-}
-
 // ---- music ----
 
 void AudioController::PlayMusic(AudioClip* soundClip, float delayFade) {
@@ -251,7 +253,7 @@ void AudioController::PlayMusic(AudioClip* soundClip, float delayFade) {
 }
 
 void AudioController::PlayMusic(std::string_view soundClipName, float delayFade) {
-    PlayMusic(GetClip(soundClipName), delayFade);
+    PlayMusic(Resolve(soundClipName), delayFade);
 }
 
 void AudioController::StopMusic(float delayFade) {
@@ -281,34 +283,39 @@ void AudioController::UnPauseMusic(float delayFade) {
     SetVolumeSource(_musicSource.Get(), _musicVolume, delayFade);
 }
 
-void AudioController::PlayOrUnPauseMusic(AudioClip* soundClip, float delayFade) {
-    if (IsMusicClip(soundClip) && _isMusicPaused)
+void AudioController::PlayOrUnPauseMusicOf(ClipKey clip, float delayFade) {
+    if (Holds(_musicSource.Get(), clip) && _isMusicPaused)
         UnPauseMusic(delayFade);
     else
-        PlayMusic(soundClip, delayFade);
+        PlayMusic(Resolve(clip), delayFade);
+}
+
+void AudioController::PlayOrUnPauseMusic(AudioClip* soundClip, float delayFade) {
+    PlayOrUnPauseMusicOf(soundClip, delayFade);
 }
 
 void AudioController::PlayOrUnPauseMusic(std::string_view soundClipName, float delayFade) {
-    if (IsMusicClip(soundClipName) && _isMusicPaused)
-        UnPauseMusic(delayFade);
-    else
-        PlayMusic(soundClipName, delayFade);
+    PlayOrUnPauseMusicOf(soundClipName, delayFade);
+}
+
+float AudioController::PlayMusicUnlessPlaying(ClipKey clip, float delayFade) {
+    if (IsMusicPlaying() && Holds(_musicSource.Get(), clip)) return 0;
+    AudioClip* resolved = Resolve(clip);
+    PlayMusic(resolved, delayFade);
+    return resolved ? resolved->Length() : 0.f;
 }
 
 void AudioController::PlayMusicIfNotPlaying(AudioClip* soundClip, float delayFade) {
-    if (!IsMusicPlaying(soundClip)) PlayMusic(soundClip, delayFade);
+    PlayMusicUnlessPlaying(soundClip, delayFade);
 }
 
 float AudioController::PlayMusicIfNotPlaying(std::string_view soundClipName, float delayFade) {
-    if (IsMusicPlaying(soundClipName)) return 0;
-    AudioClip* clip = GetClip(soundClipName);
-    PlayMusic(clip, delayFade);
-    return clip ? clip->Length() : 0.f;
+    return PlayMusicUnlessPlaying(soundClipName, delayFade);
 }
 
 Engine::AudioClip* AudioController::GetMusicClip() { return _musicSource ? _musicSource->Clip() : nullptr; }
-bool AudioController::IsMusicClip(AudioClip* soundClip) { return GetMusicClip() == soundClip; }
-bool AudioController::IsMusicClip(std::string_view soundClipName) { return HasClipNamed(_musicSource.Get(), soundClipName); }
+bool AudioController::IsMusicClip(AudioClip* soundClip) { return Holds(_musicSource.Get(), soundClip); }
+bool AudioController::IsMusicClip(std::string_view soundClipName) { return Holds(_musicSource.Get(), soundClipName); }
 bool AudioController::IsMusicPaused(AudioClip* soundClip) { return _isMusicPaused && IsMusicClip(soundClip); }
 bool AudioController::IsMusicPaused(std::string_view soundClipName) {
     return _isMusicPaused && IsMusicClip(soundClipName);
@@ -337,124 +344,107 @@ float AudioController::Play(AudioClip* soundClip, float delayFade, bool loop) {
 }
 
 float AudioController::Play(std::string_view soundClipName, float delayFade, bool loop) {
-    return Play(GetClip(soundClipName), delayFade, loop);
+    return Play(Resolve(soundClipName), delayFade, loop);
+}
+
+void AudioController::PlayOrUnPauseOf(ClipKey clip, float delayFade, bool loop) {
+    AudioSource* s = Find(clip);
+    if (IsPaused(s))
+        UnPauseSource(s, delayFade, false);
+    else
+        Play(Resolve(clip), delayFade, loop);
 }
 
 void AudioController::PlayOrUnPause(AudioClip* soundClip, float delayFade, bool loop) {
-    if (IsSoundPaused(soundClip))
-        UnPause(soundClip, delayFade, loop);
-    else
-        Play(soundClip, delayFade, loop);
+    PlayOrUnPauseOf(soundClip, delayFade, loop);
 }
 
 void AudioController::PlayOrUnPause(std::string_view soundClipName, float delayFade, bool loop) {
-    if (IsSoundPaused(soundClipName))
-        UnPause(soundClipName, delayFade, loop);
-    else
-        Play(soundClipName, delayFade, loop);
+    PlayOrUnPauseOf(soundClipName, delayFade, loop);
+}
+
+void AudioController::PlayIfNotPlayingOf(ClipKey clip, float delayFade, bool loop) {
+    if (!Playing(Find(clip))) Play(Resolve(clip), delayFade, loop);
 }
 
 void AudioController::PlayIfNotPlaying(AudioClip* soundClip, float delayFade, bool loop) {
-    if (!IsSoundPlaying(soundClip)) Play(soundClip, delayFade, loop);
+    PlayIfNotPlayingOf(soundClip, delayFade, loop);
 }
 
 void AudioController::PlayIfNotPlaying(std::string_view soundClipName, float delayFade, bool loop) {
-    if (!IsSoundPlaying(soundClipName)) Play(soundClipName, delayFade, loop);
+    PlayIfNotPlayingOf(soundClipName, delayFade, loop);
 }
 
 void AudioController::Pause(float delayFade) {
     for (AudioSource* s : Snapshot()) PauseSource(s, delayFade);
 }
 
-bool AudioController::Pause(AudioClip* soundClip, float delayFade) {
-    AudioSource* s = FindSource(soundClip);
-    if (!s) return false;
-    PauseSource(s, delayFade);
-    return true;
+bool AudioController::PauseOf(ClipKey clip, float delayFade) {
+    AudioSource* s = Find(clip);
+    if (s) PauseSource(s, delayFade);
+    return s != nullptr;
 }
 
+bool AudioController::Pause(AudioClip* soundClip, float delayFade) { return PauseOf(soundClip, delayFade); }
 bool AudioController::Pause(std::string_view soundClipName, float delayFade) {
-    AudioSource* s = FindSource(soundClipName);
-    if (!s) return false;
-    PauseSource(s, delayFade);
-    return true;
+    return PauseOf(soundClipName, delayFade);
 }
 
 void AudioController::UnPause(float delayFade, bool) {
     for (AudioSource* s : Snapshot()) UnPauseSource(s, delayFade, false);
 }
 
-bool AudioController::UnPause(AudioClip* clip, float delayFade, bool) {
-    AudioSource* s = FindSource(clip);
-    if (!s) return false;
-    UnPauseSource(s, delayFade, false);
-    return true;
+bool AudioController::UnPauseOf(ClipKey clip, float delayFade) {
+    AudioSource* s = Find(clip);
+    if (s) UnPauseSource(s, delayFade, false);
+    return s != nullptr;
 }
 
+bool AudioController::UnPause(AudioClip* clip, float delayFade, bool) { return UnPauseOf(clip, delayFade); }
 bool AudioController::UnPause(std::string_view soundClipName, float delayFade, bool) {
-    AudioSource* s = FindSource(soundClipName);
-    if (!s) return false;
-    UnPauseSource(s, delayFade, false);
-    return true;
+    return UnPauseOf(soundClipName, delayFade);
 }
 
 void AudioController::Stop(float delayFade) {
     for (AudioSource* s : Snapshot()) StopSource(s, delayFade);
 }
 
-bool AudioController::Stop(AudioClip* clip, float delayFade) {
-    AudioSource* s = FindSource(clip);
-    if (!s) return false;
-    StopSource(s, delayFade);
-    return true;
+bool AudioController::StopOf(ClipKey clip, float delayFade) {
+    AudioSource* s = Find(clip);
+    if (s) StopSource(s, delayFade);
+    return s != nullptr;
 }
 
+bool AudioController::Stop(AudioClip* clip, float delayFade) { return StopOf(clip, delayFade); }
 bool AudioController::Stop(std::string_view soundClipName, float delayFade) {
-    AudioSource* s = FindSource(soundClipName);
-    if (!s) return false;
-    StopSource(s, delayFade);
-    return true;
+    return StopOf(soundClipName, delayFade);
 }
 
-bool AudioController::IsSoundPlaying(AudioClip* soundClip) {
-    AudioSource* s = FindSource(soundClip);
-    return s && s->IsPlaying();
-}
-
-bool AudioController::IsSoundPlaying(std::string_view soundClipName) {
-    AudioSource* s = FindSource(soundClipName);
-    return s && s->IsPlaying();
-}
+bool AudioController::IsSoundPlaying(AudioClip* soundClip) { return Playing(Find(soundClip)); }
+bool AudioController::IsSoundPlaying(std::string_view soundClipName) { return Playing(Find(soundClipName)); }
 
 bool AudioController::IsSoundPlaying() {
     return std::any_of(_soundSourcesList.begin(), _soundSourcesList.end(),
                        [](const auto& r) { return r && r->IsPlaying(); });
 }
 
-bool AudioController::IsSoundPaused(AudioClip* soundClip) { return IsPaused(FindSource(soundClip)); }
-bool AudioController::IsSoundPaused(std::string_view soundClipName) { return IsPaused(FindSource(soundClipName)); }
+bool AudioController::IsSoundPaused(AudioClip* soundClip) { return IsPaused(Find(soundClip)); }
+bool AudioController::IsSoundPaused(std::string_view soundClipName) { return IsPaused(Find(soundClipName)); }
 
 void AudioController::SetVolume(float volume, float delayFade) {
     for (AudioSource* s : Snapshot()) SetVolumeSource(s, volume, delayFade);
 }
 
 Engine::TweenHandle AudioController::SetVolume(AudioClip* soundClip, float volume, float delayFade) {
-    return SetVolumeSource(FindSource(soundClip), volume, delayFade);
+    return SetVolumeSource(Find(soundClip), volume, delayFade);
 }
 
 Engine::TweenHandle AudioController::SetVolume(std::string_view soundClipName, float volume, float delayFade) {
-    return SetVolumeSource(FindSource(soundClipName), volume, delayFade);
+    return SetVolumeSource(Find(soundClipName), volume, delayFade);
 }
 
-float AudioController::GetSourceVolume(AudioClip* soundClip) {
-    AudioSource* s = FindSource(soundClip);
-    return s ? s->Volume() : 0.f;
-}
-
-float AudioController::GetSourceVolume(std::string_view soundClipName) {
-    AudioSource* s = FindSource(soundClipName);
-    return s ? s->Volume() : 0.f;
-}
+float AudioController::GetSourceVolume(AudioClip* soundClip) { return VolumeOf(Find(soundClip)); }
+float AudioController::GetSourceVolume(std::string_view soundClipName) { return VolumeOf(Find(soundClipName)); }
 
 // ---- scene changes ----
 

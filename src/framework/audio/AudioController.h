@@ -7,6 +7,8 @@
 //
 // Clip names resolve through the built-in clip library; an unknown name is a missing clip. A sound
 // starts at the saved sound volume; a fresh installation (volumes never saved) starts with both at 1.
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "framework/audio/IAudioController.h"
@@ -101,7 +103,22 @@ public:
     void VisitRefs(Engine::RefVisitor& v) override;
 
 private:
-    static AudioClip* GetClip(std::string_view soundClipName);
+    /// A clip as callers name it: the clip itself, or a name matched against the sources' clips.
+    using ClipKey = std::variant<AudioClip*, std::string_view>;
+    /// The clip itself, or the built-in clip of that name (null when there is none).
+    static AudioClip* Resolve(ClipKey clip);
+    static bool Holds(const AudioSource* source, ClipKey clip);
+    /// The one lookup of a listed sound source by its clip.
+    AudioSource* Find(ClipKey clip);
+    // One path per operation on a clip's source; the public overloads differ only in how they name the clip.
+    void PlayOrUnPauseMusicOf(ClipKey clip, float delayFade);
+    float PlayMusicUnlessPlaying(ClipKey clip, float delayFade);
+    void PlayOrUnPauseOf(ClipKey clip, float delayFade, bool loop);
+    void PlayIfNotPlayingOf(ClipKey clip, float delayFade, bool loop);
+    /// False when no listed source has the clip.
+    bool PauseOf(ClipKey clip, float delayFade);
+    bool UnPauseOf(ClipKey clip, float delayFade);
+    bool StopOf(ClipKey clip, float delayFade);
     void Trace(const AudioSource* source, const char* action) const;
     void CreateSoundContainer();
     bool IsPaused(const AudioSource* source) const;

@@ -1,7 +1,7 @@
 #include "framework/core/Initializer.h"
 
-#include "framework/core/CoreServices.h"
 #include "framework/core/SceneManager.h"
+#include "framework/services/CoreServices.h"
 #include "platform/core/Runtime.h"
 
 namespace Lumeno {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "framework/core/SingleInstance.h"
-#include "platform/core/EngineLog.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/SceneLoader.h"
 
 namespace Lumeno {
@@ -32,10 +32,8 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
     }
     if (_started.HasHandlers()) _started.Raise(sceneName);
     if (!async) {
-        try {
-            Engine::SceneLoader::Load(SceneNameToString(sceneName));
-        } catch (const std::exception& e) {
-            Engine::EngineLog::Error(e.what());
+        const auto load = [&] { Engine::SceneLoader::Load(SceneNameToString(sceneName)); };
+        if (!Engine::Guarded(load, Engine::GuardedLog::Error)) {
             RaiseEnded(LoadSceneResult::Failed, sceneName);
             return;
         }
@@ -47,10 +45,8 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
 
 Engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
     std::shared_ptr<Engine::SceneLoadOperation> operation;
-    try {
-        operation = Engine::SceneLoader::LoadAsync(SceneNameToString(sceneName));
-    } catch (const std::exception& e) {
-        Engine::EngineLog::Error(e.what());
+    const auto load = [&] { operation = Engine::SceneLoader::LoadAsync(SceneNameToString(sceneName)); };
+    if (!Engine::Guarded(load, Engine::GuardedLog::Error)) {
         RaiseEnded(LoadSceneResult::Failed, sceneName);
         co_return;
     }

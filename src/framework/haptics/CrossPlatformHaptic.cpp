@@ -16,13 +16,14 @@ bool Enabled() {
 }  // namespace
 
 void CrossPlatformHaptic::Call(HapticType hapticType) {
-    const int value = static_cast<int>(hapticType);
-    if (value >= 0 && value <= 2) {
-        Impact(static_cast<ImpactFeedback>(value));
-    } else if (value >= 3 && value <= 5) {
-        Notification(static_cast<NotificationFeedback>(value - 3));
-    } else if (value == 6) {
-        Selection();
+    switch (hapticType) {
+        case HapticType::ImpactLight: Impact(ImpactFeedback::Light); break;
+        case HapticType::ImpactMedium: Impact(ImpactFeedback::Medium); break;
+        case HapticType::ImpactHeavy: Impact(ImpactFeedback::Heavy); break;
+        case HapticType::NotificationSuccess: Notification(NotificationFeedback::Success); break;
+        case HapticType::NotificationWarning: Notification(NotificationFeedback::Warning); break;
+        case HapticType::NotificationError: Notification(NotificationFeedback::Error); break;
+        case HapticType::Selection: Selection(); break;
     }
 }
 

@@ -12,7 +12,7 @@ public:
     enum class ImpactFeedback { Light = 0, Medium = 1, Heavy = 2 };
     enum class NotificationFeedback { Success = 0, Warning = 1, Error = 2 };
 
-    /// Impact for 0..2, notification for 3..5, selection for 6; any other value does nothing.
+    /// The impact, notification or selection feedback the type names; a value outside the enum does nothing.
     static void Call(HapticType hapticType);
     static void Impact(ImpactFeedback impactFeedback);
     static void Notification(NotificationFeedback notificationFeedback);

@@ -12,7 +12,7 @@
 
 #include "framework/ui/Page.h"
 #include "framework/ui/PageType.h"
-#include "framework/util/TrackedTypes.h"
+#include "framework/ui/TrackedPageType.h"
 #include "platform/core/Component.h"
 
 namespace Lumeno {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/ui/PageType.h"
 #include "framework/util/TrackedValue.h"
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
@@ -21,6 +20,5 @@ using TrackedVector2 = TrackedValue<Engine::Vector2>;
 using TrackedVector3 = TrackedValue<Engine::Vector3>;
 using TrackedVector4 = TrackedValue<Engine::Vector4>;
 using TrackedColor = TrackedValue<Engine::Color>;
-using TrackedPageType = TrackedValue<PageType>;
 
 }  // namespace Lumeno

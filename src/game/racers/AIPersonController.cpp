@@ -5,6 +5,7 @@
 #include "game/racers/PlayerController.h"
 #include "game/racers/RaceState.h"
 #include "game/racers/RagdollController.h"
+#include "game/racers/RunnerAnimationVocabulary.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -58,7 +59,8 @@ void AIPersonController::OnFrame() {
     if (RaceState::Is(GameState::Win)) agent->SetEnabled(false);
     Engine::Animator* animator = _animationController.Get();
     if (!RaceState::Is(GameState::Gameplay) || !_isCanMove) {
-        if (animator) animator->SetInteger("MoveState", 0);
+        if (animator)
+            animator->SetInteger(RunnerAnimationVocabulary::kMoveState, RunnerAnimationVocabulary::kStanding);
         SetHorizontalVelocity(0, 0);
         return;
     }
@@ -66,7 +68,8 @@ void AIPersonController::OnFrame() {
     SetHorizontalVelocity(velocity.x, velocity.z);
     if (velocity != Engine::Vector3(0)) GetTransform().SetRotation(Engine::Math::LookRotation(velocity));
     // A bot on a rope (Speed 0) keeps the rope's "MoveState".
-    if (person->Speed() > 0 && animator) animator->SetInteger("MoveState", 1);
+    if (person->Speed() > 0 && animator)
+        animator->SetInteger(RunnerAnimationVocabulary::kMoveState, RunnerAnimationVocabulary::kRunning);
     FaceEmojiToCamera();
     AdjustSpeed();
 }

@@ -9,6 +9,7 @@
 #include "game/racers/Punch.h"
 #include "game/racers/RaceState.h"
 #include "game/racers/RagdollController.h"
+#include "game/racers/RunnerAnimationVocabulary.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -20,6 +21,8 @@
 namespace Tarvex {
 
 namespace {
+
+namespace Moves = RunnerAnimationVocabulary;
 
 constexpr float kTrackHalfWidth = 4.75f;
 constexpr float kGroundProbeLift = 0.25f;
@@ -62,7 +65,7 @@ void PersonController::OnFrame() {
 }
 
 void PersonController::DanceForTheCamera() {
-    if (Engine::Animator* animator = AnimationController()) animator->SetTrigger("WinDance");
+    if (Engine::Animator* animator = AnimationController()) animator->SetTrigger(Moves::kWinDance);
     if (Engine::Camera* camera = Engine::Camera::Main()) {
         const Engine::Vector3 toCamera = camera->GetTransform().Position() - GetTransform().Position();
         const float heading = glm::degrees(std::atan2(toCamera.x, toCamera.z));
@@ -99,7 +102,7 @@ void PersonController::OnAfterFrame() {
 
 void PersonController::MoveForward() {
     if (_speed == 0) return;
-    if (Engine::Animator* animator = AnimationController()) animator->SetInteger("MoveState", 1);
+    if (Engine::Animator* animator = AnimationController()) animator->SetInteger(Moves::kMoveState, Moves::kRunning);
     _motion += GetTransform().Forward() * Engine::Time::FixedDeltaTime() * (_speed + _additionalSpeed);
 }
 
@@ -130,13 +133,13 @@ void PersonController::SetOrientation(Engine::Quaternion rotation) {
 }
 
 void PersonController::Idle() {
-    if (Engine::Animator* animator = AnimationController()) animator->SetInteger("MoveState", 0);
+    if (Engine::Animator* animator = AnimationController()) animator->SetInteger(Moves::kMoveState, Moves::kStanding);
 }
 
 void PersonController::OnCollisionEnter(const Engine::Collision& collision) {
     if (!collision.gameObject) return;
     if (collision.gameObject->CompareTag("Rock")) {
-        if (Engine::Animator* animator = AnimationController()) animator->SetTrigger("Smash");
+        if (Engine::Animator* animator = AnimationController()) animator->SetTrigger(Moves::kSmash);
         if (++_hitsOnWall % kEmojiEvery == 0) PlayIfPresent(settings.angryEmojyParticle);
     }
     TryPunch(collision);
@@ -152,7 +155,8 @@ void PersonController::TryPunch(const Engine::Collision& collision) {
     const bool right = collision.contacts.front().point.x > GetTransform().Position().x;
     _lastPunchTime = Engine::Time::Now();
     if (Punch* fist = (right ? settings.rightPunch : settings.leftPunch).Get()) fist->Activate();
-    if (Engine::Animator* animator = AnimationController()) animator->SetTrigger(right ? "RightPunch" : "LeftPunch");
+    if (Engine::Animator* animator = AnimationController())
+        animator->SetTrigger(right ? Moves::kRightPunch : Moves::kLeftPunch);
     ++_hitsPlayers;
     RaceEvents::Raise(RaceEventKind::Punch, *this);
     PlayIfPresent(settings.punchParticle);
@@ -207,8 +211,8 @@ void PersonController::ResetPerson() {
     }
     SetOrientation(kBaseOrientation);
     if (Engine::Animator* animator = AnimationController()) {
-        animator->ResetTrigger("WinDance");
-        animator->Play("Idle");
+        animator->ResetTrigger(Moves::kWinDance);
+        animator->Play(Moves::kIdle);
     }
     if (RagdollController* ragdoll = _ragdollController.Get()) ragdoll->SetActiveRagdoll(false);
     _isFinished = false;

@@ -2,6 +2,7 @@
 
 #include "game/race/RaceEvents.h"
 #include "game/racers/PersonController.h"
+#include "game/racers/RunnerAnimationVocabulary.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -11,8 +12,10 @@ namespace Tarvex {
 
 namespace {
 
+namespace Moves = RunnerAnimationVocabulary;
+
 void SetMoveState(PersonController& person, int state) {
-    if (Engine::Animator* animator = person.AnimationController()) animator->SetInteger("MoveState", state);
+    if (Engine::Animator* animator = person.AnimationController()) animator->SetInteger(Moves::kMoveState, state);
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ void Rope::Grab(PersonController& person) {
     _rider = &person;
     _playerSpeed = person.Speed();
     person.SetSpeed(0);
-    SetMoveState(person, 2);
+    SetMoveState(person, Moves::kOnRope);
 
     Engine::Tweens::Rotate(GetTransform(), {kSwingAngle, 0, 0}, settings.time)
         .SetEase(Engine::Ease::Linear)
@@ -57,7 +60,7 @@ void Rope::Release() {
     if (!person) return;
     if (Engine::Rigidbody* body = person->Rb()) body->SetUseGravity(true);
     person->SetSpeed(_playerSpeed);
-    SetMoveState(*person, 1);
+    SetMoveState(*person, Moves::kRunning);
 }
 
 void Rope::OnDestroyed() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 
@@ -21,15 +22,6 @@ struct State {
 State& S() {
     static State s;
     return s;
-}
-
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        EngineLog::Exception(e);
-    }
 }
 
 bool Alive(const GameObject& g) { return g.IsAlive() && g.GetScene() && g.GetScene()->IsLive(); }
@@ -197,15 +189,13 @@ void Lifecycle::RunPass(Pass pass) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = s.live[i];
         if (!c || !c->_live) continue;
-        try {
+        Guarded([&] {
             switch (pass) {
                 case Pass::PhysicsStep: c->OnPhysicsStep(); break;
                 case Pass::Frame: c->OnFrame(); break;
                 case Pass::AfterFrame: c->OnAfterFrame(); break;
             }
-        } catch (const std::exception& e) {
-            EngineLog::Exception(e);
-        }
+        });
     }
     --s.passDepth;
     if (s.passDepth == 0) Compact();

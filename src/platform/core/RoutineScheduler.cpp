@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/EngineLog.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Time.h"
 
 namespace Engine {
@@ -41,13 +41,7 @@ void RoutineScheduler::Step(std::size_t index) {
     auto it = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
     it->running = false;
     if (h.promise().error) {
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& e) {
-            EngineLog::Exception(e);
-        } catch (...) {
-            EngineLog::Error("routine ended by an unknown error");
-        }
+        Guarded([&] { std::rethrow_exception(h.promise().error); });
         it->stopped = true;
     }
     if (h.done()) it->stopped = true;
@@ -95,12 +89,7 @@ void RoutineScheduler::Resume(WaitKind phase) {
             switch (p.wait) {
                 case WaitKind::NextFrame: ready = true; break;
                 case WaitKind::Until:
-                    try {
-                        ready = p.condition && p.condition();
-                    } catch (const std::exception& ex) {
-                        EngineLog::Exception(ex);
-                        e.stopped = true;
-                    }
+                    if (!Guarded([&] { ready = p.condition && p.condition(); })) e.stopped = true;
                     break;
                 case WaitKind::Seconds: ready = Time::Now() >= p.resumeAt; break;
                 case WaitKind::SecondsUnscaled: ready = Time::UnscaledTime() >= p.resumeAt; break;
@@ -108,11 +97,7 @@ void RoutineScheduler::Resume(WaitKind phase) {
             }
         }
         if (!ready) continue;
-        try {
-            Step(i);
-        } catch (const std::exception& ex) {
-            EngineLog::Exception(ex);
-        }
+        Guarded([&] { Step(i); });
     }
     --g_passDepth;
     if (g_passDepth == 0) {

@@ -1,7 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
-#include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Guarded.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Engine::PhysicsDetail {
@@ -41,15 +41,6 @@ std::vector<Ref<Component>> Receivers(const ColliderRecord& r) {
         if (&bodyObject != &own) add(bodyObject);
     }
     return out;
-}
-
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        EngineLog::Exception(e);
-    }
 }
 
 Collision Describe(const ColliderRecord& other, Collider& otherCollider, Vector3 relativeVelocity,

@@ -77,8 +77,8 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     const bool convexOnly = c.attached && !c.trigger && !c.attached->component->IsKinematic();
     if (!c.shapeDirty && (moved || c.built.kind == ColliderShape::Kind::Mesh || convexOnly != c.builtConvexOnly)) {
         const Vector3 scale = t.LossyScale();
-        if (c.component->Shape() != c.built || glm::any(glm::greaterThan(glm::abs(scale - c.builtScale), Vector3(1e-6f))) ||
-            convexOnly != c.builtConvexOnly)
+        const bool rescaled = glm::any(glm::greaterThan(glm::abs(scale - c.builtScale), Vector3(kPoseEpsilon)));
+        if (c.component->Shape() != c.built || rescaled || convexOnly != c.builtConvexOnly)
             c.shapeDirty = true;
     }
     const int layer = c.component->GetGameObject().Layer();

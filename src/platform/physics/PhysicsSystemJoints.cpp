@@ -9,12 +9,13 @@
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PoseMath.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Engine::PhysicsDetail {
 namespace {
 Quaternion FrameRotation(Vector3 x, Vector3 yHint) {
-    x = glm::length(x) > 1e-6f ? glm::normalize(x) : Vector3(1, 0, 0);
+    x = glm::length(x) > kPoseEpsilon ? glm::normalize(x) : Vector3(1, 0, 0);
     Vector3 y = yHint - x * glm::dot(yHint, x);
     if (glm::length(y) < 1e-4f) y = glm::cross(std::abs(x.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0), x);
     y = glm::normalize(y);

@@ -1,8 +1,6 @@
 #include "platform/tween/TweenManager.h"
 
-#include <exception>
-
-#include "platform/core/EngineLog.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
@@ -64,12 +62,7 @@ void TweenManager::Update(UpdateMode mode) {
             else step = tween.ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
         }
         tween.fresh = false;
-        try {
-            tween.Advance(step);
-        } catch (const std::exception& error) {
-            EngineLog::Exception(error);
-            KillSilently(tween);
-        }
+        if (!Guarded([&] { tween.Advance(step); })) KillSilently(tween);
     }
     _pass.reset();
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "content/ContentRegistry.h"
-#include "content/runner/RunnerAnimation.h"
 #include "content/runner/RunnerSkeleton.h"
 #include "content/runner/RunnerTemplate.h"
 #include "game/racers/AIPersonController.h"
@@ -18,6 +17,7 @@
 #include "game/racers/PlayerController.h"
 #include "game/racers/Punch.h"
 #include "game/racers/RagdollController.h"
+#include "game/racers/RunnerAnimationVocabulary.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -39,7 +39,7 @@ using Engine::Rigidbody;
 using Engine::Transform;
 using Engine::Vector3;
 using Tarvex::Content::RunnerTemplate;
-namespace Animation = Tarvex::Content::RunnerAnimation;
+namespace Animation = Tarvex::RunnerAnimationVocabulary;
 namespace Skeleton = Tarvex::Content::RunnerSkeleton;
 using Skeleton::Limb;
 

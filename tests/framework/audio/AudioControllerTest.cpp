@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "../persistence/PrefsFixture.h"
@@ -165,6 +167,34 @@ TEST_F(AudioControllerTest, PausedSoundStaysListedAndResumesWhereItWas) {
     EXPECT_FALSE(audio->Pause(Clip("none", 1), 0)) << "no source plays that clip";
     EXPECT_FALSE(audio->UnPause("none", 0, false));
     EXPECT_FALSE(audio->Stop("none", 0));
+}
+
+TEST_F(AudioControllerTest, ASoundAnswersAlikeToItsClipAndToItsName) {
+    // The clip is not a built-in one: by name, a sound is found by its clip's name alone.
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "by name" : "by clip");
+        AudioClip* clip = Clip(byName ? "by-name" : "by-clip", 3);
+        const std::string name = clip->Name();
+        audio->Play(clip, 0, false);
+        Step();
+        const auto named = [&](auto&& call) { return byName ? call(std::string_view(name)) : call(clip); };
+        EXPECT_TRUE(named([&](auto key) { return audio->IsSoundPlaying(key); }));
+        EXPECT_TRUE(named([&](auto key) { return audio->Pause(key, 0); }));
+        Step();
+        EXPECT_TRUE(named([&](auto key) { return audio->IsSoundPaused(key); }));
+        named([&](auto key) { audio->PlayOrUnPause(key, 0, false); return true; });
+        EXPECT_EQ(Sounds().size(), 1u) << "a paused sound resumes instead of starting again";
+        EXPECT_FALSE(named([&](auto key) { return audio->IsSoundPaused(key); }));
+        named([&](auto key) { audio->PlayIfNotPlaying(key, 0, false); return true; });
+        EXPECT_EQ(Sounds().size(), 1u) << "a playing sound is not started twice";
+        Step();  // the resume fade lands
+        named([&](auto key) { return audio->SetVolume(key, 0.25f, 0); });
+        EXPECT_FLOAT_EQ(named([&](auto key) { return audio->GetSourceVolume(key); }), 0.25f);
+        EXPECT_TRUE(named([&](auto key) { return audio->Stop(key, 0); }));
+        Step();
+        EXPECT_TRUE(Sounds().empty());
+        EXPECT_FALSE(named([&](auto key) { return audio->IsSoundPlaying(key); }));
+    }
 }
 
 TEST_F(AudioControllerTest, ResumingDuringAPauseFadeDoesNotEndPaused) {

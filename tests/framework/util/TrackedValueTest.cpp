@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/TrackedPageType.h"
+
 namespace Lumeno {
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/core/CoreServices.h"
+#include "framework/services/CoreServices.h"
 
 #include "framework/audio/AudioController.h"
 #include "framework/core/LogManager.h"
