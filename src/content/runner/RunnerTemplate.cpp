@@ -210,8 +210,10 @@ void AddBotParts(GameObject& root, Engine::Material& emojiMaterial) {
                              std::make_shared<Engine::Mesh>(Engine::Mesh::Sphere(0.25f)), emojiMaterial);
     emoji->GetTransform().SetLocalScale(Vector3(0));
     emoji->GetComponent<Engine::MeshRenderer>()->castShadows = false;
+    // A bot loses ground at every bend and wall it steers round, so a bot behind may run well
+    // over the runners' pace to win it back before the lava does.
     root.AddComponent<AIPersonController>(AIPersonController::Settings{
-        .minSpeed = kBotSpeed - 2, .maxSpeed = kBotSpeed + 2, .angryEmoji = &emoji->GetTransform()});
+        .minSpeed = kBotSpeed - 2, .maxSpeed = kBotSpeed + 7, .angryEmoji = &emoji->GetTransform()});
 }
 
 }  // namespace
@@ -241,7 +243,8 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
                                       .rotationSpeed = 8,
                                       .rotationAngle = 35,
                                       .punchRechargeTime = 0.8f,
-                                      .isCanPunching = true};
+                                      // Bots punching one another knocked each other down in the lava's way.
+                                      .isCanPunching = role == RunnerRole::Player};
     person.leftPunch = AddHand(kLeftHand, kLeftFist, limb(Limb::LowerArmL), material);
     person.rightPunch = AddHand(kRightHand, kRightFist, limb(Limb::LowerArmR), material);
     std::array<Engine::ParticleSystem*, 5> effects{};

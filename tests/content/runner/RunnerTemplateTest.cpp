@@ -189,7 +189,7 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         for (auto [ref, name] : effects)
             EXPECT_EQ(ref->Get(), Named(copy, name).GetGameObject().GetComponent<Engine::ParticleSystem>()) << name;
         EXPECT_GT(person->Speed(), 0);
-        EXPECT_TRUE(s.isCanPunching);
+        EXPECT_EQ(s.isCanPunching, !isBot) << "only the player's runner punches; bots knocking each other down fed the lava";
 
         EXPECT_EQ(copy.GetComponent<Tarvex::PlayerController>() != nullptr, !isBot);
         const auto* ai = copy.GetComponent<Tarvex::AIPersonController>();
@@ -203,6 +203,7 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         EXPECT_FALSE(agent->UpdatePosition()) << "physics moves the bot, the agent only plans";
         EXPECT_EQ(ai->settings.angryEmoji.Get(), &Named(copy, RunnerTemplate::kAngryEmoji));
         EXPECT_LT(ai->settings.minSpeed, ai->settings.maxSpeed);
+        EXPECT_GT(ai->settings.maxSpeed, person->Speed() + 4) << "a bot behind must win back what the track's bends cost it";
     }
 }
 
