@@ -224,8 +224,10 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
     Transform& t = root->GetTransform();
     auto* collider = root->AddComponent<Engine::CapsuleCollider>(Engine::CapsuleCollider::Settings{
         .center = {0, kCapsuleHeight / 2, 0}, .radius = kCapsuleRadius, .height = kCapsuleHeight});
-    // Runners never tip over: they turn only by code.
+    // Runners never tip over: they turn only by code. Bots are light, so one running into the
+    // player's runner barely moves it off its line.
     auto* body = root->AddComponent<Rigidbody>(Rigidbody::Settings{
+        .mass = role == RunnerRole::Player ? 1.f : 0.25f,
         .interpolation = Engine::RigidbodyInterpolation::Interpolate,
         .constraints = Engine::RigidbodyConstraints::FreezeRotation});
     auto* animator = root->AddComponent<Engine::Animator>(&RunnerAssets::Controller());

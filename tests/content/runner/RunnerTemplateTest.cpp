@@ -192,6 +192,11 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         EXPECT_EQ(s.isCanPunching, !isBot) << "only the player's runner punches; bots knocking each other down fed the lava";
 
         EXPECT_EQ(copy.GetComponent<Tarvex::PlayerController>() != nullptr, !isBot);
+        if (isBot) {
+            const float playerMass = RunnerTemplate::BuildPlayer()->GetComponent<Rigidbody>()->Mass();
+            EXPECT_LT(copy.GetComponent<Rigidbody>()->Mass(), playerMass)
+                << "a bot in the way must not shove the player's runner off its line";
+        }
         const auto* ai = copy.GetComponent<Tarvex::AIPersonController>();
         EXPECT_EQ(ai != nullptr, isBot);
         if (!isBot) {
