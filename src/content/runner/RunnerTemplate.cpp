@@ -211,9 +211,10 @@ void AddBotParts(GameObject& root, Engine::Material& emojiMaterial) {
     emoji->GetTransform().SetLocalScale(Vector3(0));
     emoji->GetComponent<Engine::MeshRenderer>()->castShadows = false;
     // A bot loses ground at every bend and wall it steers round, so a bot behind may run well
-    // over the runners' pace to win it back before the lava does.
+    // over the runners' pace to win it back before the lava does; held back, or slowed in mud,
+    // it never drops far below that pace.
     root.AddComponent<AIPersonController>(AIPersonController::Settings{
-        .minSpeed = kBotSpeed - 2, .maxSpeed = kBotSpeed + 7, .angryEmoji = &emoji->GetTransform()});
+        .minSpeed = kBotSpeed - 1, .maxSpeed = kBotSpeed + 7, .angryEmoji = &emoji->GetTransform()});
 }
 
 }  // namespace
