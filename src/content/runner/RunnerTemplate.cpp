@@ -210,8 +210,11 @@ void AddBotParts(GameObject& root, Engine::Material& emojiMaterial) {
                              std::make_shared<Engine::Mesh>(Engine::Mesh::Sphere(0.25f)), emojiMaterial);
     emoji->GetTransform().SetLocalScale(Vector3(0));
     emoji->GetComponent<Engine::MeshRenderer>()->castShadows = false;
+    // A bot loses ground at every bend and wall it steers round, so a bot behind may run well
+    // over the runners' pace to win it back before the lava does; held back, or slowed in mud,
+    // it never drops far below that pace.
     root.AddComponent<AIPersonController>(AIPersonController::Settings{
-        .minSpeed = kBotSpeed - 2, .maxSpeed = kBotSpeed + 2, .angryEmoji = &emoji->GetTransform()});
+        .minSpeed = kBotSpeed - 1, .maxSpeed = kBotSpeed + 7, .angryEmoji = &emoji->GetTransform()});
 }
 
 }  // namespace
@@ -222,8 +225,10 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
     Transform& t = root->GetTransform();
     auto* collider = root->AddComponent<Engine::CapsuleCollider>(Engine::CapsuleCollider::Settings{
         .center = {0, kCapsuleHeight / 2, 0}, .radius = kCapsuleRadius, .height = kCapsuleHeight});
-    // Runners never tip over: they turn only by code.
+    // Runners never tip over: they turn only by code. Bots are light, so one running into the
+    // player's runner barely moves it off its line.
     auto* body = root->AddComponent<Rigidbody>(Rigidbody::Settings{
+        .mass = role == RunnerRole::Player ? 1.f : 0.25f,
         .interpolation = Engine::RigidbodyInterpolation::Interpolate,
         .constraints = Engine::RigidbodyConstraints::FreezeRotation});
     auto* animator = root->AddComponent<Engine::Animator>(&RunnerAssets::Controller());
@@ -241,7 +246,8 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
                                       .rotationSpeed = 8,
                                       .rotationAngle = 35,
                                       .punchRechargeTime = 0.8f,
-                                      .isCanPunching = true};
+                                      // Bots punching one another knocked each other down in the lava's way.
+                                      .isCanPunching = role == RunnerRole::Player};
     person.leftPunch = AddHand(kLeftHand, kLeftFist, limb(Limb::LowerArmL), material);
     person.rightPunch = AddHand(kRightHand, kRightFist, limb(Limb::LowerArmR), material);
     std::array<Engine::ParticleSystem*, 5> effects{};

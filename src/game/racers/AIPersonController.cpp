@@ -64,7 +64,9 @@ void AIPersonController::OnFrame() {
         SetHorizontalVelocity(0, 0);
         return;
     }
-    const Engine::Vector3 velocity = agent->Velocity();
+    // The planned velocity, not the one that avoids the other agents: bunched bots gave way to
+    // one another at every gap and crept on until the lava took them. Their bodies still collide.
+    const Engine::Vector3 velocity = agent->DesiredVelocity();
     SetHorizontalVelocity(velocity.x, velocity.z);
     if (velocity != Engine::Vector3(0)) GetTransform().SetRotation(Engine::Math::LookRotation(velocity));
     // A bot on a rope (Speed 0) keeps the rope's "MoveState".

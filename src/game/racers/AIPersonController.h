@@ -1,6 +1,6 @@
 #pragma once
 // Drives a bot runner: a navigation agent plans the way to the destination and the bot's rigid
-// body takes over the agent's horizontal velocity every frame (the agent never moves the object;
+// body takes over the agent's planned horizontal velocity every frame (the agent never moves the object;
 // it is handed back the position physics produced). The agent's speed is pulled every frame
 // toward keeping the bot near the player's runner: ahead it slows, behind it speeds up, within
 // fixed bounds. The bot's own PersonController still handles bumps, punches, falls and death.

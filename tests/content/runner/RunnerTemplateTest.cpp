@@ -189,9 +189,14 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         for (auto [ref, name] : effects)
             EXPECT_EQ(ref->Get(), Named(copy, name).GetGameObject().GetComponent<Engine::ParticleSystem>()) << name;
         EXPECT_GT(person->Speed(), 0);
-        EXPECT_TRUE(s.isCanPunching);
+        EXPECT_EQ(s.isCanPunching, !isBot) << "only the player's runner punches; bots knocking each other down fed the lava";
 
         EXPECT_EQ(copy.GetComponent<Tarvex::PlayerController>() != nullptr, !isBot);
+        if (isBot) {
+            const float playerMass = RunnerTemplate::BuildPlayer()->GetComponent<Rigidbody>()->Mass();
+            EXPECT_LT(copy.GetComponent<Rigidbody>()->Mass(), playerMass)
+                << "a bot in the way must not shove the player's runner off its line";
+        }
         const auto* ai = copy.GetComponent<Tarvex::AIPersonController>();
         EXPECT_EQ(ai != nullptr, isBot);
         if (!isBot) {
@@ -203,6 +208,7 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         EXPECT_FALSE(agent->UpdatePosition()) << "physics moves the bot, the agent only plans";
         EXPECT_EQ(ai->settings.angryEmoji.Get(), &Named(copy, RunnerTemplate::kAngryEmoji));
         EXPECT_LT(ai->settings.minSpeed, ai->settings.maxSpeed);
+        EXPECT_GT(ai->settings.maxSpeed, person->Speed() + 4) << "a bot behind must win back what the track's bends cost it";
     }
 }
 

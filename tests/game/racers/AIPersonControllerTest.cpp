@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/racers/AIPersonController.h"
 #include "game/racers/NavigationController.h"
 #include "game/racers/RagdollController.h"
@@ -106,6 +108,21 @@ TEST_F(AIPersonControllerTest, BeforeTheRaceTheBotsStandStillWhateverTheAgentPla
     EXPECT_GT(bot.GetTransform().Position().z, start.z + 3);
     EXPECT_EQ(Animator(bot).GetInteger("MoveState"), 1);
     EXPECT_GT(bot.GetTransform().Forward().z, 0.9f) << "the bot faces where it runs";
+}
+
+TEST_F(AIPersonControllerTest, BunchedBotsKeepTheirPaceInsteadOfGivingWayToEachOther) {
+    MakePlayer({0, 0, 40});
+    std::vector<GameObject*> bots;
+    for (float z : {0.f, 0.7f, 1.4f}) bots.push_back(&Bot({0, 0, z}));
+    SetState(GameState::Gameplay);
+    for (GameObject* bot : bots) Bot(*bot).Activate();
+    Step(30, kDt);
+    std::vector<float> start;
+    for (GameObject* bot : bots) start.push_back(bot->GetTransform().Position().z);
+    Step(60, kDt);
+    for (std::size_t i = 0; i < bots.size(); ++i)
+        EXPECT_GT(bots[i]->GetTransform().Position().z - start[i], 0.8f * Agent(*bots[i]).Speed() * 60 * kDt)
+            << "bot " << i << " queued behind the others";
 }
 
 TEST_F(AIPersonControllerTest, WithoutActivationTheBotWaitsDuringTheRace) {
