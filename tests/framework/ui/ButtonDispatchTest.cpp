@@ -34,10 +34,6 @@ protected:
         g->AddComponent<UIImage>();
         return g;
     }
-    void Frame(std::initializer_list<InputEvent> events) {
-        for (const auto& e : events) Input::Enqueue(e);
-        Step();
-    }
     GameObject* canvas = nullptr;
 };
 

@@ -34,9 +34,6 @@ T* UIElement(GameObject& canvas, const char* name) {
 
 void RaceWorld::SetUp() {
     RunnerWorld::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-race-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
     ASSERT_TRUE(Engine::Prefs::Open(_dir));
     Engine::AnalyticsClient::SetDirectory(_dir);
     _analyticsToken = Engine::AnalyticsClient::Sent().Add(
@@ -77,7 +74,6 @@ void RaceWorld::TearDown() {
     Engine::AnalyticsClient::Sent().Remove(_analyticsToken);
     RunnerWorld::TearDown();
     Engine::Prefs::Close();
-    std::filesystem::remove_all(_dir);
 }
 
 ChunkArea* RaceWorld::ChunkTemplate(const std::string& name, float length, float weight, int difficulty) {

@@ -15,9 +15,6 @@
 namespace Tarvex::Testing {
 
 void TrackWorld::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-track-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dataDir = pattern;
     ASSERT_TRUE(Engine::Prefs::Open(_dataDir));
     // The analytics directory outlives engine resets: put back what the process had.
     _analyticsDir = Engine::AnalyticsClient::FilePath().parent_path();
@@ -29,7 +26,6 @@ void TrackWorld::TearDown() {
     RunnerWorld::TearDown();
     Engine::AnalyticsClient::SetDirectory(_analyticsDir);
     Engine::Prefs::Close();
-    std::filesystem::remove_all(_dataDir);
 }
 
 Engine::GameObject* TrackWorld::MakeBox(const std::string& name, Engine::Vector3 position, Engine::Vector3 size,

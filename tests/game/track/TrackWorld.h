@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/TempDirectory.h"
 
 namespace Tarvex::Testing {
 
@@ -31,7 +32,7 @@ protected:
     static float AngleBetween(Engine::Quaternion a, Engine::Quaternion b);
 
 private:
-    std::filesystem::path _dataDir;
+    Engine::Testing::TempDirectory _dataDir{"tarvex-track"};
     std::filesystem::path _analyticsDir;
 };
 

@@ -62,13 +62,6 @@ protected:
         return g;
     }
 
-    void Frame(std::initializer_list<InputEvent> events) {
-        for (const auto& e : events) Input::Enqueue(e);
-        Step();
-    }
-    /// Presses and releases at a pixel position in one frame.
-    void Tap(Vector2 pixels) { Frame({InputEvent::Down(pixels), InputEvent::Up()}); }
-
     UIEventSystem* dispatcher = nullptr;
     GameObject* canvas = nullptr;
     std::vector<std::string> calls;
