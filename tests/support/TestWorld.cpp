@@ -26,9 +26,9 @@ void TestWorld::StepSeconds(float seconds, float dt) {
     for (float t = 0; t < seconds - 1e-6f; t += dt) Runtime::Frame(dt);
 }
 
-void TestWorld::Frame(std::initializer_list<InputEvent> events) {
+void TestWorld::Frame(std::initializer_list<InputEvent> events, float dt) {
     for (const InputEvent& e : events) Input::Enqueue(e);
-    Step();
+    Step(1, dt);
 }
 
 std::vector<std::string> TestWorld::LinesOf(LogType type) const {

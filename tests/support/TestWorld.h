@@ -29,7 +29,7 @@ protected:
     /// Runs frames until `seconds` of unscaled time passed.
     void StepSeconds(float seconds, float dt = 1.f / 60.f);
     /// Queues the pointer and key `events` (a press, a drag, a release...) and runs one frame.
-    void Frame(std::initializer_list<InputEvent> events);
+    void Frame(std::initializer_list<InputEvent> events, float dt = 1.f / 60.f);
     /// Presses and releases at a pixel position in one frame.
     void Tap(Vector2 pixels) { Frame({InputEvent::Down(pixels), InputEvent::Up()}); }
 

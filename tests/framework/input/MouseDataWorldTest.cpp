@@ -7,7 +7,7 @@
 #include "framework/input/MouseData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
@@ -39,8 +39,7 @@ protected:
     }
 
     void PointerAt(Vector2 pixels) {
-        Input::Enqueue(InputEvent::MoveTo(pixels));
-        Step();
+        Frame({InputEvent::MoveTo(pixels)});
     }
 
     /// A record advanced once with the pointer at `previous`.

@@ -10,7 +10,7 @@
 #include "game/racers/AIPersonController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/Prefs.h"
@@ -155,17 +155,13 @@ std::vector<float> RaceWorld::ChunkZs() const {
 }
 
 void RaceWorld::Touch() {
-    Engine::Input::Enqueue(Engine::InputEvent::Down({100, 100}));
-    Step(1, kDt);
-    Engine::Input::Enqueue(Engine::InputEvent::Up());
-    Step(1, kDt);
+    Frame({Engine::InputEvent::Down({100, 100})}, kDt);
+    Frame({Engine::InputEvent::Up()}, kDt);
 }
 
 void RaceWorld::PressKey(const char* key) {
-    Engine::Input::Enqueue(Engine::InputEvent::KeyPress(key));
-    Step(1, kDt);
-    Engine::Input::Enqueue(Engine::InputEvent::KeyRelease(key));
-    Step(1, kDt);
+    Frame({Engine::InputEvent::KeyPress(key)}, kDt);
+    Frame({Engine::InputEvent::KeyRelease(key)}, kDt);
 }
 
 PageType RaceWorld::CurrentPage() { return Lumeno::UIController::Instance()->GetCurrentPageType(); }

@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UIButton.h"
