@@ -59,10 +59,6 @@ Outcome RunGame(const std::vector<std::string>& args, const fs::path& stderrFile
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     Engine::Testing::TempDirectory dir{"tarvex-cli"};
 };
 

@@ -87,7 +87,8 @@ TEST_F(LevelNavigationTest, TheRebuildBuildsTheSurfaceAwayFromTheFrameAndBotsCom
         ASSERT_NE(CurrentLevel(), nullptr);
         EXPECT_TRUE(Surface().HasData()) << "bots come only on a finished surface";
         EXPECT_FALSE(Surface().IsBuilding());
-        for (const auto& bot : CurrentLevel()->bots) EXPECT_TRUE(bot->GetComponent<Engine::NavigationAgent>()->IsOnNavMesh());
+        for (const auto& bot : CurrentLevel()->bots)
+            EXPECT_TRUE(bot->GetComponent<Engine::NavigationAgent>()->IsOnNavMesh());
         spawnFrames.push_back(frames);
     }
     EXPECT_EQ(spawnFrames[0], spawnFrames[1]) << "however long the build took, so that races replay alike";

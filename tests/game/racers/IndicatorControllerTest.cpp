@@ -8,9 +8,8 @@
 namespace Tarvex {
 namespace {
 
-using Engine::Testing::ExpectNear;
-
 using Engine::GameObject;
+using Engine::Testing::ExpectNear;
 using Engine::Vector3;
 
 class IndicatorControllerTest : public Engine::Testing::TestWorld {};

@@ -2,8 +2,9 @@
 // Headless world for runner tests: a ground box on the "Ground" layer, the race controller, a
 // camera behind the start, and runners built like the runner template in miniature (capsule,
 // rotation-frozen body, animator with the runner vocabulary, one ragdoll limb, two fist zones and
-// the five effects). The animator's one-shot states are named after their triggers, so a fired
-// trigger shows as the current state one frame later.
+// the five effects). Analytics events go to a fresh temporary directory. The animator's one-shot
+// states are named after their triggers, so a fired trigger shows as the current state one frame
+// later.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -10,21 +10,16 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/services/AnalyticsClient.h"
 
 namespace Tarvex::Testing {
 
 void TrackWorld::SetUp() {
     ASSERT_TRUE(Engine::Prefs::Open(_dataDir));
-    // The analytics directory outlives engine resets: put back what the process had.
-    _analyticsDir = Engine::AnalyticsClient::FilePath().parent_path();
-    Engine::AnalyticsClient::SetDirectory(_dataDir);
     RunnerWorld::SetUp();
 }
 
 void TrackWorld::TearDown() {
     RunnerWorld::TearDown();
-    Engine::AnalyticsClient::SetDirectory(_analyticsDir);
     Engine::Prefs::Close();
 }
 

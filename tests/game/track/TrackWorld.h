@@ -2,7 +2,6 @@
 // Headless world for track-element tests: the runner world (ground, game manager, main camera at
 // z = -10, runners and bots built like the templates) plus plain boxes and a few probes. Saved
 // values and analytics events go to a fresh temporary directory.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,6 @@ protected:
 
 private:
     Engine::Testing::TempDirectory _dataDir{"tarvex-track"};
-    std::filesystem::path _analyticsDir;
 };
 
 }  // namespace Tarvex::Testing
