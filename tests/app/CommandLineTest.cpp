@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDirectory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,14 +59,7 @@ Outcome RunGame(const std::vector<std::string>& args, const fs::path& stderrFile
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvex-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
+    Engine::Testing::TempDirectory dir{"tarvex-cli"};
 };
 
 struct BadRun {

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "content/ContentRegistry.h"
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "game/race/GameManager.h"
@@ -13,47 +11,23 @@
 #include "game/racers/AIPersonController.h"
 #include "game/track/ChunkArea.h"
 #include "game/track/PointsArea.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/input/Input.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSurface.h"
-#include "platform/prefs/Prefs.h"
-#include "support/TestWorld.h"
+#include "support/content/GameWorld.h"
 
 namespace Tarvex::Content::Testing {
 namespace {
 
 // The navigation of the real game's levels: the generator, its surface and its bots.
-class LevelNavigationTest : public Engine::Testing::TestWorld {
+class LevelNavigationTest : public GameWorld {
 protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("tarvex-level-nav-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_dataDir);
-        Engine::Prefs::Open(_dataDir);
-        RegisterAll();
-        Engine::SceneLoader::Load("InitScene");
+        GameWorld::SetUp();
         ASSERT_TRUE(WaitForBots());
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-        Engine::Prefs::Close();
-        std::filesystem::remove_all(_dataDir);
     }
 
     static LevelsGenerator& Generator() { return *GameManager::Instance()->LevelsGenerator(); }
     static Engine::NavigationSurface& Surface() { return *Generator().settings.navigationSurface; }
-    static const Tarvex::Level* Level() {
-        const GameManager* m = GameManager::Instance();
-        const Tarvex::Level* level = m && m->LevelsGenerator() ? m->LevelsGenerator()->CurrentLevel() : nullptr;
-        return level && !level->bots.empty() ? level : nullptr;
-    }
-    /// Steps until the current level has its bots (at most two seconds).
-    bool WaitForBots() {
-        for (int i = 0; i < 120 && !Level(); ++i) Step();
-        return Level() != nullptr;
-    }
     /// Builds saved level `index` as the game does on a restart.
     bool Rebuild(int index) {
         Lumeno::DataManager::Instance()->DataContainer().SetLevel(index);
@@ -63,16 +37,13 @@ protected:
     }
     /// Whether a bot could walk from the player's spawn point to every finish destination.
     static ::testing::AssertionResult StartJoinsFinish() {
-        const Tarvex::Level* level = Level();
+        const Tarvex::Level* level = CurrentLevel();
         const Engine::Vector3 start = level->startChunk->GetComponent<PointsArea>()->PlayerSpawnPoint()->Position();
         for (const auto& target : level->finishChunk->GetComponent<PointsArea>()->AISpawnPoints())
             if (!Surface().HasPath(start, target->Position()))
                 return ::testing::AssertionFailure() << "no way to the finish point at z " << target->Position().z;
         return ::testing::AssertionSuccess();
     }
-
-private:
-    std::filesystem::path _dataDir;
 };
 
 // Levels 1 to 50, ten to a case so that the cases run side by side.
@@ -95,7 +66,7 @@ TEST_F(LevelNavigationTest, ALongTrackIsMeshedToItsFinish) {
         Step();
         Generator().GenerateLevel(length, 5);
         ASSERT_TRUE(WaitForBots());
-        ASSERT_GT(Level()->finishChunk->GetTransform().Position().z, length);
+        ASSERT_GT(CurrentLevel()->finishChunk->GetTransform().Position().z, length);
         EXPECT_TRUE(StartJoinsFinish());
     }
 }
@@ -109,14 +80,15 @@ TEST_F(LevelNavigationTest, TheRebuildBuildsTheSurfaceAwayFromTheFrameAndBotsCom
         EXPECT_TRUE(Surface().IsBuilding());
         EXPECT_FALSE(Surface().HasData());
         int frames = 2;
-        while (!Level() && frames < 120) {
+        while (!CurrentLevel() && frames < 120) {
             Step();
             ++frames;
         }
-        ASSERT_NE(Level(), nullptr);
+        ASSERT_NE(CurrentLevel(), nullptr);
         EXPECT_TRUE(Surface().HasData()) << "bots come only on a finished surface";
         EXPECT_FALSE(Surface().IsBuilding());
-        for (const auto& bot : Level()->bots) EXPECT_TRUE(bot->GetComponent<Engine::NavigationAgent>()->IsOnNavMesh());
+        for (const auto& bot : CurrentLevel()->bots)
+            EXPECT_TRUE(bot->GetComponent<Engine::NavigationAgent>()->IsOnNavMesh());
         spawnFrames.push_back(frames);
     }
     EXPECT_EQ(spawnFrames[0], spawnFrames[1]) << "however long the build took, so that races replay alike";
@@ -126,13 +98,11 @@ TEST_F(LevelNavigationTest, TheRebuildBuildsTheSurfaceAwayFromTheFrameAndBotsCom
 TEST_F(LevelNavigationTest, ARaceStartedBeforeTheBotsCameLetsThemRunAsTheySpawn) {
     GameManager::Instance()->RestartLevel();
     Step(2);
-    ASSERT_EQ(Level(), nullptr);
-    Engine::Input::Enqueue(Engine::InputEvent::Down({540, 600}));
-    Engine::Input::Enqueue(Engine::InputEvent::Up());
-    Step();
+    ASSERT_EQ(CurrentLevel(), nullptr);
+    Tap({540, 600});
     ASSERT_EQ(GameManager::Instance()->CurrentGameState(), GameState::Gameplay);
     ASSERT_TRUE(WaitForBots());
-    for (const auto& bot : Level()->bots) EXPECT_TRUE(bot->IsCanMove());
+    for (const auto& bot : CurrentLevel()->bots) EXPECT_TRUE(bot->IsCanMove());
 }
 
 TEST_F(LevelNavigationTest, ARebuildAskedForDuringABuildSpawnsBotsOnceOnTheNewestLevel) {
@@ -141,9 +111,9 @@ TEST_F(LevelNavigationTest, ARebuildAskedForDuringABuildSpawnsBotsOnceOnTheNewes
     ASSERT_TRUE(Surface().IsBuilding());
     GameManager::Instance()->RestartLevel();
     ASSERT_TRUE(WaitForBots());
-    const Tarvex::Level* level = Level();
+    const Tarvex::Level* level = CurrentLevel();
     Step(30);
-    EXPECT_EQ(Level(), level);
+    EXPECT_EQ(CurrentLevel(), level);
     EXPECT_TRUE(StartJoinsFinish());
     EXPECT_TRUE(LinesOf(Engine::LogType::Error).empty());
 }

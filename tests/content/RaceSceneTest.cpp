@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "content/ContentRegistry.h"
 #include "framework/ui/UIController.h"
 #include "game/race/GameManager.h"
 #include "game/race/Level.h"
@@ -11,51 +9,30 @@
 #include "game/racers/AIPersonController.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIButton.h"
-#include "support/TestWorld.h"
+#include "support/content/GameWorld.h"
 
 namespace {
 
 using Tarvex::GameManager;
 using Tarvex::GameState;
 
-// The whole game from start-up: services, the game scene, a built level, and the race run by the
-// pointer and the result pages' buttons.
-class RaceSceneTest : public Engine::Testing::TestWorld {
+// The whole game from start-up, with the race run by the pointer and the result pages' buttons.
+class RaceSceneTest : public Tarvex::Content::Testing::GameWorld {
 protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("tarvex-race-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dataDir);
-        Engine::Prefs::Open(dataDir);
-        Tarvex::Content::RegisterAll();
-        Engine::SceneLoader::Load("InitScene");
-        for (int i = 0; i < 60 && !(GameManager::Instance() && Bots() == 5); ++i) Step();
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-        Engine::Prefs::Close();
-        std::filesystem::remove_all(dataDir);
+        GameWorld::SetUp();
+        WaitForBots(60);
     }
 
     static std::size_t Bots() {
         const Tarvex::Level* level = GameManager::Instance()->LevelsGenerator()->CurrentLevel();
         return level ? level->bots.size() : 0;
     }
-    static void Tap(Engine::Vector2 pixels) {
-        Engine::Input::Enqueue(Engine::InputEvent::Down(pixels));
-        Engine::Input::Enqueue(Engine::InputEvent::Up());
-    }
     static Engine::UIButton& ButtonNamed(const char* name) {
         return *Engine::GameObject::Find(name)->GetComponent<Engine::UIButton>();
     }
-
-    std::filesystem::path dataDir;
 };
 
 TEST_F(RaceSceneTest, TheFirstLevelIsBuiltWithItsBotsAndTheFirstTouchStartsTheRace) {

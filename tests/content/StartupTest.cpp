@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UIImage.h"
+#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 
 // Start-up flags are process-wide and never reset in the product; a runtime reset between tests
@@ -44,19 +44,14 @@ class StartupTest : public Engine::Testing::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("tarvex-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        Engine::Prefs::Open(dataDir);
+        Engine::Prefs::Open(dataDir.Path());
         Tarvex::Content::RegisterAll();
     }
     void TearDown() override {
         TestWorld::TearDown();
         Engine::Prefs::Close();
-        std::filesystem::remove_all(dataDir);
     }
-    std::filesystem::path dataDir;
+    Engine::Testing::TempDirectory dataDir{"tarvex-startup"};
 };
 
 std::vector<std::string> PersistentNames() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
 
 namespace Engine::Testing {
 
@@ -23,6 +24,11 @@ void TestWorld::Step(int frames, float dt) {
 
 void TestWorld::StepSeconds(float seconds, float dt) {
     for (float t = 0; t < seconds - 1e-6f; t += dt) Runtime::Frame(dt);
+}
+
+void TestWorld::Frame(std::initializer_list<InputEvent> events, float dt) {
+    for (const InputEvent& e : events) Input::Enqueue(e);
+    Step(1, dt);
 }
 
 std::vector<std::string> TestWorld::LinesOf(LogType type) const {

@@ -3,11 +3,14 @@
 // engine log captured for assertions.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/core/EngineLog.h"
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
 
 namespace Engine::Testing {
 
@@ -25,6 +28,10 @@ protected:
     void Step(int frames = 1, float dt = 1.f / 60.f);
     /// Runs frames until `seconds` of unscaled time passed.
     void StepSeconds(float seconds, float dt = 1.f / 60.f);
+    /// Queues the pointer and key `events` (a press, a drag, a release...) and runs one frame.
+    void Frame(std::initializer_list<InputEvent> events, float dt = 1.f / 60.f);
+    /// Presses and releases at a pixel position in one frame.
+    void Tap(Vector2 pixels) { Frame({InputEvent::Down(pixels), InputEvent::Up()}); }
 
     std::vector<LogLine> log;
     /// Log lines of one type, in order.

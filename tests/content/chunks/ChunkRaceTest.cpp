@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "content/ContentRegistry.h"
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "game/race/GameManager.h"
@@ -13,55 +11,31 @@
 #include "game/racers/PlayerController.h"
 #include "game/track/ChunkArea.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneLoader.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/UIText.h"
-#include "support/TestWorld.h"
+#include "support/content/GameWorld.h"
 
 namespace Tarvex::Content::Testing {
 namespace {
 
 // The chunks' elements in the real game: start-up, the game scene and its first level, and a race
 // started by a touch.
-class ChunkRaceTest : public Engine::Testing::TestWorld {
+class ChunkRaceTest : public GameWorld {
 protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        _dataDir = std::filesystem::temp_directory_path() /
-                   ("tarvex-chunk-race-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(_dataDir);
-        Engine::Prefs::Open(_dataDir);
-        RegisterAll();
-        Engine::SceneLoader::Load("InitScene");
-        for (int i = 0; i < 60 && !Level(); ++i) Step();
-        ASSERT_NE(Level(), nullptr);
-        Engine::Input::Enqueue(Engine::InputEvent::Down({540, 600}));
-        Engine::Input::Enqueue(Engine::InputEvent::Up());
-        Step(2);
+        GameWorld::SetUp();
+        ASSERT_TRUE(WaitForBots(60));
+        Tap({540, 600});
+        Step();
         ASSERT_EQ(GameManager::Instance()->CurrentGameState(), GameState::Gameplay);
     }
-    void TearDown() override {
-        TestWorld::TearDown();
-        Engine::Prefs::Close();
-        std::filesystem::remove_all(_dataDir);
-    }
 
-    static const Tarvex::Level* Level() {
-        const GameManager* m = GameManager::Instance();
-        const Tarvex::Level* level = m ? m->LevelsGenerator()->CurrentLevel() : nullptr;
-        return level && !level->bots.empty() ? level : nullptr;
-    }
     static Engine::Transform& Player() { return GameManager::Instance()->Player()->GetTransform(); }
     static int SavedCoins() { return Lumeno::DataManager::Instance()->DataContainer().Coins(); }
-
-private:
-    std::filesystem::path _dataDir;
 };
 
 TEST_F(ChunkRaceTest, ThePlayersRunnerPassingTheFinishArchWinsTheRace) {
-    const ChunkArea* finish = Level()->finishChunk.Get();
+    const ChunkArea* finish = CurrentLevel()->finishChunk.Get();
     ASSERT_NE(finish, nullptr);
     // Put down a few metres before the arch, running.
     const Engine::Transform* line = finish->GetTransform().Find("FinishLine");

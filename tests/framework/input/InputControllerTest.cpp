@@ -51,12 +51,6 @@ protected:
         controller->OnMouseReleasedEvent().Add(record("released"));
     }
 
-    /// Queues `events` and runs one frame.
-    void Frame(std::initializer_list<InputEvent> events) {
-        for (const auto& e : events) Input::Enqueue(e);
-        Step();
-    }
-
     InputController* controller = nullptr;
     std::vector<Seen> seen;
 };

@@ -7,10 +7,11 @@
 #include "framework/input/MouseData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
@@ -18,11 +19,7 @@ using Lumeno::MouseData;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
+using Engine::Testing::ExpectNear;
 
 class MouseDataWorldTest : public Testing::TestWorld {
 protected:
@@ -42,8 +39,7 @@ protected:
     }
 
     void PointerAt(Vector2 pixels) {
-        Input::Enqueue(InputEvent::MoveTo(pixels));
-        Step();
+        Frame({InputEvent::MoveTo(pixels)});
     }
 
     /// A record advanced once with the pointer at `previous`.
@@ -58,12 +54,12 @@ TEST_F(MouseDataWorldTest, WorldPositionIsWhereThePointerRayMeetsTheZeroPlane) {
     PointerAt(Vector2(camera->WorldToScreenPoint(target)));
     const auto position = MouseData::GetDefault(0, 0).GetWorldPosition();
     ASSERT_TRUE(position.has_value());
-    ExpectNear(*position, target);
+    ExpectNear(*position, target, 1e-3f);
 
     // Another plane: z = 5, the same screen point lies further out along the ray.
     const auto far = MouseData::GetDefault(0, 0).GetWorldPosition(nullptr, Plane({0, 0, -1}, {0, 0, 5}));
     ASSERT_TRUE(far.has_value());
-    ExpectNear(*far, {3, -1.5f, 5});
+    ExpectNear(*far, {3, -1.5f, 5}, 1e-3f);
 }
 
 TEST_F(MouseDataWorldTest, WorldDeltaIsTheMovementOnThePlaneBetweenPreviousAndCurrentPointer) {
@@ -72,9 +68,9 @@ TEST_F(MouseDataWorldTest, WorldDeltaIsTheMovementOnThePlaneBetweenPreviousAndCu
     const Vector2 to(camera->WorldToScreenPoint({4, -1, 0}));
     const MouseData record = HeldAt(from);
     PointerAt(to);
-    ExpectNear(record.GetWorldDelta(), {3, -2, 0});
+    ExpectNear(record.GetWorldDelta(), {3, -2, 0}, 1e-3f);
     SCOPED_TRACE("a fresh record has no previous position");
-    ExpectNear(MouseData::GetDefault(0, 0).GetWorldDelta(), {0, 0, 0});
+    ExpectNear(MouseData::GetDefault(0, 0).GetWorldDelta(), {0, 0, 0}, 1e-3f);
 }
 
 TEST_F(MouseDataWorldTest, MissedPlaneGivesNoPositionAndAZeroDelta) {
@@ -84,7 +80,7 @@ TEST_F(MouseDataWorldTest, MissedPlaneGivesNoPositionAndAZeroDelta) {
     EXPECT_FALSE(MouseData::GetDefault(0, 0).GetWorldPosition(nullptr, parallel).has_value());
     const Plane behind({0, 0, -1}, {0, 0, -20});
     EXPECT_FALSE(MouseData::GetDefault(0, 0).GetWorldPosition(nullptr, behind).has_value());
-    ExpectNear(HeldAt({500, 900}).GetWorldDelta(nullptr, behind), {0, 0, 0});
+    ExpectNear(HeldAt({500, 900}).GetWorldDelta(nullptr, behind), {0, 0, 0}, 1e-3f);
 }
 
 TEST_F(MouseDataWorldTest, GivenCameraWinsOverTheRegistryAndTheRegistryUsesTheCameraEnabledLast) {
@@ -92,24 +88,24 @@ TEST_F(MouseDataWorldTest, GivenCameraWinsOverTheRegistryAndTheRegistryUsesTheCa
     Camera* shifted = MakeCamera({5, 0, -10});  // enabled last
     Camera* unregistered = MakeCamera({-5, 0, -10}, false);
     PointerAt({540, 960});
-    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {5, 0, 0});
-    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(unregistered), {-5, 0, 0});
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {5, 0, 0}, 1e-3f);
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(unregistered), {-5, 0, 0}, 1e-3f);
     shifted->GetGameObject().GetComponent<Lumeno::CameraHelpers>()->SetEnabled(false);
     SCOPED_TRACE("last activated is never cleared");
-    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {5, 0, 0});
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {5, 0, 0}, 1e-3f);
 }
 
 TEST_F(MouseDataWorldTest, WithoutACameraQueriesReturnTheirNeutralValues) {
     PointerAt({100, 100});
     const auto position = MouseData::GetDefault(0, 0).GetWorldPosition();
     ASSERT_TRUE(position.has_value()) << "present zero vector, not an absent one";
-    ExpectNear(*position, {0, 0, 0});
-    ExpectNear(HeldAt({50, 50}).GetWorldDelta(), {0, 0, 0});
+    ExpectNear(*position, {0, 0, 0}, 1e-3f);
+    ExpectNear(HeldAt({50, 50}).GetWorldDelta(), {0, 0, 0}, 1e-3f);
 
     // A registered camera whose object is gone counts as none.
     GameObject::DestroyImmediate(&MakeCamera()->GetGameObject());
     ASSERT_TRUE(MouseData::GetDefault(0, 0).GetWorldPosition().has_value());
-    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {0, 0, 0});
+    ExpectNear(*MouseData::GetDefault(0, 0).GetWorldPosition(), {0, 0, 0}, 1e-3f);
 }
 
 TEST_F(MouseDataWorldTest, PhysicsRaysThroughThePointerHitWhatIsUnderIt) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/prefs/Prefs.h"
+#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 
 namespace Lumeno::Testing {
@@ -16,19 +17,15 @@ class PrefsFixture : public Engine::Testing::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-persistence-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
         ASSERT_TRUE(Engine::Prefs::Open(_dir));
     }
     void TearDown() override {
         Engine::Prefs::Close();
-        std::filesystem::remove_all(_dir);
         TestWorld::TearDown();
     }
 
 private:
-    std::filesystem::path _dir;
+    Engine::Testing::TempDirectory _dir{"tarvex-persistence"};
 };
 
 }  // namespace Lumeno::Testing

@@ -4,7 +4,7 @@
 #include "framework/ui/ObjectToggleButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIImage.h"
@@ -33,10 +33,6 @@ protected:
         rect->sizeDelta = {200, 200};
         g->AddComponent<UIImage>();
         return g;
-    }
-    void Frame(std::initializer_list<InputEvent> events) {
-        for (const auto& e : events) Input::Enqueue(e);
-        Step();
     }
     GameObject* canvas = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "game/racers/AIPersonController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/prefs/Prefs.h"
@@ -34,9 +34,6 @@ T* UIElement(GameObject& canvas, const char* name) {
 
 void RaceWorld::SetUp() {
     RunnerWorld::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-race-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
     ASSERT_TRUE(Engine::Prefs::Open(_dir));
     Engine::AnalyticsClient::SetDirectory(_dir);
     _analyticsToken = Engine::AnalyticsClient::Sent().Add(
@@ -77,7 +74,6 @@ void RaceWorld::TearDown() {
     Engine::AnalyticsClient::Sent().Remove(_analyticsToken);
     RunnerWorld::TearDown();
     Engine::Prefs::Close();
-    std::filesystem::remove_all(_dir);
 }
 
 ChunkArea* RaceWorld::ChunkTemplate(const std::string& name, float length, float weight, int difficulty) {
@@ -159,17 +155,13 @@ std::vector<float> RaceWorld::ChunkZs() const {
 }
 
 void RaceWorld::Touch() {
-    Engine::Input::Enqueue(Engine::InputEvent::Down({100, 100}));
-    Step(1, kDt);
-    Engine::Input::Enqueue(Engine::InputEvent::Up());
-    Step(1, kDt);
+    Frame({Engine::InputEvent::Down({100, 100})}, kDt);
+    Frame({Engine::InputEvent::Up()}, kDt);
 }
 
 void RaceWorld::PressKey(const char* key) {
-    Engine::Input::Enqueue(Engine::InputEvent::KeyPress(key));
-    Step(1, kDt);
-    Engine::Input::Enqueue(Engine::InputEvent::KeyRelease(key));
-    Step(1, kDt);
+    Frame({Engine::InputEvent::KeyPress(key)}, kDt);
+    Frame({Engine::InputEvent::KeyRelease(key)}, kDt);
 }
 
 PageType RaceWorld::CurrentPage() { return Lumeno::UIController::Instance()->GetCurrentPageType(); }

@@ -15,6 +15,7 @@
 #include "game/track/PointsArea.h"
 #include "platform/render/Material.h"
 #include "platform/services/AnalyticsClient.h"
+#include "support/TempDirectory.h"
 
 namespace Tarvex::Testing {
 
@@ -58,7 +59,7 @@ protected:
     std::vector<Engine::AnalyticsClient::Progression> analytics;
 
 private:
-    std::filesystem::path _dir;
+    Engine::Testing::TempDirectory _dir{"tarvex-race"};
     Engine::EventToken _analyticsToken = 0;
 };
 

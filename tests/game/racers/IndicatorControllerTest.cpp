@@ -2,19 +2,15 @@
 
 #include "game/racers/IndicatorController.h"
 #include "platform/core/GameObject.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 namespace Tarvex {
 namespace {
 
 using Engine::GameObject;
+using Engine::Testing::ExpectNear;
 using Engine::Vector3;
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 class IndicatorControllerTest : public Engine::Testing::TestWorld {};
 

@@ -5,12 +5,11 @@
 #include "game/racers/RagdollController.h"
 #include "game/racers/RunnerWorld.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 
 namespace {
 
 using Engine::GameObject;
-using Engine::Input;
 using Engine::InputEvent;
 using Engine::Vector3;
 using Tarvex::GameState;
@@ -31,10 +30,8 @@ protected:
     }
     /// Puts the finger down and drags it `dx` pixels right; the drag shows from the next frame.
     void Drag(float dx) {
-        Input::Enqueue(InputEvent::Down(kTouch));
-        Step(1, kDt);
-        Input::Enqueue(InputEvent::MoveTo(kTouch + Engine::Vector2(dx, 0)));
-        Step(1, kDt);
+        Frame({InputEvent::Down(kTouch)}, kDt);
+        Frame({InputEvent::MoveTo(kTouch + Engine::Vector2(dx, 0))}, kDt);
     }
     static float Yaw(GameObject& g) { return Engine::Math::DeltaAngle(0, g.GetTransform().EulerAngles().y); }
 };
@@ -50,8 +47,7 @@ TEST_F(PlayerControllerTest, OutsideARaceTheFingerNeitherMovesNorTurnsTheRunner)
         EXPECT_NEAR(glm::distance(player.GetTransform().Position(), start), 0, 1e-3f);
         EXPECT_NEAR(Yaw(player), 0, 1e-3f);
         EXPECT_EQ(Animator(player).GetInteger("MoveState"), 0);
-        Input::Enqueue(InputEvent::Up());
-        Step(1, kDt);
+        Frame({InputEvent::Up()}, kDt);
         GameObject::DestroyImmediate(&player);
     }
 }
@@ -75,8 +71,7 @@ TEST_F(PlayerControllerTest, TheDragFromTheTouchDownPointShiftsAndSteers) {
         EXPECT_NEAR(player.GetTransform().Position().x - x0, 10 * c.perStep, 2e-3f);
         Step(200, kDt);
         EXPECT_NEAR(Yaw(player), c.yaw, 0.05f);
-        Input::Enqueue(InputEvent::Up());
-        Step(1, kDt);
+        Frame({InputEvent::Up()}, kDt);
         GameObject::DestroyImmediate(&player);
     }
 }
@@ -92,8 +87,7 @@ TEST_F(PlayerControllerTest, DuringARaceTheRunnerRunsAndStraightensOnceTheFinger
     EXPECT_TRUE(indicator.ActiveSelf());
     EXPECT_EQ(Animator(player).GetInteger("MoveState"), 1);
     EXPECT_GT(Yaw(player), 10);
-    Input::Enqueue(InputEvent::Up());
-    Step(1, kDt);
+    Frame({InputEvent::Up()}, kDt);
     const Vector3 released = player.GetTransform().Position();
     Step(100, kDt);
     EXPECT_NEAR(Yaw(player), 0, 0.05f);
@@ -126,8 +120,7 @@ TEST_F(PlayerControllerTest, ADestroyedRunnerNoLongerHearsTheFinger) {
     GameObject::DestroyImmediate(&player);
     Drag(100);
     Step(3, kDt);
-    Input::Enqueue(InputEvent::Up());
-    Step(1, kDt);
+    Frame({InputEvent::Up()}, kDt);
     EXPECT_TRUE(LinesOf(Engine::LogType::Exception).empty());
 }
 

@@ -62,10 +62,17 @@ Punch* AddFist(GameObject& runner, const char* name, float x) {
 
 }  // namespace
 
+void RunnerWorld::TearDown() {
+    TestWorld::TearDown();
+    Engine::AnalyticsClient::SetDirectory(_analyticsBefore);
+}
+
 void RunnerWorld::SetUp() {
     TestWorld::SetUp();
-    // A lost level sends an analytics event; keep it out of the working directory.
-    Engine::AnalyticsClient::SetDirectory(std::filesystem::path(::testing::TempDir()) / "tarvex-runner-world");
+    // A lost level sends an analytics event; keep it in this test's own directory. The analytics
+    // directory outlives engine resets: put back what the process had.
+    _analyticsBefore = Engine::AnalyticsClient::FilePath().parent_path();
+    Engine::AnalyticsClient::SetDirectory(_analyticsDir.Path());
     _controller = std::make_unique<Engine::AnimatorController>("TestRunner", Vocabulary());
     GameObject* ground = GameObject::Create("Ground");
     ground->SetLayer(Engine::Layers::kGround);

@@ -2,8 +2,10 @@
 // Headless world for runner tests: a ground box on the "Ground" layer, the race controller, a
 // camera behind the start, and runners built like the runner template in miniature (capsule,
 // rotation-frozen body, animator with the runner vocabulary, one ragdoll limb, two fist zones and
-// the five effects). The animator's one-shot states are named after their triggers, so a fired
-// trigger shows as the current state one frame later.
+// the five effects). Analytics events go to a fresh temporary directory. The animator's one-shot
+// states are named after their triggers, so a fired trigger shows as the current state one frame
+// later.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 
 namespace Tarvex::Testing {
@@ -21,6 +24,7 @@ protected:
     static constexpr float kDt = 0.02f;  // one physics step per frame
 
     void SetUp() override;
+    void TearDown() override;
 
     /// Speeds that keep a runner within a small ground box for a few seconds.
     static PersonController::Settings DefaultSettings();
@@ -53,6 +57,8 @@ private:
     static void AddBotParts(Engine::GameObject& runner);
 
     std::unique_ptr<Engine::AnimatorController> _controller;
+    Engine::Testing::TempDirectory _analyticsDir{"tarvex-runner"};
+    std::filesystem::path _analyticsBefore;
 };
 
 }  // namespace Tarvex::Testing

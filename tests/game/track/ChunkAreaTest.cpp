@@ -3,10 +3,13 @@
 #include "game/track/ChunkArea.h"
 #include "game/track/PointsArea.h"
 #include "platform/core/GameObject.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 namespace Tarvex {
 namespace {
+
+using Engine::Testing::ExpectNear;
 
 class ChunkAreaTest : public Engine::Testing::TestWorld {
 protected:
@@ -19,33 +22,27 @@ protected:
     }
 };
 
-void ExpectNear(Engine::Vector3 actual, Engine::Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
-
 TEST_F(ChunkAreaTest, AttachedChunksMeetFaceToFaceAlongTheDirection) {
     ChunkArea& first = Chunk("Straight", {1.5f, -2, 10}, {10, 3, 30});
     ChunkArea& second = Chunk("Ramp", {7, 7, 7}, {8, 1, 20});
     second.GetTransform().SetEulerAngles({0, 40, 0});
     second.AttachTo(first, {0, 0, 1});
-    ExpectNear(second.GetTransform().Position(), {1.5f, -2, 35});  // 10 + 15 + 10, x and y of the first
+    ExpectNear(second.GetTransform().Position(), {1.5f, -2, 35}, 1e-5f);  // 10 + 15 + 10, x and y of the first
     EXPECT_NEAR(second.GetTransform().EulerAngles().y, 40.f, 1e-3f) << "rotation is not touched";
 
     // Sideways and backwards: half of each box along that axis.
     ChunkArea& side = Chunk("Side", {}, {4, 1, 2});
     side.AttachTo(first, {1, 0, 0});
-    ExpectNear(side.GetTransform().Position(), {1.5f + 5 + 2, -2, 10});
+    ExpectNear(side.GetTransform().Position(), {1.5f + 5 + 2, -2, 10}, 1e-5f);
     side.AttachTo(first, {0, 0, -1});
-    ExpectNear(side.GetTransform().Position(), {1.5f, -2, 10 - 15 - 1});
+    ExpectNear(side.GetTransform().Position(), {1.5f, -2, 10 - 15 - 1}, 1e-5f);
 }
 
 TEST_F(ChunkAreaTest, AttachToAPointPutsTheNearFaceThere) {
     ChunkArea& chunk = Chunk("Straight", {5, 5, 5}, {10, 3, 30});
     chunk.AttachTo(Engine::Vector3{0, 1, 100}, {0, 0, 1});
-    ExpectNear(chunk.GetTransform().Position(), {0, 1, 115});
-    ExpectNear(ChunkArea::MultiplyVectors({1, 2, 3}, {4, -5, 0.5f}), {4, -10, 1.5f});
+    ExpectNear(chunk.GetTransform().Position(), {0, 1, 115}, 1e-5f);
+    ExpectNear(ChunkArea::MultiplyVectors({1, 2, 3}, {4, -5, 0.5f}), {4, -10, 1.5f}, 1e-5f);
     EXPECT_EQ(chunk.TypeAsString(), "Straight");
 }
 
@@ -67,7 +64,7 @@ TEST_F(ChunkAreaTest, CopiedChunkKeepsItsSettingsAndItsOwnSpawnPoints) {
     ASSERT_NE(copiedPoints, nullptr);
     EXPECT_EQ(copiedChunk->RandomWeight(), 0.5f);
     EXPECT_EQ(copiedChunk->Difficulty(), 2);
-    ExpectNear(copiedChunk->Size(), {10, 1, 20});
+    ExpectNear(copiedChunk->Size(), {10, 1, 20}, 1e-5f);
     ASSERT_NE(copiedPoints->PlayerSpawnPoint(), nullptr);
     EXPECT_EQ(copiedPoints->PlayerSpawnPoint()->Parent(), &copy->GetTransform()) << "the copy's own point";
     ASSERT_EQ(copiedPoints->AISpawnPoints().size(), 1u);

@@ -10,26 +10,17 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/services/AnalyticsClient.h"
 
 namespace Tarvex::Testing {
 
 void TrackWorld::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-track-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dataDir = pattern;
     ASSERT_TRUE(Engine::Prefs::Open(_dataDir));
-    // The analytics directory outlives engine resets: put back what the process had.
-    _analyticsDir = Engine::AnalyticsClient::FilePath().parent_path();
-    Engine::AnalyticsClient::SetDirectory(_dataDir);
     RunnerWorld::SetUp();
 }
 
 void TrackWorld::TearDown() {
     RunnerWorld::TearDown();
-    Engine::AnalyticsClient::SetDirectory(_analyticsDir);
     Engine::Prefs::Close();
-    std::filesystem::remove_all(_dataDir);
 }
 
 Engine::GameObject* TrackWorld::MakeBox(const std::string& name, Engine::Vector3 position, Engine::Vector3 size,

@@ -2,7 +2,6 @@
 // Headless world for track-element tests: the runner world (ground, game manager, main camera at
 // z = -10, runners and bots built like the templates) plus plain boxes and a few probes. Saved
 // values and analytics events go to a fresh temporary directory.
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/TempDirectory.h"
 
 namespace Tarvex::Testing {
 
@@ -31,8 +31,7 @@ protected:
     static float AngleBetween(Engine::Quaternion a, Engine::Quaternion b);
 
 private:
-    std::filesystem::path _dataDir;
-    std::filesystem::path _analyticsDir;
+    Engine::Testing::TempDirectory _dataDir{"tarvex-track"};
 };
 
 }  // namespace Tarvex::Testing

@@ -9,6 +9,7 @@
 #include "platform/core/DataFiles.h"
 #include "platform/core/EngineLog.h"
 #include "platform/render/Font.h"
+#include "support/TempDirectory.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -18,16 +19,12 @@ namespace {
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvex-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         layout = {"../share/tarvex", root / "build", root / "build" / "share" / "tarvex"};
         fs::create_directories(root / "prefix" / "bin");
         fs::create_directories(root / "build" / "src" / "app");
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    fs::path root;
+    Engine::Testing::TempDirectory root{"tarvex-data"};
     DataFiles::Layout layout;
 };
 
@@ -74,12 +71,12 @@ TEST_F(DataFilesTest, AFontThatIsMissingOrNotAFontIsReportedInOneLineNamingIt) {
     std::ofstream(notFont) << "not a font";
     EXPECT_EQ(Font::Load(missing.string()), nullptr);
     EXPECT_EQ(Font::Load(notFont.string()), nullptr);
-    EXPECT_EQ(Font::Load(root.string()), nullptr);
+    EXPECT_EQ(Font::Load(root.Path().string()), nullptr);
     EngineLog::MessageReceived().Remove(token);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0], "Cannot load font '" + missing.string() + "': no such file");
     EXPECT_EQ(errors[1], "Cannot load font '" + notFont.string() + "': not a TrueType font");
-    EXPECT_EQ(errors[2], "Cannot load font '" + root.string() + "': unreadable file");
+    EXPECT_EQ(errors[2], "Cannot load font '" + root.Path().string() + "': unreadable file");
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
 
 namespace {
+
+using Engine::Testing::ExpectNear;
 class TransformTest : public Testing::TestWorld {};
 
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4);
-    EXPECT_NEAR(a.y, b.y, 1e-4);
-    EXPECT_NEAR(a.z, b.z, 1e-4);
-}
 }  // namespace
 
 TEST_F(TransformTest, PositiveYawTurnsForwardTowardRight) {

@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
@@ -19,15 +20,11 @@ class InputScriptTest : public Testing::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-input-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
         TestWorld::TearDown();
     }
-    std::filesystem::path dir;
+    Engine::Testing::TempDirectory dir{"tarvex-input"};
 };
 
 }  // namespace
@@ -121,7 +118,7 @@ TEST_F(InputScriptTest, BadTextOrEventIsOneLineNamingTheEventAndKeepsTheTimeline
 }
 
 TEST_F(InputScriptTest, LoadFileReadsTheFileOrSaysItCannot) {
-    const auto path = std::filesystem::temp_directory_path() / "tarvex-input-script-test.json";
+    const auto path = dir / "script.json";
     {
         std::ofstream out(path);
         out << R"({"events":[{"frame":1,"pointer":"down","x":3,"y":4}]})";

@@ -22,6 +22,7 @@
 
 #include "FaultyDisk.h"
 #include "platform/core/EngineLog.h"
+#include "support/TempDirectory.h"
 
 namespace Engine {
 namespace {
@@ -42,9 +43,6 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvex-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
         _token = EngineLog::MessageReceived().Add([this](const std::string& text, const std::string&, LogType type) {
             if (type == LogType::Error) _errors.push_back(text);
         });
@@ -53,7 +51,6 @@ protected:
     void TearDown() override {
         Prefs::Close();
         EngineLog::MessageReceived().Remove(_token);
-        fs::remove_all(_dir);
     }
 
     void Reopen() {
@@ -69,7 +66,7 @@ protected:
         return files;
     }
 
-    fs::path _dir;
+    Engine::Testing::TempDirectory _dir{"tarvex-prefs"};
     std::vector<std::string> _errors;
     EventToken _token = 0;
 };
@@ -611,7 +608,7 @@ namespace {
 TEST_F(PrefsTest, AnInMemoryStoreStartsEmptyAndLeavesTheSavedFileAlone) {
     Prefs::SetInt("Level_d_int", 7);
     EnvironmentOverride env;
-    env.Set("TARVEX_DATA_DIR", _dir.string());
+    env.Set("TARVEX_DATA_DIR", _dir.Path().string());
 
     Prefs::OpenInMemory();
     const auto saved = fs::last_write_time(File());

@@ -5,12 +5,16 @@
 
 #include "platform/core/Errors.h"
 #include "platform/render/Image.h"
+#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
 
 namespace {
-class ImageTest : public Testing::TestWorld {};
+class ImageTest : public Testing::TestWorld {
+protected:
+    Testing::TempDirectory dir{"tarvex-image"};
+};
 
 TEST_F(ImageTest, PixelsOutsideTheImageAreAnError) {
     Image image(4, 2, Color32{1, 2, 3, 4});
@@ -25,11 +29,11 @@ TEST_F(ImageTest, WritingToAnUnwritablePlaceFailsWithOneErrorLine) {
     EXPECT_FALSE(Image(2, 2).WritePng("/nonexistent-dir/shot.png"));
     ASSERT_EQ(LinesOf(LogType::Error).size(), 1u);
     EXPECT_NE(LinesOf(LogType::Error).front().find("/nonexistent-dir/shot.png"), std::string::npos);
-    EXPECT_FALSE(Image().WritePng(testing::TempDir() + "empty.png"));
+    EXPECT_FALSE(Image().WritePng((dir / "empty.png").string()));
 }
 
 TEST_F(ImageTest, WritesAPngFile) {
-    const std::string path = testing::TempDir() + "tarvex-image-test.png";
+    const std::string path = (dir / "image.png").string();
     ASSERT_TRUE(Image(3, 2, Color32{255, 0, 0, 255}).WritePng(path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

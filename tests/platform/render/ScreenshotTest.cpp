@@ -7,6 +7,7 @@
 #include "TestDisplay.h"
 #include "platform/core/Runtime.h"
 #include "platform/host/WindowHost.h"
+#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
@@ -23,13 +24,9 @@ protected:
         options.height = 96;
         options.vsync = false;
         if (!WindowHost::Open(options)) GTEST_SKIP() << "no GL window could be opened (" << display << ")";
-        dir = fs::path(testing::TempDir()) /
-              ("tarvex-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
     }
     void TearDown() override {
         if (WindowHost::IsOpen()) WindowHost::Close();
-        fs::remove_all(dir);
         TestWorld::TearDown();
     }
 
@@ -50,7 +47,7 @@ protected:
         return read && magic[0] == 0x89 && magic[1] == 'P' && magic[2] == 'N' && magic[3] == 'G';
     }
 
-    fs::path dir;
+    Testing::TempDirectory dir{"tarvex-shots"};
 };
 
 TEST_F(ScreenshotTest, EveryNthFrameAndTheLastOneAreWritten) {
@@ -58,7 +55,7 @@ TEST_F(ScreenshotTest, EveryNthFrameAndTheLastOneAreWritten) {
     shots.finalPath = (dir / "last.png").string();
     shots.everyFrames = 2;
     shots.everyDirectory = (dir / "frames").string();
-    fs::create_directories(dir);
+    fs::create_directories(dir.Path());
     WindowHost::SetScreenshots(shots);
     Run(5);
     EXPECT_FALSE(fs::exists(dir / "last.png")) << "the last frame is written when the host closes";

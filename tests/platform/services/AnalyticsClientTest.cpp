@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/prefs/Prefs.h"
+#include "support/TempDirectory.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -27,14 +28,10 @@ class AnalyticsClientTest : public Engine::Testing::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "tarvex-analytics-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         AnalyticsClient::SetDirectory(dir / "data");
     }
     void TearDown() override {
         AnalyticsClient::SetDirectory({});
-        fs::remove_all(dir);
         TestWorld::TearDown();
     }
 
@@ -50,7 +47,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir;
+    Engine::Testing::TempDirectory dir{"tarvex-analytics"};
 };
 
 TEST_F(AnalyticsClientTest, EventsAreAppendedOneJsonLineEachInOrder) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include <string>
 #include <vector>
 
@@ -11,17 +13,14 @@
 using namespace Engine;
 
 namespace {
+
+using Engine::Testing::ExpectNear;
 class TweenTransformTest : public Testing::TweenWorld {
 protected:
     Transform& Make(const char* name, Vector3 position = Vector3(0)) {
         Transform& t = GameObject::Create(name)->GetTransform();
         t.SetPosition(position);
         return t;
-    }
-    static void ExpectNear(Vector3 actual, Vector3 expected) {
-        EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-        EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-        EXPECT_NEAR(actual.z, expected.z, 1e-4f);
     }
     static void ExpectYaw(Quaternion rotation, float degrees) {
         EXPECT_LT(Math::Angle(rotation, Math::Euler({0, degrees, 0})), 0.05f)

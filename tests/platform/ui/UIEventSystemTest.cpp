@@ -5,7 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UIButton.h"
@@ -61,13 +61,6 @@ protected:
         g->AddComponent<Probe>();
         return g;
     }
-
-    void Frame(std::initializer_list<InputEvent> events) {
-        for (const auto& e : events) Input::Enqueue(e);
-        Step();
-    }
-    /// Presses and releases at a pixel position in one frame.
-    void Tap(Vector2 pixels) { Frame({InputEvent::Down(pixels), InputEvent::Up()}); }
 
     UIEventSystem* dispatcher = nullptr;
     GameObject* canvas = nullptr;
