@@ -197,32 +197,27 @@ void GameManager::LoseLevel() {
     RaceEvents::Raise({RaceEventKind::Lose});
 }
 
-void GameManager::RestartLevel() {
-    LeavePause();
-    if (Tarvex::LevelsGenerator* generator = LevelsGenerator()) generator->DestroyLevel();
-    if (LavaWave* lava = settings.lavaWave.Get()) lava->ResetLava();
-    _winPageCall.Kill();
-    ShowPage(StartPage);
-    _currentGameState = GameState::InMenu;
-    _isFightingAllowed = false;
-    RebuildAtEndOfFrame();
-}
+void GameManager::RestartLevel() { RebuildFromStartPage(); }
 
 void GameManager::NextLevel() {
-    LeavePause();
     Engine::EngineLog::Info("Level Number DO: " + std::to_string(CurrentLevelNumber()));
     // The next level's zero-based index is the current one-based number: it stops at the largest
     // int, and a tampered negative saved level moves on from level 1.
     if (::DataContainer* saved = SavedValues()) saved->SetLevel(CurrentLevelNumber());
     Engine::EngineLog::Info("Level Number POSLE: " + std::to_string(CurrentLevelNumber()));
+    RebuildFromStartPage();
+    if (UIManager* hud = UIManager::Instance()) hud->SetLevelText(CurrentLevelNumber());
+}
+
+void GameManager::RebuildFromStartPage() {
+    LeavePause();
     if (Tarvex::LevelsGenerator* generator = LevelsGenerator()) generator->DestroyLevel();
     if (LavaWave* lava = settings.lavaWave.Get()) lava->ResetLava();
     _winPageCall.Kill();
     ShowPage(StartPage);
     _currentGameState = GameState::InMenu;
-    RebuildAtEndOfFrame();
-    if (UIManager* hud = UIManager::Instance()) hud->SetLevelText(CurrentLevelNumber());
     _isFightingAllowed = false;
+    RebuildAtEndOfFrame();
 }
 
 void GameManager::GenerateLevel() {

@@ -94,6 +94,9 @@ public:
 private:
     Engine::Routine WaitForEndOfFrame(std::function<void()> callback);
     void GenerateLevel();
+    /// What RETRY and NEXT share: the race and its level go, the start page shows, and the level
+    /// is built again at the end of the frame.
+    void RebuildFromStartPage();
     /// Destroyed levels are rebuilt once at the end of the frame, however many asked.
     void RebuildAtEndOfFrame();
     void UpdateProgress();
