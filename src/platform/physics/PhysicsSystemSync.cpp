@@ -95,12 +95,13 @@ void PhysicsSystem::CollectMoved() {
     }
 }
 
-void PhysicsSystem::Follow(Transform& t, Owner owner) {
-    _followers[&t].push_back(owner);
-    t.SetFollowed(true);
-}
-
-void PhysicsSystem::Unfollow(Transform& t, Owner owner) {
+void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bool on) {
+    if (std::exchange(following, on) == on) return;
+    if (on) {
+        _followers[&t].push_back(owner);
+        t.SetFollowed(true);
+        return;
+    }
     auto it = _followers.find(&t);
     if (it == _followers.end()) return;
     std::erase_if(it->second, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
@@ -109,5 +110,9 @@ void PhysicsSystem::Unfollow(Transform& t, Owner owner) {
         t.SetFollowed(false);
     }
 }
+
+void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(b.component->GetTransform(), b.owner, b.following, on); }
+
+void PhysicsSystem::Follow(ColliderRecord& c, bool on) { Follow(c.component->GetTransform(), c.owner, c.following, on); }
 
 }  // namespace Engine::PhysicsDetail

@@ -69,5 +69,32 @@ TEST_F(SyncTest, WhatCodeChangedIsSeenByTheNextRayAtTheCostOfWhatChanged) {
     }
 }
 
+TEST_F(SyncTest, ALimbThatTouchesNothingCostsTheSyncNothingAndComesInWhereItIs) {
+    // A limb carried by the animation: kinematic, detecting nothing, with a child collider.
+    GameObject* limb = Box("Limb", {0, 30, 5}, {.isKinematic = true, .detectCollisions = false});
+    GameObject* hand = GameObject::Create("Hand", limb->GetTransform());
+    hand->GetTransform().SetLocalPosition({0, 0, 3});
+    hand->AddComponent<BoxCollider>();
+    auto* body = limb->GetComponent<Rigidbody>();
+    Steps(2);
+    for (int frame = 0; frame < 3; ++frame) {
+        limb->GetTransform().SetPosition({0, 40 + frame, 5});
+        hand->GetTransform().SetLocalPosition({0, 0, 3 + frame});
+        EXPECT_EQ(Hit(), "");
+        EXPECT_EQ(Physics::LastSyncVisits(), 0u) << "frame " << frame;
+        Steps(1);
+    }
+    // Carried across the ray's path, then freed: it comes in where it is now, in the shape it has
+    // now, and the ray sees it there at once.
+    limb->GetTransform().SetPosition({0, 0, 5});
+    hand->GetTransform().SetLocalPosition({0, 0, -3});
+    body->SetDetectCollisions(true);
+    EXPECT_EQ(Hit(), "Hand");
+    EXPECT_EQ(body->Position(), Vector3(0, 0, 5));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f) << "the hand's place below the limb is the one it has now";
+}
+
 }  // namespace
 }  // namespace Engine::Testing
