@@ -86,6 +86,8 @@ void PhysicsSystem::MarkPending(ColliderRecord& c) {
 
 void PhysicsSystem::CollectMoved() {
     for (Transform* t : Transform::TakeMoved()) {
+        // Written back by the world itself after a step (and cleared there): nothing to follow.
+        if (!t->HasChanged()) continue;
         auto it = _followers.find(t);
         if (it == _followers.end()) continue;
         for (const Owner& o : it->second) {
