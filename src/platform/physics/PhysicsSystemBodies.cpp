@@ -256,14 +256,14 @@ const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
 void PhysicsSystem::WriteBack() {
     for (BodyRecord* b : DepthOrder()) {
         if (!b->inWorld && !b->parked) continue;
-        Transform& t = b->component->GetTransform();
-        const Pose pose = FromBullet(b->body->getWorldTransform());
         // A kinematic body that follows its transform has nothing to tell it; a sleeping body
         // stands still, and so does its interpolated pose.
         if (b->kinematic ? !std::exchange(b->driven, false) : !b->body->isActive()) {
             b->previous = b->current;
             continue;
         }
+        Transform& t = b->component->GetTransform();
+        const Pose pose = FromBullet(b->body->getWorldTransform());
         t.SetPositionAndRotation(pose.position, pose.rotation);
         t.ClearChanged();
         b->drawn = PoseOf(t);
