@@ -132,14 +132,14 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     }
     if (!moved) return;
     if (c.own) {
-        const btTransform pose = ToBullet(ColliderPose(*c.component, c.built));
-        // A sphere turned where it stands (a spinning coin) keeps its bounds.
-        const bool sameBounds = c.built.kind == ColliderShape::Kind::Sphere && pose.getOrigin() == c.own->getWorldTransform().getOrigin();
-        c.own->setWorldTransform(pose);
-        if (!sameBounds) {
-            _world->world.updateSingleAabb(c.own.get());
-            if (!c.attached) Wake(c);
-        }
+        // A sphere about its object's origin turned where it stands (a spinning coin) collides,
+        // overlaps and is hit by rays just as before: Bullet need not hear of it.
+        if (c.built.kind == ColliderShape::Kind::Sphere && c.built.center == Vector3(0) &&
+            ToBullet(t.Position()) == c.own->getWorldTransform().getOrigin())
+            return;
+        c.own->setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
+        _world->world.updateSingleAabb(c.own.get());
+        if (!c.attached) Wake(c);
     } else if (BodyRecord* b = c.attached; b && (b->inWorld || b->parked) && MoveInCompound(c, *b) && b->inWorld) {
         _world->world.updateSingleAabb(b->body.get());
     }

@@ -69,6 +69,37 @@ TEST_F(SyncTest, WhatCodeChangedIsSeenByTheNextRayAtTheCostOfWhatChanged) {
     }
 }
 
+TEST_F(SyncTest, ASpinningSphereIsSeenWhereverItOrItsParentTakesIt) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({0, 20, 0});
+    GameObject* coin = GameObject::Create("Coin", holder->GetTransform());
+    coin->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.5f, .isTrigger = true});
+    GameObject* offset = GameObject::Create("Offset", holder->GetTransform());
+    offset->GetTransform().SetLocalPosition({0, 0, 8});
+    offset->AddComponent<SphereCollider>(SphereCollider::Settings{.center = {0, 1, 0}, .radius = 0.5f, .isTrigger = true});
+    Steps(1);
+    auto spin = [&] {
+        for (GameObject* g : {coin, offset}) g->GetTransform().Rotate({0, 0, 90});
+    };
+    RaycastHit hit;
+    spin();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) << "turned where it stands, high above the ray";
+    spin();
+    holder->GetTransform().SetPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) << "turned and carried down by its parent";
+    EXPECT_EQ(hit.gameObject, coin);
+    EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f);
+    // A sphere off its object's origin moves when its object turns: a half turn about z lowers it
+    // from 1 above its object to 1 below, out of the ray's path.
+    coin->GetTransform().SetLocalPosition({0, 5, 0});
+    offset->GetTransform().SetLocalPosition({0, -1, 8});
+    offset->GetTransform().SetLocalRotation(Quaternion(1, 0, 0, 0));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject, offset);
+    offset->GetTransform().Rotate({0, 0, 180});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+}
+
 TEST_F(SyncTest, ALimbThatTouchesNothingCostsTheSyncNothingAndComesInWhereItIs) {
     // A limb carried by the animation: kinematic, detecting nothing, with a child collider.
     GameObject* limb = Box("Limb", {0, 30, 5}, {.isKinematic = true, .detectCollisions = false});
