@@ -32,6 +32,7 @@ struct ColliderRecord;
 struct Pose {
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};
+    bool operator==(const Pose&) const = default;
     Pose operator*(const Pose& local) const { return {position + rotation * local.position, rotation * local.rotation}; }
     Pose Inverse() const {
         Quaternion inverse = glm::inverse(rotation);

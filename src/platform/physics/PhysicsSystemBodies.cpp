@@ -286,11 +286,14 @@ void PhysicsSystem::Interpolate() {
         BodyRecord& b = *e.body;
         Transform& t = b.component->GetTransform();
         if (e.movedByCode) continue;  // moved by code since the step: that pose wins
+        const bool interpolated = b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
         bool written = true;
-        if (b.component->Interpolation() == RigidbodyInterpolation::Interpolate)
+        // A body that did not move in the last step (asleep, at rest) stands exactly at its pose,
+        // and once drawn there it is not written again: each write moves everything below it.
+        if (interpolated && b.previous != b.current)
             t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
                                      glm::slerp(b.previous.rotation, b.current.rotation, alpha));
-        else if (t.HasChanged())  // carried off by a blended parent: back to its own pose
+        else if (t.HasChanged() || (interpolated && b.drawn != b.current))  // carried off by a blended parent
             t.SetPositionAndRotation(b.current.position, b.current.rotation);
         else
             written = false;
