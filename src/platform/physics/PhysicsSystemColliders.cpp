@@ -49,6 +49,7 @@ void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
     }
     if (BodyRecord* b = c.attached) {
         std::erase(b->solids, &c);
+        Follow(c, true);  // it may have been a parked body's, which follows nothing
         // The compound must not point at a shape that is about to go; rebuilt at the next sync.
         b->compound->removeChildShape(c.shape.shape.get());
         b->shapeDirty = true;

@@ -127,5 +127,17 @@ TEST_F(SyncTest, ALimbThatTouchesNothingCostsTheSyncNothingAndComesInWhereItIs) 
     EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f) << "the hand's place below the limb is the one it has now";
 }
 
+TEST_F(SyncTest, AColliderTakenOffAParkedBodyIsFollowedAgain) {
+    GameObject* limb = Box("Limb", {0, 30, 5}, {.isKinematic = true, .detectCollisions = false});
+    GameObject* hand = GameObject::Create("Hand", limb->GetTransform());
+    hand->GetTransform().SetLocalPosition({0, 0, 3});
+    hand->AddComponent<BoxCollider>();
+    Steps(2);
+    hand->GetTransform().SetParent(nullptr);
+    EXPECT_EQ(Hit(), "") << "a static collider now, still high above the ray";
+    hand->GetTransform().SetPosition({0, 0, 3});
+    EXPECT_EQ(Hit(), "Hand") << "moved by code onto the ray's path";
+}
+
 }  // namespace
 }  // namespace Engine::Testing
