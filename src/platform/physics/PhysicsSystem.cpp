@@ -116,7 +116,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
     };
     for (auto& c : _colliders) detach(*c);
     for (ColliderRecord* c : _dropping) detach(*c);
-    Follow(*record, false);  // after leaving: a parked body follows again as it leaves
+    Follow(*record, false);  // last: leaving unparks a parked body, which then follows again
     _attachDirty = true;
 }
 
