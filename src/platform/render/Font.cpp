@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <optional>
+#include <system_error>
 
 #include "platform/core/DataFiles.h"
 #include "platform/core/EngineLog.h"
