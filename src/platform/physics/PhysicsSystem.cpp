@@ -40,8 +40,6 @@ PhysicsSystem::~PhysicsSystem() { DestroyWorld(); }
 void PhysicsSystem::CreateWorld() {
     _world = std::make_unique<PhysicsWorld>();
     _world->world.getPairCache()->setOverlapFilterCallback(&_world->filter);
-    // Bounds of sleeping objects (statics among them) are refreshed only when code moves them.
-    _world->world.setForceUpdateAllAabbs(false);
     _world->world.setGravity(ToBullet(gravity));
 }
 

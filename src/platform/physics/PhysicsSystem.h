@@ -14,9 +14,10 @@
 // has no solid collider stays out of the world ("parked") until that changes or it holds a dynamic
 // body by a joint; while parked it does not follow its transform either, and catches up when it
 // is placed. A body made of one centred convex collider on its own object uses that shape without
-// a compound. Static objects sleep, as Bullet's static bodies do: a step refreshes no bounds of
-// theirs and tests them against no sleeping body, except in the step after code placed or moved
-// them. Contact storage is kept from step to step.
+// a compound. Static objects sleep, as Bullet's static bodies do: a step tests them against no
+// sleeping body, except in the step after code placed or moved them. (Their bounds are still
+// refreshed every step: left alone, the broadphase moves them into a tree that ray tests walk at
+// twice the cost.) Contact storage is kept from step to step.
 // Filtering: PairFilter.h. One file per concern: PhysicsSystem.cpp (world, registration, step),
 // PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
 // PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
@@ -110,9 +111,9 @@ private:
     /// A solid on an object below its body's takes its place relative to the body now; false if
     /// it had not moved.
     bool MoveInCompound(ColliderRecord& c, BodyRecord& b);
-    /// Static objects sleep, as Bullet's static bodies do, so a step neither refreshes their bounds
-    /// nor tests them against sleeping bodies. One placed or moved by code is awake for the next
-    /// step, so sleeping bodies it now touches or overlaps are tested against it once.
+    /// Static objects sleep, as Bullet's static bodies do, so a step does not test them against
+    /// sleeping bodies. One placed or moved by code is awake for the next step, so sleeping bodies
+    /// it now touches or overlaps are tested against it once.
     void Wake(ColliderRecord& c);
     void SleepStatics();
     void PlaceOwnObject(ColliderRecord& c);
