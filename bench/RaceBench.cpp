@@ -4,12 +4,10 @@
 //     simulates at least 300 times faster than real time.
 //   RaceFloor ratio = the race's time / the floor for its work, both in this thread's CPU time
 //     (so that other work on a shared machine counts on neither side). The floor is the bare
-//     libraries doing the same work: Bullet's own step of the race's world and its own ray tests
-//     (timed inside the race, around the library calls alone, so they are the very same bodies,
-//     joints, pairs and rays for the same steps; only the hit filter of the layers runs inside a
-//     ray test), plus a bare DetourCrowd on the race's own navigation mesh with the same agents
-//     (their positions, parameters and targets copied in mid-race), updated for the same number
-//     of frames.
+//     libraries doing the same work: Bullet's own step of the race's world (timed inside the race,
+//     around the library call alone, so it is the very same bodies, joints and pairs for the same
+//     steps), plus a bare DetourCrowd on the race's own navigation mesh with the same agents (their
+//     positions, parameters and targets copied in mid-race), updated for the same number of frames.
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
 
@@ -78,7 +76,7 @@ std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> CopyCrowds() {
 }
 
 struct RaceRun {
-    double wall = 0, cpu = 0, bullet = 0, rays = 0, crowd = 0;
+    double wall = 0, cpu = 0, bullet = 0, crowd = 0;
 };
 
 RaceRun RunRace() {
@@ -97,7 +95,6 @@ RaceRun RunRace() {
     SceneLoader::Load("InitScene");
     auto& physics = PhysicsDetail::PhysicsSystem::Get();
     const double bulletBefore = physics.SimulationSeconds();
-    const double raysBefore = physics.QuerySeconds();
     std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> crowds;
     RaceRun run;
     const auto start = std::chrono::steady_clock::now();
@@ -115,7 +112,6 @@ RaceRun RunRace() {
     run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpu += ThreadSeconds() - cpuStart;
     run.bullet = physics.SimulationSeconds() - bulletBefore;
-    run.rays = physics.QuerySeconds() - raysBefore;
     const double crowdStart = ThreadSeconds();
     for (int frame = 0; frame < kFrames; ++frame)
         for (auto& c : crowds) c->update(kFrame, nullptr);
@@ -144,13 +140,11 @@ void BM_RaceFloor(benchmark::State& state) {
         const RaceRun run = RunRace();
         total.cpu += run.cpu;
         total.bullet += run.bullet;
-        total.rays += run.rays;
         total.crowd += run.crowd;
     }
     const double runs = static_cast<double>(state.iterations());
-    state.counters["ratio"] = benchmark::Counter(total.cpu / (total.bullet + total.rays + total.crowd));
+    state.counters["ratio"] = benchmark::Counter(total.cpu / (total.bullet + total.crowd));
     state.counters["bullet_ms"] = benchmark::Counter(total.bullet / runs * 1e3);
-    state.counters["bullet_rays_ms"] = benchmark::Counter(total.rays / runs * 1e3);
     state.counters["crowd_ms"] = benchmark::Counter(total.crowd / runs * 1e3);
 }
 BENCHMARK(BM_RaceFloor)->Name("RaceFloor")->Unit(benchmark::kMillisecond);

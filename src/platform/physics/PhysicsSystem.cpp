@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 #include "platform/core/EngineLog.h"
@@ -14,10 +15,15 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeFactory.h"
-#include "platform/physics/ThreadClock.h"
 
 namespace Engine::PhysicsDetail {
 namespace {
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 BodyRecord* BodyOf(const Owner& o) { return o.body ? o.body : o.collider ? o.collider->attached : nullptr; }
 }  // namespace
 

@@ -63,8 +63,6 @@ public:
     /// CPU time of the stepping thread spent inside Bullet's own step since start-up: the floor
     /// of the step's work.
     double SimulationSeconds() const { return _simulationSeconds; }
-    /// The same for Bullet's own ray tests inside Raycast (the sync before them left out).
-    double QuerySeconds() const { return _querySeconds; }
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
 
@@ -151,7 +149,6 @@ private:
     std::uint64_t _depthOrderVersion = 0;
     std::size_t _lastSyncVisits = 0;
     double _simulationSeconds = 0;
-    double _querySeconds = 0;
     std::uint64_t _matrixVersion = 0;
     float _lastStepTime = 0;
     bool _syncing = false;

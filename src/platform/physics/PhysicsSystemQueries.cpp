@@ -7,7 +7,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/ThreadClock.h"
 
 namespace Engine::PhysicsDetail {
 namespace {
@@ -52,9 +51,7 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     RayCallback cb(ToBullet(origin), ToBullet(to), layerMask, hitTriggers);
-    const double start = ThreadSeconds();
     _world->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-    _querySeconds += ThreadSeconds() - start;
     if (!cb.hasHit() || !cb.collider) return false;
     if (hit) {
         Collider* c = cb.collider->component;
