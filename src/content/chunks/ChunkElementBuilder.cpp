@@ -27,6 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
@@ -117,6 +118,11 @@ void Build(const SpeedZone& zone, Transform& root) {
     Box(*g, {0, height / 2, 0}, {zone.size.x, height, zone.size.y}, true);
     g->AddComponent<SpeedBonus>(SpeedBonus::Settings{
         .additionalSpeed = zone.additionalSpeed, .triggerStay = slows, .triggerEnter = !slows});
+    // Bots go round a slowing patch where the way round takes less time than crossing it: slowed
+    // by 4, a runner at the bots' pace (about 8.5) takes about twice as long over it.
+    if (slows)
+        g->AddComponent<Engine::NavigationArea>(Engine::NavigationArea::Settings{
+            .size = {zone.size.x, 0.5f, zone.size.y}, .cost = 1 - zone.additionalSpeed / 4});
 }
 
 void Build(const FadeingPath& path, Transform& root) {

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationGeometry.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Mesh.h"
@@ -51,6 +52,12 @@ void CollectWalkable(const GameObject& root, std::uint32_t layerMask, TriangleSo
     for (const Collider* c : root.GetComponentsInChildren<Collider>()) {
         if (!c->Enabled() || c->IsTrigger() || !(layerMask & Layers::MaskOf(c->GetGameObject().Layer()))) continue;
         Append(into, *c);
+    }
+    for (const NavigationArea* a : root.GetComponentsInChildren<NavigationArea>()) {
+        if (!a->Enabled() || a->GetSettings().cost == 1) continue;
+        Vector3 min, max;
+        a->Bounds(min, max);
+        into.costly.push_back({.min = min, .max = max, .cost = a->GetSettings().cost});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationObstacle.h"
 #include "platform/navigation/NavigationSurface.h"
 #include "platform/physics/BoxCollider.h"
@@ -147,6 +148,35 @@ TEST_F(NavigationTest, AgentsGoAroundAnEnabledObstacleAndThroughItOnceDisabled) 
     agent->SetDestination({2, 0, 22});
     ASSERT_TRUE(Walk(*agent, {2, 0, 22}));
     EXPECT_LT(minX, -2.5f);
+}
+
+TEST_F(NavigationTest, AgentsGoRoundCostlyGroundWhereTheWayRoundCostsLessAndOverItWhereNot) {
+    struct Case {
+        const char* name;
+        float fromX, toX;  // the costly box across the middle chunk, z 12..18
+        float cost;
+        bool round;        // expected to keep left of it, through x -5..fromX
+    };
+    const Case cases[] = {
+        {"dear with a way round", -2, 5, 10, true},
+        {"dear across the whole width", -5, 5, 10, false},
+        {"cheap enough to cross", -2, 5, 1.2f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* mud = GameObject::Create("Mud", track->GetTransform());
+        mud->GetTransform().SetPosition({(c.fromX + c.toX) / 2, 0, 15});
+        mud->AddComponent<NavigationArea>(NavigationArea::Settings{.size = {c.toX - c.fromX, 0.5f, 6}, .cost = c.cost});
+        surface->BuildData();
+        NavigationAgent* agent = Agent({2, 0, 8});
+        agent->SetDestination({2, 0, 22});
+        minX = 1e9f;
+        ASSERT_TRUE(Walk(*agent, {2, 0, 22}));
+        if (c.round) EXPECT_LT(minX, c.fromX) << "crossed the costly ground";
+        else EXPECT_GT(minX, 1.f) << "went round for nothing";
+        GameObject::DestroyImmediate(&agent->GetGameObject());
+        GameObject::DestroyImmediate(mud);
+    }
 }
 
 TEST_F(NavigationTest, NextPositionResetsWhereTheAgentPlansFrom) {
