@@ -46,9 +46,8 @@ using Engine::Vector3;
 constexpr float kTop = ChunkDefinitions::kGroundTop;
 constexpr float kInner = ChunkDefinitions::kInnerHalfWidth;
 
-// How far bots keep clear of a killing obstacle's reach: the cut-outs of the navigation data are
-// not eroded by the agents' radius, so the margin carries it.
-constexpr float kAvoidMargin = 0.6f;
+// How far beyond their own radius bots keep clear of a killing obstacle's reach.
+constexpr float kAvoidMargin = 0.25f;
 
 // Spikes: how far they stand out when raised, and where they rest when sunk into the floor slab.
 constexpr float kSpikeHeight = 0.45f;

@@ -180,6 +180,7 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
         d->_bmax = glm::max(d->_bmax, p);
     }
     d->_bmax.y += s.agentHeight;
+    d->_agentRadius = s.agentRadius;
     std::vector<float> triangleBounds;
     triangleBounds.reserve(static_cast<std::size_t>(soup.TriangleCount()) * 4);
     for (int t = 0; t < soup.TriangleCount(); ++t) {

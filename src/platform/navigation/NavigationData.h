@@ -56,6 +56,8 @@ public:
     /// Whether a whole path over the mesh (not a partial one) joins the points of it nearest to
     /// `from` and `to`, each within kAgentReach.
     bool Connected(Vector3 from, Vector3 to) const;
+    /// The radius the walkable area was eroded by: agents keep that far from walls.
+    float AgentRadius() const { return _agentRadius; }
     /// Whether some ground costs more than plain ground.
     bool HasCostlyAreas() const { return !_areaCosts.empty(); }
     Vector3 BoundsMin() const { return _bmin; }
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, Deleter> _query;
     std::unique_ptr<dtCrowd, Deleter> _crowd;
     Vector3 _bmin{0}, _bmax{0};
+    float _agentRadius = 0;
     std::vector<unsigned char> _costlyArea;  // the area id of each costly box of the soup
     std::vector<float> _areaCosts;           // the cost of area id i + 1
 };

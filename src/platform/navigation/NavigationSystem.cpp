@@ -227,8 +227,12 @@ void NavigationSystem::PlaceObstacle(ObstacleRecord& o) {
     for (NavigationData* data : _data) {
         if (std::any_of(o.placed.begin(), o.placed.end(), [&](auto& p) { return p.first == data; })) continue;
         dtObstacleRef ref = 0;
+        // Widened by the agents' radius, as the walls are by the erosion of the walkable area, so
+        // that an agent's side, not only its centre, keeps off the box.
+        const Vector3 widen(data->AgentRadius(), 0, data->AgentRadius());
+        const Vector3 cutMin = lo - widen, cutMax = hi + widen;
         // A full request queue is tried again next frame.
-        if (dtStatusFailed(data->TileCache().addBoxObstacle(&lo.x, &hi.x, &ref))) continue;
+        if (dtStatusFailed(data->TileCache().addBoxObstacle(&cutMin.x, &cutMax.x, &ref))) continue;
         o.placed.emplace_back(data, ref);
         MarkDirty(_dirty, data);
     }

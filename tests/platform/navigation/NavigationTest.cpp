@@ -150,6 +150,27 @@ TEST_F(NavigationTest, AgentsGoAroundAnEnabledObstacleAndThroughItOnceDisabled) 
     EXPECT_LT(minX, -2.5f);
 }
 
+TEST_F(NavigationTest, AgentsKeepTheirRadiusOffAnObstacleAsOffAWall) {
+    surface->BuildData();
+    // The wall of x -3..5 at z 14.5..15.5 leaves a gap at the left edge; the agent comes from the
+    // right and turns round the wall's end.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->GetTransform().SetPosition({1, 0.5f, 15});
+    wall->AddComponent<NavigationObstacle>(NavigationObstacle::Settings{.size = {8, 2, 1}});
+    NavigationAgent* agent = Agent({4, 0, 8}, {.speed = 5, .radius = 0.5f});
+    agent->SetDestination({4, 0, 22});
+    float nearest = 1e9f;  // the agent's centre nearest the wall's end, along x, beside the wall
+    for (float t = 0; t < 15; t += 1.f / 60) {
+        Step();
+        const Vector3 p = agent->NextPosition();
+        if (std::abs(p.z - 15) < 0.5f) nearest = std::min(nearest, -3 - p.x);
+        if (glm::length(Vector2(p.x - 4, p.z - 22)) < 0.6f) break;
+    }
+    ASSERT_LT(nearest, 1e9f) << "never went through the gap";
+    // Within a rasterisation cell of its radius.
+    EXPECT_GT(nearest, 0.5f - 0.2f) << "its side went into the wall";
+}
+
 TEST_F(NavigationTest, AgentsGoRoundCostlyGroundWhereTheWayRoundCostsLessAndOverItWhereNot) {
     struct Case {
         const char* name;
