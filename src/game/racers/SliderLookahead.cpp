@@ -37,8 +37,8 @@ std::vector<Slider> Near(Engine::Vector3 feet, float reach, float radius, float 
         if (centre.y - half.y > feet.y + height || centre.y + half.y < feet.y) continue;
         const float sweep = obstacle->settings.moveDistance * glm::length(obstacle->settings.direction);
         const float across = radius + SliderLookahead::kMargin;
-        if (glm::length(Engine::Vector2(centre.x - feet.x, centre.z - feet.z)) > reach + sweep + glm::length(Engine::Vector2(half.x, half.z)) + across)
-            continue;
+        const float away = glm::length(Engine::Vector2(centre.x - feet.x, centre.z - feet.z));
+        if (away > reach + sweep + glm::length(Engine::Vector2(half.x, half.z)) + across) continue;
         near.push_back({obstacle, offset, half + Engine::Vector3(across, 0, across)});
     }
     return near;

@@ -24,8 +24,6 @@ public:
     explicit NavigationArea(Settings settings) : _settings(settings) {}
 
     const Settings& GetSettings() const { return _settings; }
-    /// World bounds of the box.
-    void Bounds(Vector3& min, Vector3& max) const;
 
 private:
     Settings _settings;

@@ -9,6 +9,7 @@
 
 namespace Engine {
 class GameObject;
+class Transform;
 }
 
 namespace Engine::NavigationDetail {
@@ -26,6 +27,9 @@ struct TriangleSoup {
     int VertexCount() const { return static_cast<int>(vertices.size() / 3); }
     int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
 };
+
+/// World bounds of a box given in `t`'s space (rotated and scaled with it).
+void BoxBounds(const Transform& t, Vector3 center, Vector3 size, Vector3& lo, Vector3& hi);
 
 /// Adds the solid colliders of active objects on `root` or below whose layer is in `layerMask`,
 /// and the enabled navigation areas there whose cost is not 1.

@@ -211,14 +211,8 @@ void NavigationSystem::RemoveObstacle(NavigationObstacle& obstacle) {
 void NavigationSystem::PlaceObstacle(ObstacleRecord& o) {
     const Transform& t = o.component->GetTransform();
     const NavigationObstacle::Settings& s = o.component->_settings;
-    // World bounds of the (possibly rotated and scaled) box.
-    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 local = s.center + s.size * 0.5f * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        const Vector3 w = t.TransformPoint(local);
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-    }
+    Vector3 lo, hi;
+    BoxBounds(t, s.center, s.size, lo, hi);
     const bool moved = glm::any(glm::greaterThan(glm::abs(lo - o.bmin), Vector3(kObstacleMoveThreshold))) ||
                        glm::any(glm::greaterThan(glm::abs(hi - o.bmax), Vector3(kObstacleMoveThreshold)));
     if (moved) UnplaceObstacle(o);
