@@ -223,13 +223,21 @@ void BuildDrawList(const View& view, const SceneContents& scene) {
         const int instance = static_cast<int>(list.instances.size() - 1);
         Vector3 lo, hi;
         WorldBounds(mesh, model, lo, hi);
+        if (lo == hi) {  // scaled to nothing: every triangle is a point, and it casts no shadow either
+            list.instances.pop_back();
+            continue;
+        }
         if (renderer->castShadows) {
             castersLo = casters.empty() ? lo : glm::min(castersLo, lo);
             castersHi = casters.empty() ? hi : glm::max(castersHi, hi);
-            casters.push_back(Caster{&mesh, instance, lo, hi});
+            const auto& shadowMesh = filter->ShadowMesh();
+            casters.push_back(Caster{shadowMesh ? &MeshCache::Get(shadowMesh) : &mesh, instance, lo, hi});
         }
         if (OutsideView(planes, lo, hi)) continue;
-        seen.push_back(Seen{renderer, &mesh, instance, glm::length(Vector3(model[3]) - view.position), lo, hi});
+        const float distance = glm::length(Vector3(model[3]) - view.position);
+        const auto& farMesh = filter->FarMesh();
+        const bool far = farMesh && distance > filter->FarDistance();
+        seen.push_back(Seen{renderer, far ? &MeshCache::Get(farMesh) : &mesh, instance, distance, lo, hi});
     }
 
     // The light's box is fitted to every caster, in view or not, so that the shadows in view do

@@ -147,10 +147,15 @@ TEST_F(SceneRenderTest, OnlyRenderersReachingIntoTheViewAreDrawn) {
     Shape("BeyondFar", Mesh::Box(), {0, 0, 2000}, &red);
     // Centre well outside the view, but the wide box reaches into it.
     Shape("Straddling", Mesh::Box(), {-12, 3, 0}, &red)->GetTransform().SetLocalScale({20, 1, 1});
+    // In the middle of the view, but shrunk to a point (as a hidden badge waits to pop up).
+    auto* shrunk = Shape("Shrunk", Mesh::Sphere(), {0, -1, 0}, &red);
+    shrunk->GetTransform().SetLocalScale(Vector3(0));
+    shrunk->GetComponent<MeshRenderer>()->castShadows = true;
     int count = 0;
     RedCentroid(RenderFrame(), count);
     EXPECT_GT(count, 100);
     EXPECT_EQ(Renderer::LastFrameMeshDraws(), 2);
+    EXPECT_TRUE(Renderer::LastFrameDrawList().casters.empty()) << "nothing shrunk to a point casts a shadow";
 
     camera->farClipPlane = 3000;
     RenderFrame();
@@ -227,6 +232,42 @@ TEST_F(SceneRenderTest, ACasterWhoseShadowCannotReachTheViewIsLeftOutOfTheShadow
     ASSERT_EQ(list.casters.size(), 1u);
     EXPECT_EQ(list.casters.front().instanceCount, 1);
     EXPECT_NEAR(list.instances[static_cast<std::size_t>(list.casters.front().firstInstance)][3].x, 0.f, 1e-4f);
+}
+
+TEST_F(SceneRenderTest, StandInsAreDrawnBeyondTheirDistanceAndInTheShadowMap) {
+    LookDownUnderSlantingLight();
+    Shape("Ground", Mesh::Plane({30, 30}), {0, 0, 0}, &white);
+    Material red("Red", Color{1, 0, 0, 1});
+    auto* ball = Shape("Ball", Mesh::Sphere(1, 24, 16), {0, 4, 0}, &red);  // 16 units from the camera
+    ball->GetComponent<MeshRenderer>()->castShadows = true;
+    auto* filter = ball->GetComponent<MeshFilter>();
+    const auto far = std::make_shared<Mesh>(Mesh::Sphere(1, 12, 8));
+    const auto shadow = std::make_shared<Mesh>(Mesh::Sphere(1, 6, 4));
+    const auto indices = [](const Mesh& m) { return static_cast<int>(m.Indices().size()); };
+    const int open = Brightness(At(RenderFrame(), PixelOf({0, 0, -4})));
+
+    struct Case {
+        bool standIns;
+        float farDistance;
+        int drawn, cast;  // index counts
+    };
+    for (Case c : {Case{false, 0, indices(*filter->SharedMesh()), indices(*filter->SharedMesh())},
+                   Case{true, 20, indices(*filter->SharedMesh()), indices(*shadow)},
+                   Case{true, 12, indices(*far), indices(*shadow)}}) {
+        SCOPED_TRACE(::testing::Message() << "stand-ins " << c.standIns << ", far beyond " << c.farDistance);
+        filter->SetFarMesh(c.standIns ? far : nullptr, c.farDistance);
+        filter->SetShadowMesh(c.standIns ? shadow : nullptr);
+        const Image frame = RenderFrame();
+        const DrawList& list = Renderer::LastFrameDrawList();
+        ASSERT_EQ(list.casters.size(), 1u);
+        EXPECT_EQ(list.casters.front().indexCount, c.cast);
+        int drawn = 0;
+        for (const DrawBatch& b : list.opaque)
+            if (b.color == red.MainColor()) drawn = b.indexCount;
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_LT(Brightness(At(frame, PixelOf({0, 0, 4}))), open - 60) << "the shadow falls where it did";
+        EXPECT_GT(At(frame, PixelOf({0, 4, 0})).r, 100) << "the ball is seen";
+    }
 }
 
 TEST_F(SceneRenderTest, AGroundShadowedInPartDoesItsShadowLookupsOnlyThereAndShowsTheWholeShadow) {
