@@ -47,15 +47,15 @@ constexpr float kMaxXDelta = 0.35f;  // a drag of a third of the screen steers f
 constexpr float kPunchDuration = 0.3f;
 constexpr Engine::Color kAngryColor{1, 0.25f, 0.15f, 1};
 
-// How finely a round part is divided (a capsule's caps have half the rings each): near the camera;
-// beyond kFarDistance, where a runner stands a few dozen pixels tall; and in the shadow map, whose
-// texels are wider than the near facets.
+// How finely a round part is divided (a capsule's caps have half the rings each): near the camera,
+// where a runner stands some 150 pixels tall; beyond kFarDistance, where its limbs are a few pixels
+// wide; and in the shadow map, whose texels are wider than the near facets.
 struct Division {
     int segments, rings;
 };
-constexpr Division kNearDivision{16, 12};
-constexpr Division kFarDivision{12, 8};
-constexpr Division kShadowDivision{8, 4};
+constexpr Division kNearDivision{12, 8};
+constexpr Division kFarDivision{8, 4};
+constexpr Division kShadowDivision{6, 4};
 constexpr float kFarDistance = 15;  // the camera follows the player's runner from about 10 m
 
 /// A part's mesh and its coarser stand-ins (none for a box, twelve triangles at any distance).

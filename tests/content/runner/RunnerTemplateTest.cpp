@@ -197,8 +197,8 @@ TEST_F(RunnerTemplateTest, RoundPartsHaveCoarserStandInsWithinTheirBoundsThatCop
         }
         ASSERT_NE(filter->FarMesh(), nullptr);
         ASSERT_NE(filter->ShadowMesh(), nullptr);
-        EXPECT_LT(filter->FarMesh()->TriangleCount() * 3, mesh.TriangleCount());
-        EXPECT_LT(filter->ShadowMesh()->TriangleCount() * 2, filter->FarMesh()->TriangleCount());
+        EXPECT_LT(filter->FarMesh()->TriangleCount() * 2, mesh.TriangleCount());
+        EXPECT_LT(filter->ShadowMesh()->TriangleCount(), filter->FarMesh()->TriangleCount());
         EXPECT_GT(filter->FarDistance(), 12.f) << "the camera follows the player's runner from about 10 m";
         EXPECT_EQ(filter->FarMesh(), Named(tpl, name).GetGameObject().GetComponent<Engine::MeshFilter>()->FarMesh());
 
