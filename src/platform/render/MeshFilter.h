@@ -20,7 +20,13 @@ public:
     explicit MeshFilter(std::shared_ptr<Mesh> mesh) : _mesh(std::move(mesh)) {}
 
     const std::shared_ptr<Mesh>& SharedMesh() const { return _mesh; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+    /// Drops the stand-ins too: they were made for the mesh it replaces (a part put on over a
+    /// body part would otherwise show the body part from afar and in its shadow).
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+        _mesh = std::move(mesh);
+        _farMesh = nullptr;
+        _shadowMesh = nullptr;
+    }
 
     /// Drawn instead of the mesh when the object's origin is farther than `distance` from the
     /// camera; null: the mesh at every distance.

@@ -268,6 +268,19 @@ TEST_F(SceneRenderTest, StandInsAreDrawnBeyondTheirDistanceAndInTheShadowMap) {
         EXPECT_LT(Brightness(At(frame, PixelOf({0, 0, 4}))), open - 60) << "the shadow falls where it did";
         EXPECT_GT(At(frame, PixelOf({0, 4, 0})).r, 100) << "the ball is seen";
     }
+
+    // Another mesh put in its place is drawn as it is: the stand-ins were the ball's.
+    filter->SetFarMesh(far, 12);
+    filter->SetShadowMesh(shadow);
+    filter->SetSharedMesh(std::make_shared<Mesh>(Mesh::Box({2, 2, 2})));
+    RenderFrame();
+    const DrawList& list = Renderer::LastFrameDrawList();
+    ASSERT_EQ(list.casters.size(), 1u);
+    EXPECT_EQ(list.casters.front().indexCount, 36);
+    int drawn = 0;
+    for (const DrawBatch& b : list.opaque)
+        if (b.color == red.MainColor()) drawn = b.indexCount;
+    EXPECT_EQ(drawn, 36);
 }
 
 TEST_F(SceneRenderTest, AGroundShadowedInPartDoesItsShadowLookupsOnlyThereAndShowsTheWholeShadow) {
