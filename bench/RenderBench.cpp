@@ -97,7 +97,7 @@ public:
         glViewport(0, 0, Screen::Width(), Screen::Height());
         glClearColor(background.r, background.g, background.b, 1.f);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glBindBuffer(GL_ARRAY_BUFFER, _instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.instances.size() * sizeof(Matrix4)), l.instances.data(),
                      GL_STREAM_DRAW);
@@ -125,7 +125,12 @@ public:
         glEnable(GL_CULL_FACE);
         glFrontFace(l.frontFaceCcw ? GL_CCW : GL_CW);
         glDisable(GL_BLEND);
+        // The game marks the pixels the opaque pass covers, for the backdrop to skip.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         DrawPass(l.opaque);
+        glDisable(GL_STENCIL_TEST);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -308,15 +308,28 @@ void Renderer::RenderFrame() {
     glViewport(0, 0, Screen::Width(), Screen::Height());
     glClearColor(background.r, background.g, background.b, 1.f);
     glClearDepth(1.0);
+    glClearStencil(0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (canvasPass) canvasPass(true);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    SceneContents scene;
     if (view) {
-        SceneContents scene;
         for (Scene* s : {&SceneLoader::Active(), &SceneLoader::Persistent()})
             for (const Transform* root : s->RootTransforms()) Gather(root->GetGameObject(), scene);
         BuildDrawList(*view, scene);
-        ScenePass::Draw(frameList);
+        ScenePass::DrawOpaque(frameList);
+    }
+    // The backdrop goes in after the opaque scene, only where it left the screen uncovered: the
+    // same picture without shading the pixels the scene hides (most of the screen, in a race).
+    if (canvasPass) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_NOTEQUAL, ScenePass::kCovered, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        canvasPass(true);
+        glDisable(GL_STENCIL_TEST);
+    }
+    if (view) {
+        ScenePass::DrawTransparent(frameList);
         ParticleRenderer::Draw(scene.particles,
                                ParticleRenderer::View{view->viewProjection, view->position, view->right, view->up});
     }

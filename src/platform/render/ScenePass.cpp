@@ -102,7 +102,7 @@ void DrawBatches(const std::vector<DrawBatch>& batches) {
 }
 }  // namespace
 
-void ScenePass::Draw(const DrawList& list) {
+void ScenePass::DrawOpaque(const DrawList& list) {
     Gpu& g = G();
     if (!g.instances) g.instances = std::make_unique<InstanceBuffer>();
     g.instances->Upload(list.instances);
@@ -122,8 +122,26 @@ void ScenePass::Draw(const DrawList& list) {
     glFrontFace(list.frontFaceCcw ? GL_CCW : GL_CW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, kCovered, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     DrawBatches(list.opaque);
+    glDisable(GL_STENCIL_TEST);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+}
 
+void ScenePass::DrawTransparent(const DrawList& list) {
+    if (list.transparent.empty()) return;
+    glViewport(0, 0, Screen::Width(), Screen::Height());
+    PreparePrograms(list);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, list.shadows ? ShadowMap::Texture() : 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(list.frontFaceCcw ? GL_CCW : GL_CW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -315,6 +315,9 @@ TEST_F(SceneRenderTest, AGroundShadowedInPartDoesItsShadowLookupsOnlyThereAndSho
 TEST_F(SceneRenderTest, ABackdropCanvasIsDrawnUnderTheSceneAndAnOverlayOverIt) {
     Material red("Red", Color{1, 0, 0, 1});
     Shape("Box", Mesh::Box(), {0, 0, 0}, &red);
+    Material glass("Glass", Color{0, 1, 0, 0.5f});
+    glass.SetTransparent(true);
+    Shape("Pane", Mesh::Box({1, 1, 0.1f}), {-2.5f, 0, 0}, &glass);
     auto* canvasObject = GameObject::Create("Canvas");
     auto* canvas = canvasObject->AddComponent<UICanvas>();
     auto* sky = GameObject::Create("Sky", canvasObject->GetTransform());
@@ -329,6 +332,9 @@ TEST_F(SceneRenderTest, ABackdropCanvasIsDrawnUnderTheSceneAndAnOverlayOverIt) {
     EXPECT_TRUE(Near(At(backdrop, {2, 2}), Color32{0, 0, 255, 255}));
     EXPECT_GT(At(backdrop, centre).r, 100) << "the box stands in front of the backdrop";
     EXPECT_LT(At(backdrop, centre).b, 60);
+    const Color32 tinted = At(backdrop, PixelOf({-2.5f, 0, -0.05f}));
+    EXPECT_GT(tinted.b, 60) << "the backdrop shows through a transparent pane";
+    EXPECT_GT(tinted.g, 60) << "and the pane tints it";
 
     canvas->behindScene = false;
     EXPECT_TRUE(Near(At(RenderFrame(), centre), Color32{0, 0, 255, 255})) << "an overlay covers the box";
