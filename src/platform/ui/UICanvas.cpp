@@ -3,6 +3,18 @@
 #include "platform/core/Screen.h"
 
 namespace Engine {
+namespace {
+std::vector<UICanvas*>& LiveCanvases() {
+    static std::vector<UICanvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+const std::vector<UICanvas*>& UICanvas::Live() { return LiveCanvases(); }
+
+void UICanvas::OnEnabled() { LiveCanvases().push_back(this); }
+
+void UICanvas::OnDisabled() { std::erase(LiveCanvases(), this); }
 
 float UICanvas::ScaleFactor() const {
     const float screenHeight = static_cast<float>(Screen::Height());

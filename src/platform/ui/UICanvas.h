@@ -1,6 +1,8 @@
 #pragma once
 // Root of a UI tree. Layout is done in canvas units: the reference resolution is scaled so its
 // height fills the screen height, and the width follows the screen's aspect ratio.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -19,6 +21,14 @@ public:
     Vector2 Size() const;
     Rect CanvasRect() const { return Rect{0, 0, Size().x, Size().y}; }
     Vector2 ScreenToCanvas(Vector2 pixels) const { return pixels / ScaleFactor(); }
+
+    /// Every canvas active in the hierarchy and enabled, in the order they became so; kept so the
+    /// renderer need not search the whole scene, thousands of track objects, every frame.
+    static const std::vector<UICanvas*>& Live();
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 }  // namespace Engine

@@ -1,8 +1,11 @@
 #include "platform/ui/UIRenderer.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Font.h"
@@ -141,22 +144,42 @@ void DrawTree(const GameObject& g, float scale, Batcher& batch) {
     for (const Transform* child : g.GetTransform().Children()) DrawTree(child->GetGameObject(), scale, batch);
 }
 
-// The outermost active canvases under `g` of the given pass, in hierarchy order.
-void FindCanvases(const GameObject& g, bool behindScene, std::vector<const UICanvas*>& out) {
-    if (!g.ActiveSelf()) return;
-    if (const UICanvas* canvas = g.GetComponent<UICanvas>(); canvas && canvas->Enabled()) {
-        if (canvas->behindScene == behindScene) out.push_back(canvas);
-        return;
+// Draw order of a canvas: its scene (the active one under the persistent one), then its place
+// among its siblings at every level from the root down. Empty for a canvas drawn by neither.
+std::vector<int> HierarchyOrder(const UICanvas& canvas) {
+    const Scene* scene = canvas.GetGameObject().GetScene();
+    if (scene != &SceneLoader::Active() && scene != &SceneLoader::Persistent()) return {};
+    std::vector<int> order;
+    for (const Transform* t = &canvas.GetTransform(); t; t = t->Parent()) order.push_back(t->GetSiblingIndex());
+    order.push_back(scene == &SceneLoader::Active() ? 0 : 1);
+    std::reverse(order.begin(), order.end());
+    return order;
+}
+
+// A canvas inside a live canvas is drawn as part of the outer one.
+bool IsOutermost(const UICanvas& canvas) {
+    for (const Transform* t = canvas.GetTransform().Parent(); t; t = t->Parent())
+        if (const UICanvas* outer = t->GetGameObject().GetComponent<UICanvas>(); outer && outer->IsActiveAndEnabled())
+            return false;
+    return true;
+}
+
+// The outermost live canvases of the given pass, in hierarchy order.
+std::vector<const UICanvas*> CanvasesToDraw(bool behindScene) {
+    std::vector<std::pair<std::vector<int>, const UICanvas*>> ordered;
+    for (const UICanvas* canvas : UICanvas::Live()) {
+        if (canvas->behindScene != behindScene || !IsOutermost(*canvas)) continue;
+        if (std::vector<int> order = HierarchyOrder(*canvas); !order.empty()) ordered.emplace_back(std::move(order), canvas);
     }
-    for (const Transform* child : g.GetTransform().Children()) FindCanvases(child->GetGameObject(), behindScene, out);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const UICanvas*> out;
+    for (const auto& entry : ordered) out.push_back(entry.second);
+    return out;
 }
 }  // namespace
 
 void UIRenderer::Draw(bool behindScene) {
-    std::vector<const UICanvas*> canvases;
-    for (Scene* scene : {&SceneLoader::Active(), &SceneLoader::Persistent()})
-        for (const Transform* root : scene->RootTransforms())
-            FindCanvases(root->GetGameObject(), behindScene, canvases);
+    const std::vector<const UICanvas*> canvases = CanvasesToDraw(behindScene);
     if (canvases.empty()) return;
 
     glDisable(GL_DEPTH_TEST);

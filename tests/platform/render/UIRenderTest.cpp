@@ -214,4 +214,21 @@ TEST_F(UIRenderTest, PersistentCanvasesDrawOverTheScenesCanvases) {
     Element("Square", Color{1, 0, 0, 1})->GetComponent<UIRect>()->sizeDelta = {200, 200};
     EXPECT_TRUE(Near(RenderFrame().At(kWidth / 2, kHeight / 2), kGreen));
 }
+
+TEST_F(UIRenderTest, CanvasesDrawInHierarchyOrderWhicheverWasShownLast) {
+    auto* upper = GameObject::Create("Upper");
+    upper->AddComponent<UICanvas>();
+    upper->AddComponent<UIRect>();
+    Element("Cover", Color{0, 1, 0, 1}, &upper->GetTransform())->GetComponent<UIRect>()->sizeDelta = {200, 200};
+    Element("Square", Color{1, 0, 0, 1})->GetComponent<UIRect>()->sizeDelta = {200, 200};
+    // Shown again, the first canvas is still first among the roots: the later root covers it.
+    canvas->SetActive(false);
+    canvas->SetActive(true);
+    EXPECT_TRUE(Near(RenderFrame().At(kWidth / 2, kHeight / 2), kGreen));
+    // A canvas switched off is not drawn; switched on again, it is.
+    upper->GetComponent<UICanvas>()->SetEnabled(false);
+    EXPECT_TRUE(Near(RenderFrame().At(kWidth / 2, kHeight / 2), Color32{255, 0, 0, 255}));
+    upper->GetComponent<UICanvas>()->SetEnabled(true);
+    EXPECT_TRUE(Near(RenderFrame().At(kWidth / 2, kHeight / 2), kGreen));
+}
 }  // namespace
