@@ -130,6 +130,37 @@ TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideTheCopy) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.created", "p.enabled"}));
 }
 
+// Many objects, so that each reference is looked up among hundreds of copied ones.
+TEST_F(LifecycleTest, InstantiateRemapsEveryReferenceOfALargeTree) {
+    constexpr int kCount = 120;
+    auto* tpl = GameObject::CreateTemplate("Track");
+    auto* outside = GameObject::Create("Outside");
+    std::vector<Holder*> holders;
+    for (int i = 0; i < kCount; ++i) {
+        auto* g = GameObject::Create("Piece" + std::to_string(i), tpl->GetTransform());
+        g->AddComponent<Probe>();
+        holders.push_back(g->AddComponent<Holder>());
+    }
+    // Each piece points at another piece's object and probe; every seventh at the outside object.
+    for (int i = 0; i < kCount; ++i) {
+        Holder& h = *holders[static_cast<std::size_t>(i)];
+        const Holder& other = *holders[static_cast<std::size_t>((i * 37 + 11) % kCount)];
+        h.target = i % 7 == 0 ? outside : &other.GetGameObject();
+        h.probe = other.GetComponent<Probe>();
+    }
+    GameObject* copy = GameObject::Instantiate(*tpl);
+    ASSERT_EQ(copy->ChildCount(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const GameObject& piece = copy->ChildAt(static_cast<std::size_t>(i));
+        const GameObject& other = copy->ChildAt(static_cast<std::size_t>((i * 37 + 11) % kCount));
+        const auto* h = piece.GetComponent<Holder>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->target.Get(), i % 7 == 0 ? outside : &other);
+        EXPECT_EQ(h->probe.Get(), other.GetComponent<Probe>());
+    }
+}
+
 TEST_F(LifecycleTest, AsyncSceneLoadSpansFramesAndReportsProgress) {
     SceneLoader::Register("Two", {[] { GameObject::Create("X")->AddComponent<Probe>(); },
                                   [] { GameObject::Create("Y"); }});
