@@ -3,7 +3,9 @@
 // rebuild (destroy, generate, navigation, spawn) against 5 ms, the frame budget this work may take
 // out of a 16.7 ms frame while the rest of the game still renders; and how long after NEXT the
 // level is ready to race. The frames' wall time includes what the machine's other work takes
-// from the main thread; their CPU time is reported beside it.
+// from the main thread; their CPU time is reported beside it. NEXT saves the level number
+// durably before the rebuild, in the same frame; the longest wait for that call is reported too,
+// as it grows with the disk's other traffic, not with the rebuild.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,14 +35,17 @@ void BM_LevelRebuild(benchmark::State& state) {
         state.SkipWithError("the first level never spawned its bots");
         return;
     }
-    double longest = 0, longestCpu = 0, slowestReady = 0;
+    double longest = 0, longestCpu = 0, slowestReady = 0, longestNextCall = 0;
     for (auto _ : state) {
         const Clock::time_point next = Clock::now();
         for (int i = 0; i < kMaxFrames; ++i) {
             const Clock::time_point frameStart = Clock::now();
             const double cpuStart = ThreadCpuMs();
             // The win page's button calls this inside the frame's input handling.
-            if (i == 0) game.Manager().NextLevel();
+            if (i == 0) {
+                game.Manager().NextLevel();
+                longestNextCall = std::max(longestNextCall, Ms(Clock::now() - frameStart).count());
+            }
             Engine::Runtime::Frame(BenchSupport::RealGame::kFrame);
             longest = std::max(longest, Ms(Clock::now() - frameStart).count());
             longestCpu = std::max(longestCpu, ThreadCpuMs() - cpuStart);
@@ -57,6 +62,7 @@ void BM_LevelRebuild(benchmark::State& state) {
     state.counters["longest_frame_ms"] = benchmark::Counter(longest);
     state.counters["longest_frame_cpu_ms"] = benchmark::Counter(longestCpu);
     state.counters["ready_ms"] = benchmark::Counter(slowestReady);
+    state.counters["next_call_ms"] = benchmark::Counter(longestNextCall);
     state.counters["ratio"] = benchmark::Counter(longest / kFrameBudgetMs);
 }
 // Levels 2 to 31: every kind of level, bonus ones included.

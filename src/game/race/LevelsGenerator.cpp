@@ -26,9 +26,10 @@ namespace {
 constexpr int kBonusLevelPeriod = 5;
 constexpr int kLevelsPerPalette = 5;
 constexpr int kTrailingChunks = 3;
-// Frames the navigation build has on its worker thread before the runners are placed: at 60 Hz
-// more than a level's build takes, so that no frame waits for it.
-constexpr int kNavigationBuildFrames = 3;
+// Frames the navigation build has on its worker thread before the runners are placed, counting
+// the one it starts in: at 60 Hz well over a level's build, even on a busy machine, so that no
+// frame waits for it.
+constexpr int kNavigationBuildFrames = 4;
 
 ::DataContainer* SavedValues() {
     Lumeno::IDataManager* data = Lumeno::DataManager::Instance();
@@ -79,6 +80,10 @@ void LevelsGenerator::GenerateLevel(float length, int botsCount) {
             fmt::format("LevelsGenerator: track length {} is not a number; no level built", length));
         return;
     }
+    // The level let go by DestroyLevel stays drawn until now, so that no frame shows an empty
+    // track; from here on it neither collides nor adds to the navigation data, and it goes at
+    // the end of the frame.
+    if (Engine::GameObject* leaving = _leavingLevel.Get()) leaving->SetActive(false);
     _levelParent = Engine::GameObject::Create(fmt::format("Level-{0}", CurrentLevelNumber()));
     _currentLevel = std::make_shared<Level>();
     _scheduledLevel = _currentLevel;
@@ -111,7 +116,9 @@ void LevelsGenerator::GenerateLevel(float length, int botsCount) {
     }
     for (int i = 0; i < kTrailingChunks && last; ++i) last = PlaceChunk(*defaultChunk, last);
 
-    if (Engine::NavigationSurface* surface = settings.navigationSurface.Get()) surface->ClearData();
+    // Recast runs on a worker thread so that no frame of the rebuild is long; the geometry is
+    // gathered now, while the new chunks are all there is.
+    if (Engine::NavigationSurface* surface = settings.navigationSurface.Get()) surface->BuildDataInBackground();
     ScheduleSpawn(botsCount);
 }
 
@@ -199,20 +206,13 @@ void LevelsGenerator::ScheduleSpawn(int botsCount) {
         Engine::EngineLog::Error("LevelsGenerator: no game manager; the runners are not placed");
         return;
     }
-    // Each step belongs to the generation that scheduled it; a newer one or DestroyLevel makes it moot.
-    Engine::Ref<LevelsGenerator> self(this);
-    std::shared_ptr<Level> level = _currentLevel;
-    manager->ExecuteOnNextFrame([self, level, botsCount] {
-        if (!self || self->_scheduledLevel != level) return;
-        // Recast runs on a worker thread so that no frame of the rebuild is long.
-        if (Engine::NavigationSurface* surface = self->settings.navigationSurface.Get()) surface->BuildDataInBackground();
-        self->SpawnWhenSurfaceReady(std::move(level), botsCount, kNavigationBuildFrames);
-    });
+    SpawnWhenSurfaceReady(_currentLevel, botsCount, kNavigationBuildFrames);
 }
 
 void LevelsGenerator::SpawnWhenSurfaceReady(std::shared_ptr<Level> level, int botsCount, int framesLeft) {
     GameManager* manager = GameManager::Instance();
     if (!manager) return;
+    // Each step belongs to the generation that scheduled it; a newer one or DestroyLevel makes it moot.
     Engine::Ref<LevelsGenerator> self(this);
     manager->ExecuteOnNextFrame([self, level = std::move(level), botsCount, framesLeft]() mutable {
         if (!self || self->_scheduledLevel != level) return;
@@ -280,6 +280,7 @@ void LevelsGenerator::StartBots() {
 
 void LevelsGenerator::DestroyLevel() {
     _scheduledLevel.reset();
+    _leavingLevel = _levelParent;
     if (Engine::GameObject* parent = _levelParent.Get()) Engine::GameObject::Destroy(parent);
     if (!_currentLevel) return;
     for (const Engine::Ref<AIPersonController>& bot : _currentLevel->bots)
@@ -314,6 +315,7 @@ void LevelsGenerator::VisitRefs(Engine::RefVisitor& v) {
     v(settings.palletManager);
     v(settings.palettes);
     v(_levelParent);
+    v(_leavingLevel);
 }
 
 }  // namespace Tarvex

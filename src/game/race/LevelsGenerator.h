@@ -3,12 +3,13 @@
 // the engine's random generator is seeded with the level number times the base seed, and every
 // draw follows in a fixed order, so a level number always yields the same chunk sequence.
 //
-// Order of work: level object, seed, palette, start chunk, lava on/off (off on every fifth level,
-// which draws from the bonus chunks instead), the body up to the requested length, the finish and
-// three trailing chunks, then the navigation data is cleared. Two end-of-frame steps follow on the
-// game manager: the navigation data is rebuilt over the new chunks, then the player is put on the
-// start chunk and the bots are spawned. Both steps belong to the generation that scheduled them
-// and do nothing once another generation has replaced it or its level was destroyed.
+// Order of work: the level DestroyLevel let go is switched off, then level object, seed, palette,
+// start chunk, lava on/off (off on every fifth level, which draws from the bonus chunks instead),
+// the body up to the requested length, the finish and three trailing chunks; the navigation data
+// is then rebuilt over the new chunks on a worker thread. A fixed number of frames later, at the
+// end of a frame, the player is put on the start chunk and the bots are spawned on the fresh data.
+// That step belongs to the generation that scheduled it and does nothing once another generation
+// has replaced it or its level was destroyed.
 #include <memory>
 #include <vector>
 
@@ -60,11 +61,11 @@ public:
     LevelsGenerator() = default;
     explicit LevelsGenerator(Settings s) : settings(std::move(s)) {}
 
-    /// Builds the track up to `length` along +z and schedules the navigation rebuild and the
+    /// Builds the track up to `length` along +z, starts the navigation rebuild and schedules the
     /// spawn of the player and of up to `botsCount` bots.
     void GenerateLevel(float length, int botsCount);
-    /// Destroys the level object (every chunk) and the bots; the record stays until the next
-    /// generation.
+    /// Destroys the level object (every chunk) and the bots at the end of the frame; the record
+    /// stays until the next generation.
     void DestroyLevel();
     /// Lets every bot of the level run; bots spawned later into a race under way run as well.
     void StartBots();
@@ -101,13 +102,15 @@ private:
     /// Copies `chunkTemplate` under the level object, attaches it behind `previous` (if any) and
     /// records it; null when the copy carries no chunk.
     ChunkArea* PlaceChunk(const ChunkArea& chunkTemplate, const ChunkArea* previous);
-    /// The end-of-frame steps: start the navigation build, then place the runners once it is done.
+    /// Places the runners once the navigation build had its frames.
     void ScheduleSpawn(int botsCount);
     /// Places the runners at the end of the `framesLeft`-th frame from now, on a finished surface.
     void SpawnWhenSurfaceReady(std::shared_ptr<Level> level, int botsCount, int framesLeft);
     void SpawnRunners(Level& level, int botsCount);
 
     Engine::Ref<Engine::GameObject> _levelParent;
+    /// The level DestroyLevel let go, drawn until the next generation replaces it.
+    Engine::Ref<Engine::GameObject> _leavingLevel;
     std::shared_ptr<Level> _currentLevel;
     /// The generation whose end-of-frame steps may still run; DestroyLevel drops it, since the
     /// record outlives its level and bots spawned for a destroyed level would never be removed.

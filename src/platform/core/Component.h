@@ -71,6 +71,7 @@ private:
     bool _created = false;
     bool _started = false;
     bool _live = false;          // in the engine's update list
+    std::size_t _liveIndex = 0;  // its slot in that list while live, so leaving it takes no search
     bool _destroying = false;
     bool _isTransform = false;
 };

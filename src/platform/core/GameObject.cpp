@@ -1,7 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
 #include <functional>
-#include <map>
 
 #include "platform/core/Lifecycle.h"
 #include "platform/core/SceneLoader.h"
@@ -108,16 +108,21 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 namespace {
+/// Remaps references into the copied tree; the pairs are sorted by original once, as a tree of
+/// a few hundred objects is copied in one go and looked up once per reference field.
 class MapVisitor final : public RefVisitor {
 public:
-    explicit MapVisitor(const std::map<Object*, Object*>& map) : _map(map) {}
+    explicit MapVisitor(std::vector<std::pair<Object*, Object*>>& map) : _map(map) {
+        std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     Object* Remap(Object* target) override {
-        auto it = _map.find(target);
-        return it == _map.end() ? target : it->second;
+        auto it = std::lower_bound(_map.begin(), _map.end(), target,
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it == _map.end() || it->first != target ? target : it->second;
     }
 
 private:
-    const std::map<Object*, Object*>& _map;
+    const std::vector<std::pair<Object*, Object*>>& _map;
 };
 }  // namespace
 
@@ -130,7 +135,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform& paren
 }
 
 GameObject* GameObject::InstantiateInto(const GameObject& original, Scene& scene, Transform* parent) {
-    std::map<Object*, Object*> map;
+    CopyMap map;
     std::vector<Component*> copies;
     GameObject* copy = CopyTree(original, scene, parent, map, copies);
     MapVisitor visitor(map);
@@ -156,23 +161,22 @@ GameObject* GameObject::CloneShallow(const GameObject& original, Scene& scene, T
     return g;
 }
 
-void GameObject::CopyComponents(const GameObject& original, std::vector<Component*>& copies,
-                                std::map<Object*, Object*>& map) {
-    map[const_cast<GameObject*>(&original)] = this;
-    map[original._transform] = _transform;
+void GameObject::CopyComponents(const GameObject& original, std::vector<Component*>& copies, CopyMap& map) {
+    map.emplace_back(const_cast<GameObject*>(&original), this);
+    map.emplace_back(original._transform, _transform);
     for (auto& c : original._components) {
         if (c->_isTransform || !c->IsAlive()) continue;
         std::unique_ptr<Component> clone = c->Clone();
         clone->_gameObject = this;
         clone->_enabled = c->_enabled;
-        map[c.get()] = clone.get();
+        map.emplace_back(c.get(), clone.get());
         copies.push_back(clone.get());
         _components.push_back(std::move(clone));
     }
 }
 
-GameObject* GameObject::CopyTree(const GameObject& original, Scene& scene, Transform* parent,
-                                 std::map<Object*, Object*>& map, std::vector<Component*>& copies) {
+GameObject* GameObject::CopyTree(const GameObject& original, Scene& scene, Transform* parent, CopyMap& map,
+                                 std::vector<Component*>& copies) {
     GameObject* g = CloneShallow(original, scene, parent);
     g->CopyComponents(original, copies, map);
     for (Transform* child : original.GetTransform().Children())

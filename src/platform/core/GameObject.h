@@ -2,9 +2,9 @@
 // A scene object: name, tag, layer, own active flag, a transform and an ordered list of components.
 // Its scene owns it. Templates are objects kept in the template store, outside every scene: their
 // components are never created or updated, and Instantiate copies them into a scene.
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -101,9 +101,11 @@ private:
     void ActivationChanged(bool wasActive);
     static GameObject* InstantiateInto(const GameObject& original, Scene& scene, Transform* parent);
     static GameObject* CloneShallow(const GameObject& original, Scene& scene, Transform* parent);
-    static GameObject* CopyTree(const GameObject& original, Scene& scene, Transform* parent,
-                                std::map<Object*, Object*>& map, std::vector<Component*>& copies);
-    void CopyComponents(const GameObject& original, std::vector<Component*>& copies, std::map<Object*, Object*>& map);
+    /// Original to copy, for every object and component of a copied tree.
+    using CopyMap = std::vector<std::pair<Object*, Object*>>;
+    static GameObject* CopyTree(const GameObject& original, Scene& scene, Transform* parent, CopyMap& map,
+                                std::vector<Component*>& copies);
+    void CopyComponents(const GameObject& original, std::vector<Component*>& copies, CopyMap& map);
     static bool Live(const Component* c);
     template <class F>
     void VisitTree(bool includeInactive, F&& f) const;

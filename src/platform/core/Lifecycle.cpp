@@ -40,6 +40,7 @@ void PreOrder(GameObject& g, F&& f) {
 void Lifecycle::GoLive(Component& c) {
     auto& s = S();
     c._live = true;
+    c._liveIndex = s.live.size();
     s.live.push_back(&c);
     Guarded([&] { c.OnEnabled(); });
     if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
@@ -48,9 +49,8 @@ void Lifecycle::GoLive(Component& c) {
 void Lifecycle::LeaveLive(Component& c) {
     auto& s = S();
     c._live = false;
-    auto it = std::find(s.live.begin(), s.live.end(), &c);
-    if (it != s.live.end()) {
-        *it = nullptr;
+    if (c._liveIndex < s.live.size() && s.live[c._liveIndex] == &c) {
+        s.live[c._liveIndex] = nullptr;
         ++s.holes;
     }
     Guarded([&] { c.OnDisabled(); });
@@ -138,13 +138,14 @@ void Lifecycle::DestroyObject(GameObject& root) {
         }
     // Unlink the subtree from its parent or scene, then take ownership of every object in it.
     root.GetTransform().DetachFromParent();
-    auto& s = S();
+    std::vector<Scene*> scenes;
     for (GameObject* g : tree) {
         for (auto& c : g->_components) c->ReleaseIdentity();
         g->ReleaseIdentity();
-        if (Scene* scene = g->GetScene())
-            if (auto owned = scene->Release(*g)) s.deadObjects.push_back(std::move(owned));
+        if (Scene* scene = g->GetScene(); scene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+            scenes.push_back(scene);
     }
+    for (Scene* scene : scenes) scene->ReleaseDestroyed(S().deadObjects);
 }
 
 void Lifecycle::DestroyComponent(Component& c) {
@@ -219,6 +220,7 @@ void Lifecycle::Compact() {
     auto& s = S();
     if (s.holes * 4 < s.live.size() + 16) return;
     std::erase(s.live, nullptr);
+    for (std::size_t i = 0; i < s.live.size(); ++i) s.live[i]->_liveIndex = i;
     s.holes = 0;
 }
 

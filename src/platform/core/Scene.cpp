@@ -32,6 +32,15 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     return owned;
 }
 
+void Scene::ReleaseDestroyed(std::vector<std::unique_ptr<GameObject>>& into) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _objects.size(); ++i) {
+        if (!_objects[i]->IsAlive()) into.push_back(std::move(_objects[i]));
+        else if (kept++ != i) _objects[kept - 1] = std::move(_objects[i]);
+    }
+    _objects.resize(kept);
+}
+
 void Scene::AddRoot(GameObject& object) {
     if (std::find(_roots.begin(), _roots.end(), &object.GetTransform()) == _roots.end())
         _roots.push_back(&object.GetTransform());

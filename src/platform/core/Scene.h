@@ -38,6 +38,9 @@ private:
 
     GameObject* Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject& object);
+    /// Moves every object whose identity is gone into `into`, keeping the others in creation
+    /// order: one pass however many a destroyed tree held.
+    void ReleaseDestroyed(std::vector<std::unique_ptr<GameObject>>& into);
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
     /// Moves the object and its descendants into `to`.

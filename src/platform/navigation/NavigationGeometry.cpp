@@ -11,10 +11,16 @@
 namespace Engine::NavigationDetail {
 namespace {
 
-/// The collider as a mesh in its object's local space.
+/// Boxes, most of a track, share one unit box scaled per collider instead of a mesh each.
+const Mesh& UnitBox() {
+    static const Mesh box = Mesh::Box(Vector3(1));
+    return box;
+}
+
+/// A collider other than a box as a mesh in its object's local space (boxes scale UnitBox).
 Mesh LocalMesh(const ColliderShape& s, Vector3 scale) {
     switch (s.kind) {
-        case ColliderShape::Kind::Box: return Mesh::Box(s.size);
+        case ColliderShape::Kind::Box: break;
         case ColliderShape::Kind::Sphere: {
             // Spheres scale with the largest axis, as the physics shape does.
             const float m = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z), 1e-6f});
@@ -36,17 +42,32 @@ Mesh LocalMesh(const ColliderShape& s, Vector3 scale) {
 void Append(TriangleSoup& soup, const Collider& collider) {
     const ColliderShape shape = collider.Shape();
     const Transform& t = collider.GetTransform();
-    Mesh mesh = LocalMesh(shape, t.LossyScale());
+    const bool box = shape.kind == ColliderShape::Kind::Box;
+    Mesh own;
+    if (!box) own = LocalMesh(shape, t.LossyScale());
+    const Mesh& mesh = box ? UnitBox() : own;
     const Matrix4 toWorld = t.LocalToWorld();
     const bool unscaledSphere = shape.kind == ColliderShape::Kind::Sphere;
     const int base = soup.VertexCount();
     for (Vector3 v : mesh.Vertices()) {
+        if (box) v *= shape.size;
         Vector3 w;
         if (unscaledSphere) w = t.Position() + t.Rotation() * (v + shape.center * t.LossyScale());
         else w = Vector3(toWorld * Vector4(v + shape.center, 1));
         soup.vertices.insert(soup.vertices.end(), {w.x, w.y, w.z});
     }
     for (std::uint32_t i : mesh.Indices()) soup.triangles.push_back(base + static_cast<int>(i));
+}
+
+/// Depth first, each object's colliders in component order; `g` is active in the hierarchy.
+void CollectActive(const GameObject& g, std::uint32_t layerMask, TriangleSoup& into) {
+    if (layerMask & Layers::MaskOf(g.Layer()))
+        for (const auto& component : g.Components()) {
+            const auto* c = dynamic_cast<const Collider*>(component.get());
+            if (c && c->IsAlive() && c->Enabled() && !c->IsTrigger()) Append(into, *c);
+        }
+    for (std::size_t i = 0; i < g.ChildCount(); ++i)
+        if (const GameObject& child = g.ChildAt(i); child.ActiveSelf()) CollectActive(child, layerMask, into);
 }
 }  // namespace
 
@@ -62,10 +83,8 @@ void BoxBounds(const Transform& t, Vector3 center, Vector3 size, Vector3& lo, Ve
 }
 
 void CollectWalkable(const GameObject& root, std::uint32_t layerMask, TriangleSoup& into) {
-    for (const Collider* c : root.GetComponentsInChildren<Collider>()) {
-        if (!c->Enabled() || c->IsTrigger() || !(layerMask & Layers::MaskOf(c->GetGameObject().Layer()))) continue;
-        Append(into, *c);
-    }
+    if (!root.ActiveInHierarchy()) return;
+    CollectActive(root, layerMask, into);
     for (const NavigationArea* a : root.GetComponentsInChildren<NavigationArea>()) {
         if (!a->Enabled() || a->GetSettings().cost == 1) continue;
         const NavigationArea::Settings& settings = a->GetSettings();

@@ -9,9 +9,11 @@
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "game/race/LavaWave.h"
+#include "game/track/ChunkArea.h"
 #include "game/race/RaceWorld.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/services/SocialSdk.h"
@@ -185,6 +187,64 @@ TEST_F(GameManagerTest, NextLevelAfterTheBonusLevelSavesTheLevelAndSwitchesTheLa
     EXPECT_TRUE(lava->GetGameObject().ActiveSelf());
     EXPECT_NE(GameObject::Find("Level-6"), nullptr);
     EXPECT_EQ(GameObject::Find("Level-5"), nullptr);
+}
+
+namespace {
+/// Per render: each active level object with the number of its chunks that are active.
+using DrawnLevels = std::vector<std::pair<std::string, int>>;
+std::vector<DrawnLevels> g_renders;
+bool g_recordRenders = false;
+
+DrawnLevels ActiveLevels() {
+    DrawnLevels levels;
+    for (GameObject* root : Engine::SceneLoader::Active().RootObjects()) {
+        if (root->Name().rfind("Level-", 0) != 0 || !root->ActiveInHierarchy()) continue;
+        int chunks = 0;
+        for (const ChunkArea* chunk : root->GetComponentsInChildren<ChunkArea>()) chunks += chunk != nullptr;
+        levels.emplace_back(root->Name(), chunks);
+    }
+    return levels;
+}
+}  // namespace
+
+TEST_F(GameManagerTest, EveryFrameOfARebuildDrawsOneWholeTrack) {
+    static const bool hooked = [] {
+        Engine::Runtime::AddPhaseHandler(Engine::Phase::Render, [] {
+            if (g_recordRenders) g_renders.push_back(ActiveLevels());
+        });
+        return true;
+    }();
+    ASSERT_TRUE(hooked);
+    StartScene();
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        const char* before;
+        const char* after;
+    };
+    const std::vector<Case> cases{
+        {"next", [this] { manager->NextLevel(); }, "Level-1", "Level-2"},
+        {"restart", [this] { manager->RestartLevel(); }, "Level-2", "Level-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int oldChunks = static_cast<int>(ChunkNames().size());
+        ASSERT_GT(oldChunks, 5);
+        g_renders.clear();
+        g_recordRenders = true;
+        c.request();
+        Step(6, kDt);
+        g_recordRenders = false;
+        const int newChunks = static_cast<int>(ChunkNames().size());
+        ASSERT_EQ(g_renders.size(), 6u);
+        for (std::size_t frame = 0; frame < g_renders.size(); ++frame) {
+            ASSERT_EQ(g_renders[frame].size(), 1u) << "render " << frame << " draws one level";
+            const int drawn = g_renders[frame][0].second;
+            EXPECT_TRUE(drawn == oldChunks || drawn == newChunks) << "render " << frame << " draws " << drawn << " chunks";
+        }
+        EXPECT_EQ(g_renders.front()[0], std::make_pair(std::string(c.before), oldChunks));
+        EXPECT_EQ(g_renders.back()[0], std::make_pair(std::string(c.after), newChunks));
+    }
 }
 
 TEST_F(GameManagerTest, RebuildRequestsInOneFrameLeaveOneLevelAndTheLastOneWins) {

@@ -249,6 +249,30 @@ TEST_F(LevelsGeneratorTest, TheRunnersArePlacedAFixedNumberOfFramesLaterOnTheFre
     EXPECT_FALSE(surface->HasData());
 }
 
+// A level let go and a new one built in the same frame: the build gathers the new track alone,
+// though the old one is still there until the end of the frame.
+TEST_F(LevelsGeneratorTest, TheNavigationDataOfARebuildCoversTheNewTrackAlone) {
+    auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavigationSurface>(kCollectAll);
+    LevelsGenerator::Settings s = BaseSettings();
+    s.navigationSurface = surface;
+    Start(0, std::move(s));
+    Regenerate(400);
+    Step(kSpawnFrames, kDt);
+    const Engine::Vector3 oldFinish = generator->FinishPosition();
+    ASSERT_GT(oldFinish.z, 400.f);
+    ASSERT_TRUE(surface->HasPath({0, 0, 0}, oldFinish));
+
+    Engine::Ref<GameObject> oldLevel = GameObject::Find("Level-1");
+    Regenerate(150);
+    EXPECT_TRUE(oldLevel) << "destroyed at the end of the frame";
+    Step(kSpawnFrames, kDt);
+    EXPECT_FALSE(oldLevel);
+    ASSERT_TRUE(surface->HasData());
+    EXPECT_LT(generator->FinishPosition().z, oldFinish.z - 100);
+    EXPECT_TRUE(surface->HasPath({0, 0, 0}, generator->FinishPosition()));
+    EXPECT_FALSE(surface->HasPath({0, 0, 0}, oldFinish)) << "nothing of the level let go is walkable";
+}
+
 TEST_F(LevelsGeneratorTest, AStartChunkWithoutPointsPlacesNobody) {
     LevelsGenerator::Settings s = BaseSettings();
     s.defaultChunk = ChunkTemplate("Plain", 10);

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "support/TestWorld.h"
 
@@ -129,6 +130,37 @@ TEST_F(LifecycleTest, InstantiateRemapsReferencesInsideTheCopy) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.created", "p.enabled"}));
 }
 
+// Many objects, so that each reference is looked up among hundreds of copied ones.
+TEST_F(LifecycleTest, InstantiateRemapsEveryReferenceOfALargeTree) {
+    constexpr int kCount = 120;
+    auto* tpl = GameObject::CreateTemplate("Track");
+    auto* outside = GameObject::Create("Outside");
+    std::vector<Holder*> holders;
+    for (int i = 0; i < kCount; ++i) {
+        auto* g = GameObject::Create("Piece" + std::to_string(i), tpl->GetTransform());
+        g->AddComponent<Probe>();
+        holders.push_back(g->AddComponent<Holder>());
+    }
+    // Each piece points at another piece's object and probe; every seventh at the outside object.
+    for (int i = 0; i < kCount; ++i) {
+        Holder& h = *holders[static_cast<std::size_t>(i)];
+        const Holder& other = *holders[static_cast<std::size_t>((i * 37 + 11) % kCount)];
+        h.target = i % 7 == 0 ? outside : &other.GetGameObject();
+        h.probe = other.GetComponent<Probe>();
+    }
+    GameObject* copy = GameObject::Instantiate(*tpl);
+    ASSERT_EQ(copy->ChildCount(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const GameObject& piece = copy->ChildAt(static_cast<std::size_t>(i));
+        const GameObject& other = copy->ChildAt(static_cast<std::size_t>((i * 37 + 11) % kCount));
+        const auto* h = piece.GetComponent<Holder>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->target.Get(), i % 7 == 0 ? outside : &other);
+        EXPECT_EQ(h->probe.Get(), other.GetComponent<Probe>());
+    }
+}
+
 TEST_F(LifecycleTest, AsyncSceneLoadSpansFramesAndReportsProgress) {
     SceneLoader::Register("Two", {[] { GameObject::Create("X")->AddComponent<Probe>(); },
                                   [] { GameObject::Create("Y"); }});
@@ -193,4 +225,82 @@ TEST_F(LifecycleTest, ComponentMadeDuringAPassJoinsFromTheNextPass) {
             if (call.starts_with("n.") && call != "n.created" && call != "n.enabled") calls.push_back(call);
         EXPECT_EQ(calls, c.calls) << "spawned in pass " << static_cast<int>(c.pass);
     }
+}
+
+namespace {
+/// The tags of the probes whose frame hook ran, in call order.
+std::vector<std::string> FrameCalls() {
+    std::vector<std::string> tags;
+    for (const std::string& call : g_calls)
+        if (call.ends_with(".frame")) tags.push_back(call.substr(0, call.size() - 6));
+    return tags;
+}
+}  // namespace
+
+// Leaving the update list must find the component wherever earlier departures moved it.
+TEST_F(LifecycleTest, ComponentsThatLeaveAfterTheUpdateListShrankStopUpdatingAndTheRestKeepTheirOrder) {
+    constexpr int kCount = 60;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < kCount; ++i) {
+        auto* p = GameObject::Create("P" + std::to_string(i))->AddComponent<Probe>();
+        p->tag = std::to_string(i);
+        probes.push_back(p);
+    }
+    // Two thirds leave, enough that the list drops its holes at the end of the frame.
+    for (int i = 0; i < kCount; ++i)
+        if (i % 3 != 0) probes[static_cast<std::size_t>(i)]->SetEnabled(false);
+    Step();
+    // Now the survivors sit at new places; take out some from the middle and the ends.
+    for (int i : {0, 27, 30, 57}) probes[static_cast<std::size_t>(i)]->GetGameObject().SetActive(false);
+    GameObject::DestroyImmediate(&probes[12]->GetGameObject());
+    g_calls.clear();
+    Step();
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; i += 3)
+        if (i != 0 && i != 27 && i != 30 && i != 57 && i != 12) expected.push_back(std::to_string(i));
+    EXPECT_EQ(FrameCalls(), expected);
+    // One that left comes back at the end of the order.
+    probes[27]->GetGameObject().SetActive(true);
+    g_calls.clear();
+    Step();
+    expected.push_back("27");
+    EXPECT_EQ(FrameCalls(), expected);
+    EXPECT_EQ(Lifecycle::LiveCount(), expected.size());
+}
+
+namespace {
+// Destroys `other` at once from its own destruction, as a callback may.
+class DestroysOnDestroyed : public Component {
+    ENGINE_COMPONENT(DestroysOnDestroyed)
+public:
+    Ref<GameObject> other;
+    void OnDestroyed() override { GameObject::DestroyImmediate(other.Get()); }
+    void VisitRefs(RefVisitor& v) override { v(other); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, DestroyingATreeTakesExactlyItsObjectsOutOfTheScene) {
+    Scene& scene = SceneLoader::Active();
+    const std::size_t before = scene.ObjectCount();
+    auto* keepA = GameObject::Create("KeepA");
+    auto* root = GameObject::Create("Root");
+    for (int i = 0; i < 5; ++i) GameObject::Create("Child", root->GetTransform())->AddComponent<Probe>();
+    auto* grandchild = GameObject::Create("Grandchild", root->GetTransform().GetChild(2)->GetGameObject().GetTransform());
+    auto* elsewhere = GameObject::Create("Elsewhere");
+    GameObject::Create("Under", elsewhere->GetTransform());
+    auto* keepB = GameObject::Create("KeepB");
+    grandchild->AddComponent<DestroysOnDestroyed>()->other = elsewhere;
+    ASSERT_EQ(scene.ObjectCount(), before + 11);
+
+    Ref<GameObject> a = keepA, b = keepB, gone = elsewhere;
+    GameObject::Destroy(root);
+    Step();
+    EXPECT_FALSE(gone) << "destroyed by a callback of the tree";
+    EXPECT_EQ(scene.ObjectCount(), before + 2) << "the tree and what its callback destroyed are out";
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(GameObject::Find("KeepA"), keepA);
+    EXPECT_EQ(GameObject::Find("KeepB"), keepB);
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    EXPECT_EQ(GameObject::Find("Under"), nullptr);
 }
