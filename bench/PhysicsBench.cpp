@@ -6,6 +6,8 @@
 // masks, the same pair filter (layers both ways, then a pair needs a dynamic side), the same
 // ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
 // Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
+// Static objects sleep in both, as Bullet's own static bodies do: the engine asks that of Bullet,
+// so the bare world that sets its floor asks it too.
 // BotScaling: the engine frame's cost per runner at 50 runners over that at 5.
 // Both sides are timed in this thread's CPU time, so that other work on a shared machine does not
 // land on one side of a ratio only.
@@ -58,8 +60,11 @@ std::vector<StaticBoxDesc> ChunkBoxes() {
     }
     return out;
 }
+// The obstacles pass beyond where the knocked-down runner's limbs fall: a limb struck in one world
+// and missed in the other (the two drift apart in rounding) would leave one ragdoll tumbling while
+// the other sleeps, and the two worlds would no longer do the same work.
 Vector3 ObstaclePosition(int i, float time) {
-    return {3.f * std::sin(time * 2 + static_cast<float>(i)), 0.5f, 5.f * static_cast<float>(i) + 3};
+    return {3.f * std::sin(time * 2 + static_cast<float>(i)), 0.5f, 5.f * static_cast<float>(i) + 5};
 }
 Vector3 LimbOffset(int l) { return {0.2f * static_cast<float>(l % 3) - 0.2f, 0.2f + 0.15f * static_cast<float>(l), 0}; }
 // Limb 0 (the pelvis) is held by nothing; every other limb is joined to the limb below it in a
@@ -172,6 +177,7 @@ struct BareWorld {
             o->setCollisionShape(shapes.back().get());
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), b.center));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o->setActivationState(ISLAND_SLEEPING);
             world.addCollisionObject(o.get(), Group(Layers::kGround), Mask(Layers::kGround));
             statics.push_back(std::move(o));
         }

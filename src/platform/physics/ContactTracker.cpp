@@ -1,5 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Guarded.h"
 #include "platform/physics/Rigidbody.h"
@@ -58,14 +60,8 @@ Collision Describe(const ColliderRecord& other, Collider& otherCollider, Vector3
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     ++_step;
-    struct Found {
-        const ColliderRecord* a = nullptr;
-        const ColliderRecord* b = nullptr;
-        bool trigger = false;
-        bool overlapping = false;
-        std::vector<ContactPoint> contacts;
-    };
-    std::map<Key, Found> found;
+    // Every touching point of the step, then sorted by pair: the storage is kept from step to step.
+    _points.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -80,27 +76,29 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             const ColliderRecord* c1 = Resolve(*owner1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool swapped = IdOf(c1) < IdOf(c0);
-            const Key key = swapped ? Key{IdOf(c1), IdOf(c0)} : Key{IdOf(c0), IdOf(c1)};
-            auto [it, inserted] = found.try_emplace(key);
-            Found& f = it->second;
-            if (inserted) {
-                f.a = swapped ? c1 : c0;
-                f.b = swapped ? c0 : c1;
-                f.trigger = c0->trigger || c1->trigger;
-            }
-            const float distance = p.getDistance();
-            if (distance <= (f.trigger ? 0.f : kContactSlop)) f.overlapping = true;
+            const ColliderRecord* a = swapped ? c1 : c0;
+            const ColliderRecord* b = swapped ? c0 : c1;
             // Bullet's normal lies on body 1 and points toward body 0.
             const Vector3 normal = FromBullet(p.m_normalWorldOnB);
-            f.contacts.push_back(ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
-                                              swapped ? -normal : normal, distance, f.a->component, f.b->component});
+            _points.push_back(Point{Key{IdOf(a), IdOf(b)}, a, b,
+                                    ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
+                                                 swapped ? -normal : normal, p.getDistance(), a->component, b->component}});
         }
     }
-    for (auto& [key, f] : found) {
-        if (!f.overlapping) continue;
-        auto [it, inserted] = _pairs.try_emplace(key);
+    std::stable_sort(_points.begin(), _points.end(), [](const Point& x, const Point& y) { return x.key < y.key; });
+    for (std::size_t first = 0; first < _points.size();) {
+        std::size_t last = first;
+        const Point& f = _points[first];
+        const bool trigger = f.a->trigger || f.b->trigger;
+        bool overlapping = false;
+        for (; last < _points.size() && _points[last].key == f.key; ++last)
+            if (_points[last].contact.separation <= (trigger ? 0.f : kContactSlop)) overlapping = true;
+        const std::size_t begin = first;
+        first = last;
+        if (!overlapping) continue;
+        auto [it, inserted] = _pairs.try_emplace(f.key);
         Pair& pair = it->second;
-        if (!inserted && (pair.trigger != f.trigger || pair.exiting)) {
+        if (!inserted && (pair.trigger != trigger || pair.exiting)) {
             pair = Pair{};
             inserted = true;
         }
@@ -109,10 +107,13 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             pair.b = f.b;
             pair.refA = f.a->component;
             pair.refB = f.b->component;
-            pair.trigger = f.trigger;
-            _events.push_back(Event{Kind::Enter, key, std::move(f.contacts), VelocityOf(*f.a), VelocityOf(*f.b)});
+            pair.trigger = trigger;
+            Event enter{Kind::Enter, f.key, {}, VelocityOf(*f.a), VelocityOf(*f.b)};
+            enter.contacts.reserve(last - begin);
+            for (std::size_t i = begin; i < last; ++i) enter.contacts.push_back(_points[i].contact);
+            _events.push_back(std::move(enter));
         } else if (pair.trigger && pair.entered) {
-            _events.push_back(Event{Kind::Stay, key, {}, {}, {}});
+            _events.push_back(Event{Kind::Stay, f.key, {}, {}, {}});
         }
         pair.seen = _step;
     }

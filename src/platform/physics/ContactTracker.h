@@ -52,11 +52,19 @@ private:
         Vector3 velocityA{0}, velocityB{0};
     };
 
+    struct Point {
+        Key key;
+        const ColliderRecord* a = nullptr;
+        const ColliderRecord* b = nullptr;
+        ContactPoint contact;  // as seen from a
+    };
+
     void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
     void DeliverCollision(const Event& event, const Pair& pair);
 
     std::map<Key, Pair> _pairs;
     std::vector<Event> _events;
+    std::vector<Point> _points;  // this step's, kept for its storage
     std::uint64_t _step = 0;
 };
 

@@ -32,6 +32,7 @@ struct ColliderRecord;
 struct Pose {
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};
+    bool operator==(const Pose&) const = default;
     Pose operator*(const Pose& local) const { return {position + rotation * local.position, rotation * local.rotation}; }
     Pose Inverse() const {
         Quaternion inverse = glm::inverse(rotation);
@@ -87,6 +88,9 @@ struct ColliderRecord {
     Pose relative;                // collider frame relative to the attached body's object
     bool builtConvexOnly = false; // built for a dynamic body, which cannot hold concave shapes
     bool warnedConcave = false;
+    bool woken = false;           // static own object awake for the next step
+    bool moveBehind = false;      // may have moved while its body was parked: counts as moved at the next visit
+    bool following = false;       // its transform's moves are queued for the sync
     bool pending = false;         // in the list of what the next sync visits
 };
 
@@ -103,9 +107,12 @@ struct BodyRecord {
     bool settingsDirty = true;    // mass, gravity, damping, constraints
     bool inWorld = false;
     /// Kept out of the world: a kinematic body that detects nothing (a limb following the
-    /// animation) has nothing to simulate, unless a joint makes it hold a dynamic body.
+    /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
+    /// dynamic body.
     bool parked = false;
     bool holdsDynamic = false;    // found holding a dynamic body by a joint: never parked again
+    bool poseBehind = false;      // parked, its transform unfollowed: the Bullet pose may be stale
+    bool following = false;       // its transform's moves are queued for the sync
     bool kinematic = false;       // as placed
     bool detect = true;           // as placed
     int layer = 0;                // as placed

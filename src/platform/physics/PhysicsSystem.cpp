@@ -68,6 +68,7 @@ void PhysicsSystem::Reset() {
     _colliders.clear();
     _bodies.clear();
     _followers.clear();
+    _wokenStatics.clear();
     _pendingBodies.clear();
     _pendingColliders.clear();
     _depthOrder.clear();
@@ -97,7 +98,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     record->owner.body = record.get();
     record->compound = std::make_unique<btCompoundShape>();
     PhysicsSystem::Record(rb) = record.get();
-    Follow(rb.GetTransform(), record->owner);
+    Follow(*record, true);
     _bodies.push_back(std::move(record));
     _attachDirty = true;
     _depthOrderDirty = true;
@@ -108,7 +109,6 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
     if (!record) return;
     std::unique_ptr<BodyRecord> owned = TakeOut(_bodies, record);
     PhysicsSystem::Record(rb) = nullptr;
-    Unfollow(rb.GetTransform(), record->owner);
     std::erase(_pendingBodies, record);
     _depthOrderDirty = true;
     DropJointsOf(*record);
@@ -120,6 +120,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
     };
     for (auto& c : _colliders) detach(*c);
     for (ColliderRecord* c : _dropping) detach(*c);
+    Follow(*record, false);  // last: leaving unparks a parked body, which then follows again
     _attachDirty = true;
 }
 
@@ -139,7 +140,7 @@ void PhysicsSystem::AddCollider(Collider& collider) {
     record->trigger = collider.IsTrigger();
     record->layer = collider.GetGameObject().Layer();
     PhysicsSystem::Record(collider) = record.get();
-    Follow(collider.GetTransform(), record->owner);
+    Follow(*record, true);
     _colliders.push_back(std::move(record));
     _attachDirty = true;
 }
@@ -155,10 +156,10 @@ void PhysicsSystem::RemoveCollider(Collider& collider, bool ownSideHears) {
     if (!record) return;
     std::unique_ptr<ColliderRecord> owned = TakeOut(_colliders, record);
     PhysicsSystem::Record(collider) = nullptr;
-    Unfollow(collider.GetTransform(), record->owner);
     std::erase(_pendingColliders, record);
     _fullSync = true;
     UnplaceCollider(*record);
+    Follow(*record, false);
     EndPairs(*record, ownSideHears);
 }
 
@@ -215,6 +216,7 @@ void PhysicsSystem::Step() {
     const double start = ThreadSeconds();
     _world->world.stepSimulation(dt, 0, dt);
     _simulationSeconds += ThreadSeconds() - start;
+    SleepStatics();
     _lastStepTime = Time::Now();
     WriteBack();
     _tracker.Collect(_world->dispatcher);

@@ -10,9 +10,14 @@
 //         targets of kinematic ones; MovePosition/MoveRotation are applied.
 //   Bullet step of one fixed length; bodies write their pose back to their transforms, parents first.
 //   Contacts are read from the manifolds; events are delivered in the callbacks phase.
-// Less for Bullet to do: a kinematic body that detects nothing (a limb following the animation)
-// stays out of the world until it detects, turns dynamic or holds a dynamic body by a joint; a
-// body made of one centred convex collider on its own object uses that shape without a compound.
+// Less for Bullet to do: a kinematic body that detects nothing (a limb following the animation) or
+// has no solid collider stays out of the world ("parked") until that changes or it holds a dynamic
+// body by a joint; while parked it does not follow its transform either, and catches up when it
+// is placed. A body made of one centred convex collider on its own object uses that shape without
+// a compound. Static objects sleep, as Bullet's static bodies do: a step tests them against no
+// sleeping body, except in the step after code placed or moved them. (Their bounds are still
+// refreshed every step: left alone, the broadphase moves them into a tree that ray tests walk at
+// twice the cost.) Contact storage is kept from step to step.
 // Filtering: PairFilter.h. One file per concern: PhysicsSystem.cpp (world, registration, step),
 // PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
 // PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
@@ -85,17 +90,30 @@ private:
     void NoticeSilentChanges();
     void SyncPending();
     void CollectMoved();
-    void Follow(Transform& t, Owner owner);
-    void Unfollow(Transform& t, Owner owner);
+    /// Moves of the record's transform are (or are no longer) queued for the sync.
+    void Follow(BodyRecord& b, bool on);
+    void Follow(ColliderRecord& c, bool on);
+    void Follow(Transform& t, const Owner& owner, bool& following, bool on);
     void MarkPending(BodyRecord& b);
     void MarkPending(ColliderRecord& c);
     void ClearPending();
     const std::vector<BodyRecord*>& DepthOrder();
     void SyncCollider(ColliderRecord& c);
     void SyncBody(BodyRecord& b);
+    /// A parked body left behind by its transform stands where the transform is now; false if it
+    /// was not behind.
+    bool CatchUp(BodyRecord& b);
     /// `attach`: bodies came or went since the last sync, so the joint looks its body up again.
     void SyncJoint(JointRecord& j, bool attach);
     void UnplaceCollider(ColliderRecord& c);
+    /// A solid on an object below its body's takes its place relative to the body now; false if
+    /// it had not moved.
+    bool MoveInCompound(ColliderRecord& c, BodyRecord& b);
+    /// Static objects sleep, as Bullet's static bodies do, so a step does not test them against
+    /// sleeping bodies. One placed or moved by code is awake for the next step, so sleeping bodies
+    /// it now touches or overlaps are tested against it once.
+    void Wake(ColliderRecord& c);
+    void SleepStatics();
     void PlaceOwnObject(ColliderRecord& c);
     void UnplaceBody(BodyRecord& b);
     void PlaceBody(BodyRecord& b);
@@ -113,6 +131,7 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> _colliders;
     std::vector<std::unique_ptr<JointRecord>> _joints;
     std::vector<ColliderRecord*> _dropping;
+    std::vector<ColliderRecord*> _wokenStatics;
     ContactTracker _tracker;
     bool _attachDirty = true;     // colliders must find their bodies and joints theirs
     bool _fullSync = true;        // something structural changed: the next sync visits everything
@@ -121,6 +140,11 @@ private:
     std::vector<BodyRecord*> _pendingBodies;
     std::vector<ColliderRecord*> _pendingColliders;
     std::vector<BodyRecord*> _depthOrder;  // parents first
+    struct InterpolationEntry {
+        BodyRecord* body;
+        bool movedByCode;
+    };
+    std::vector<InterpolationEntry> _interpolation;  // kept for its storage
     bool _depthOrderDirty = true;
     std::uint64_t _depthOrderVersion = 0;
     std::size_t _lastSyncVisits = 0;

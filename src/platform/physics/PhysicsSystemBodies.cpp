@@ -30,6 +30,8 @@ void PhysicsSystem::UnplaceBody(BodyRecord& b) {
     if (b.parked) {
         b.parked = false;
         b.placeDirty = true;
+        Follow(b, true);
+        for (ColliderRecord* c : b.solids) Follow(*c, true);
     }
     if (!b.inWorld) return;
     _fullSync = true;
@@ -92,6 +94,9 @@ void PhysicsSystem::ApplySettings(BodyRecord& b) {
 
 void PhysicsSystem::PlaceBody(BodyRecord& b) {
     UnplaceBody(b);
+    // Its colliders were left where they were too: the compound takes their places now.
+    if (b.body && CatchUp(b) && !b.shapeDirty)
+        for (ColliderRecord* c : b.solids) MoveInCompound(*c, b);
     const Rigidbody::Settings& s = b.component->GetSettings();
     GameObject& g = b.component->GetGameObject();
     if (b.shapeDirty || !b.body) RebuildCompound(b);
@@ -133,8 +138,21 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
     body.setCollisionFlags(flags);
     ApplySettings(b);  // before adding: the world sorts bodies by their mass
     b.placeDirty = false;
-    if (b.kinematic && !b.detect && !b.holdsDynamic) {
+    // The filter of the body's triggers depends on the body's state.
+    for (auto& c : _colliders)
+        if (c->attached == &b && c->own) UnplaceCollider(*c);
+    // A kinematic body that detects nothing (a limb following the animation) or has no solid to
+    // touch with (its triggers have objects of their own) gives Bullet nothing to do.
+    if (b.kinematic && (!b.detect || b.solids.empty()) && !b.holdsDynamic) {
+        // Nothing reads a parked body's Bullet pose or shape: it stops following its transform
+        // (an animated limb then costs the sync nothing) and catches up when it is placed.
         b.parked = true;
+        b.poseBehind = true;
+        Follow(b, false);
+        for (ColliderRecord* c : b.solids) {
+            c->moveBehind = true;
+            Follow(*c, false);
+        }
         return;
     }
     // From its pose now, not swept from wherever it was when it left.
@@ -144,12 +162,10 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
     const int mask = b.detect ? static_cast<int>(Layers::CollisionMask(b.layer)) : 0;
     _world->world.addRigidBody(&body, group, mask);
     b.inWorld = true;
-    // The filter of the body's triggers depends on the body's state.
-    for (auto& c : _colliders)
-        if (c->attached == &b && c->own) UnplaceCollider(*c);
 }
 
 void PhysicsSystem::FollowTransform(BodyRecord& b) {
+    CatchUp(b);
     btRigidBody& body = *b.body;
     Transform& t = b.component->GetTransform();
     if (t.HasChanged()) {
@@ -205,9 +221,22 @@ void PhysicsSystem::SyncBody(BodyRecord& b) {
     const Rigidbody::Settings& s = b.component->GetSettings();
     if (s.isKinematic != b.kinematic || s.detectCollisions != b.detect || b.component->GetGameObject().Layer() != b.layer)
         b.placeDirty = true;
+    if (b.parked && !b.shapeDirty && !b.placeDirty && !b.movePosition && !b.moveRotation) return;
     if (b.shapeDirty || b.placeDirty || (!b.inWorld && !b.parked)) PlaceBody(b);
     else if (b.settingsDirty) ApplySettings(b);
     FollowTransform(b);
+}
+
+bool PhysicsSystem::CatchUp(BodyRecord& b) {
+    if (!b.poseBehind) return false;
+    b.poseBehind = b.parked;  // still parked (a MovePosition): it falls behind again
+    const Pose pose = PoseOf(b.component->GetTransform());
+    const btTransform target = ToBullet(pose);
+    b.body->setWorldTransform(target);
+    b.body->setInterpolationWorldTransform(target);
+    b.motion.target = target;
+    b.previous = b.current = b.drawn = pose;
+    return true;
 }
 
 const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
@@ -227,14 +256,14 @@ const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
 void PhysicsSystem::WriteBack() {
     for (BodyRecord* b : DepthOrder()) {
         if (!b->inWorld && !b->parked) continue;
-        Transform& t = b->component->GetTransform();
-        const Pose pose = FromBullet(b->body->getWorldTransform());
         // A kinematic body that follows its transform has nothing to tell it; a sleeping body
         // stands still, and so does its interpolated pose.
         if (b->kinematic ? !std::exchange(b->driven, false) : !b->body->isActive()) {
             b->previous = b->current;
             continue;
         }
+        Transform& t = b->component->GetTransform();
+        const Pose pose = FromBullet(b->body->getWorldTransform());
         t.SetPositionAndRotation(pose.position, pose.rotation);
         t.ClearChanged();
         b->drawn = PoseOf(t);
@@ -249,22 +278,22 @@ void PhysicsSystem::Interpolate() {
     // Parents first, and whether code moved a body is read before any write: blending a parent
     // moves the transforms of the bodies below it, which must not read as a move by code (the next
     // step would teleport them there, tearing jointed bodies apart).
-    struct Entry {
-        BodyRecord* body;
-        bool movedByCode;
-    };
-    std::vector<Entry> entries;
+    std::vector<InterpolationEntry>& entries = _interpolation;
+    entries.clear();
     for (BodyRecord* b : DepthOrder())
         if (b->inWorld && !b->kinematic) entries.push_back({b, b->component->GetTransform().HasChanged()});
-    for (const Entry& e : entries) {
+    for (const InterpolationEntry& e : entries) {
         BodyRecord& b = *e.body;
         Transform& t = b.component->GetTransform();
         if (e.movedByCode) continue;  // moved by code since the step: that pose wins
+        const bool interpolated = b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
         bool written = true;
-        if (b.component->Interpolation() == RigidbodyInterpolation::Interpolate)
+        // A body that did not move in the last step (asleep, at rest) stands exactly at its pose,
+        // and once drawn there it is not written again: each write moves everything below it.
+        if (interpolated && b.previous != b.current)
             t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
                                      glm::slerp(b.previous.rotation, b.current.rotation, alpha));
-        else if (t.HasChanged())  // carried off by a blended parent: back to its own pose
+        else if (t.HasChanged() || (interpolated && b.drawn != b.current))  // carried off by a blended parent
             t.SetPositionAndRotation(b.current.position, b.current.rotation);
         else
             written = false;

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
@@ -23,17 +24,32 @@ BodyRecord* FindBody(const Collider& c) {
 }
 }  // namespace
 
+void PhysicsSystem::Wake(ColliderRecord& c) {
+    c.own->setActivationState(ACTIVE_TAG);
+    if (!std::exchange(c.woken, true)) _wokenStatics.push_back(&c);
+}
+
+void PhysicsSystem::SleepStatics() {
+    for (ColliderRecord* c : _wokenStatics) {
+        c->own->setActivationState(ISLAND_SLEEPING);
+        c->woken = false;
+    }
+    _wokenStatics.clear();
+}
+
 void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
     if (!c.inWorld) return;
     c.inWorld = false;
     _fullSync = true;
     if (c.own) {
+        if (std::exchange(c.woken, false)) std::erase(_wokenStatics, &c);
         _world->world.removeCollisionObject(c.own.get());
         c.own.reset();
         return;
     }
     if (BodyRecord* b = c.attached) {
         std::erase(b->solids, &c);
+        Follow(c, true);  // it may have been a parked body's, which follows nothing
         // The compound must not point at a shape that is about to go; rebuilt at the next sync.
         b->compound->removeChildShape(c.shape.shape.get());
         b->shapeDirty = true;
@@ -53,6 +69,7 @@ void PhysicsSystem::PlaceOwnObject(ColliderRecord& c) {
     if (c.shape.concave && !c.trigger) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     o.setCollisionFlags(flags);
     if (c.attached) o.setActivationState(DISABLE_DEACTIVATION);
+    else Wake(c);
     o.setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
     const bool detect = !c.attached || c.attached->component->DetectCollisions();
     const int group = detect ? static_cast<int>(Layers::MaskOf(c.layer)) : 0;
@@ -63,7 +80,9 @@ void PhysicsSystem::PlaceOwnObject(ColliderRecord& c) {
 
 void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     const Transform& t = c.component->GetTransform();
-    const bool moved = t.HasChanged();
+    // Part of a parked body's shape: nothing reads it until the body is placed, which looks again.
+    if (!_attachDirty && !c.shapeDirty && c.inWorld && !c.own && c.attached && c.attached->parked) return;
+    const bool moved = t.HasChanged() || std::exchange(c.moveBehind, false);
     if (_attachDirty) {
         BodyRecord* body = FindBody(*c.component);
         if (body != c.attached) {
@@ -75,11 +94,11 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     // Shape values only change through their setters (which mark the record) or with the object's
     // scale; a mesh collider may also see its MeshFilter's mesh change under it.
     const bool convexOnly = c.attached && !c.trigger && !c.attached->component->IsKinematic();
-    if (!c.shapeDirty && (moved || c.built.kind == ColliderShape::Kind::Mesh || convexOnly != c.builtConvexOnly)) {
+    const bool mesh = c.built.kind == ColliderShape::Kind::Mesh;
+    if (!c.shapeDirty && (moved || mesh || convexOnly != c.builtConvexOnly)) {
         const Vector3 scale = t.LossyScale();
         const bool rescaled = glm::any(glm::greaterThan(glm::abs(scale - c.builtScale), Vector3(kPoseEpsilon)));
-        if (c.component->Shape() != c.built || rescaled || convexOnly != c.builtConvexOnly)
-            c.shapeDirty = true;
+        if (rescaled || convexOnly != c.builtConvexOnly || (mesh && c.component->Shape() != c.built)) c.shapeDirty = true;
     }
     const int layer = c.component->GetGameObject().Layer();
     if (layer != c.layer) {
@@ -114,17 +133,27 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     }
     if (!moved) return;
     if (c.own) {
+        // A sphere about its object's origin turned where it stands (a spinning coin) collides,
+        // overlaps and is hit by rays just as before: Bullet need not hear of it.
+        if (c.built.kind == ColliderShape::Kind::Sphere && c.built.center == Vector3(0) &&
+            ToBullet(t.Position()) == c.own->getWorldTransform().getOrigin())
+            return;
         c.own->setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
         _world->world.updateSingleAabb(c.own.get());
-    } else if (BodyRecord* b = c.attached;
-               b && (b->inWorld || b->parked) && &c.component->GetGameObject() != &b->component->GetGameObject()) {
-        const Pose relative = PoseOf(b->component->GetTransform()).Inverse() * ColliderPose(*c.component, c.built);
-        if (Near(relative, c.relative)) return;
-        c.relative = relative;
-        auto it = std::find(b->solids.begin(), b->solids.end(), &c);
-        b->compound->updateChildTransform(static_cast<int>(it - b->solids.begin()), ToBullet(relative));
-        if (b->inWorld) _world->world.updateSingleAabb(b->body.get());
+        if (!c.attached) Wake(c);
+    } else if (BodyRecord* b = c.attached; b && (b->inWorld || b->parked) && MoveInCompound(c, *b) && b->inWorld) {
+        _world->world.updateSingleAabb(b->body.get());
     }
+}
+
+bool PhysicsSystem::MoveInCompound(ColliderRecord& c, BodyRecord& b) {
+    if (&c.component->GetGameObject() == &b.component->GetGameObject()) return false;
+    const Pose relative = PoseOf(b.component->GetTransform()).Inverse() * ColliderPose(*c.component, c.built);
+    if (Near(relative, c.relative)) return false;
+    c.relative = relative;
+    auto it = std::find(b.solids.begin(), b.solids.end(), &c);
+    b.compound->updateChildTransform(static_cast<int>(it - b.solids.begin()), ToBullet(relative));
+    return true;
 }
 
 }  // namespace Engine::PhysicsDetail

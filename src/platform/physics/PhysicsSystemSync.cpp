@@ -86,6 +86,8 @@ void PhysicsSystem::MarkPending(ColliderRecord& c) {
 
 void PhysicsSystem::CollectMoved() {
     for (Transform* t : Transform::TakeMoved()) {
+        // Written back by the world itself after a step (and cleared there): nothing to follow.
+        if (!t->HasChanged()) continue;
         auto it = _followers.find(t);
         if (it == _followers.end()) continue;
         for (const Owner& o : it->second) {
@@ -95,12 +97,13 @@ void PhysicsSystem::CollectMoved() {
     }
 }
 
-void PhysicsSystem::Follow(Transform& t, Owner owner) {
-    _followers[&t].push_back(owner);
-    t.SetFollowed(true);
-}
-
-void PhysicsSystem::Unfollow(Transform& t, Owner owner) {
+void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bool on) {
+    if (std::exchange(following, on) == on) return;
+    if (on) {
+        _followers[&t].push_back(owner);
+        t.SetFollowed(true);
+        return;
+    }
     auto it = _followers.find(&t);
     if (it == _followers.end()) return;
     std::erase_if(it->second, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
@@ -109,5 +112,9 @@ void PhysicsSystem::Unfollow(Transform& t, Owner owner) {
         t.SetFollowed(false);
     }
 }
+
+void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(b.component->GetTransform(), b.owner, b.following, on); }
+
+void PhysicsSystem::Follow(ColliderRecord& c, bool on) { Follow(c.component->GetTransform(), c.owner, c.following, on); }
 
 }  // namespace Engine::PhysicsDetail

@@ -251,6 +251,25 @@ TEST_F(RigidbodyTest, InterpolationBlendsFramesBetweenSteps) {
     EXPECT_NEAR(plain->GetTransform().Position().x, 0.04f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, ABlendedBodyAtRestStandsExactlyWhereItIsAndIsNotWrittenAgain) {
+    Ground();
+    GameObject* g = Box("Smooth", {0, 2, 0}, {.interpolation = RigidbodyInterpolation::Interpolate});
+    GameObject* look = GameObject::Create("Look", g->GetTransform());
+    auto* body = g->GetComponent<Rigidbody>();
+    Transform& child = look->GetTransform();
+    for (int i = 0; i < 300 && !body->IsSleeping(); ++i) Step(1, 0.013f);
+    ASSERT_TRUE(body->IsSleeping());
+    Step(2, 0.013f);
+    EXPECT_EQ(g->GetTransform().Position(), body->Position()) << "drawn at its resting pose, not a blend near it";
+    child.ClearChanged();
+    Step(10, 0.013f);
+    EXPECT_FALSE(child.HasChanged()) << "a resting body's transform is left alone, and so is everything below it";
+    body->SetVelocity({1, 0, 0});
+    Step(3, 0.013f);
+    EXPECT_TRUE(child.HasChanged()) << "moving again, it is blended again";
+    EXPECT_GT(g->GetTransform().Position().x, 0.f);
+}
+
 TEST_F(RigidbodyTest, ABlendedParentDoesNotCarryOffTheBodiesBelowIt) {
     Physics::SetGravity(Vector3(0));
     for (RigidbodyInterpolation childInterpolation : {RigidbodyInterpolation::Interpolate, RigidbodyInterpolation::None}) {

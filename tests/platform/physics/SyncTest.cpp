@@ -69,5 +69,75 @@ TEST_F(SyncTest, WhatCodeChangedIsSeenByTheNextRayAtTheCostOfWhatChanged) {
     }
 }
 
+TEST_F(SyncTest, ASpinningSphereIsSeenWhereverItOrItsParentTakesIt) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({0, 20, 0});
+    GameObject* coin = GameObject::Create("Coin", holder->GetTransform());
+    coin->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.5f, .isTrigger = true});
+    GameObject* offset = GameObject::Create("Offset", holder->GetTransform());
+    offset->GetTransform().SetLocalPosition({0, 0, 8});
+    offset->AddComponent<SphereCollider>(SphereCollider::Settings{.center = {0, 1, 0}, .radius = 0.5f, .isTrigger = true});
+    Steps(1);
+    auto spin = [&] {
+        for (GameObject* g : {coin, offset}) g->GetTransform().Rotate({0, 0, 90});
+    };
+    RaycastHit hit;
+    spin();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) << "turned where it stands, high above the ray";
+    spin();
+    holder->GetTransform().SetPosition({0, 0, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) << "turned and carried down by its parent";
+    EXPECT_EQ(hit.gameObject, coin);
+    EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f);
+    // A sphere off its object's origin moves when its object turns: a half turn about z lowers it
+    // from 1 above its object to 1 below, out of the ray's path.
+    coin->GetTransform().SetLocalPosition({0, 5, 0});
+    offset->GetTransform().SetLocalPosition({0, -1, 8});
+    offset->GetTransform().SetLocalRotation(Quaternion(1, 0, 0, 0));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.gameObject, offset);
+    offset->GetTransform().Rotate({0, 0, 180});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+}
+
+TEST_F(SyncTest, ALimbThatTouchesNothingCostsTheSyncNothingAndComesInWhereItIs) {
+    // A limb carried by the animation: kinematic, detecting nothing, with a child collider.
+    GameObject* limb = Box("Limb", {0, 30, 5}, {.isKinematic = true, .detectCollisions = false});
+    GameObject* hand = GameObject::Create("Hand", limb->GetTransform());
+    hand->GetTransform().SetLocalPosition({0, 0, 3});
+    hand->AddComponent<BoxCollider>();
+    auto* body = limb->GetComponent<Rigidbody>();
+    Steps(2);
+    for (int frame = 0; frame < 3; ++frame) {
+        limb->GetTransform().SetPosition({0, 40 + frame, 5});
+        hand->GetTransform().SetLocalPosition({0, 0, 3 + frame});
+        EXPECT_EQ(Hit(), "");
+        EXPECT_EQ(Physics::LastSyncVisits(), 0u) << "frame " << frame;
+        Steps(1);
+    }
+    // Carried across the ray's path, then freed: it comes in where it is now, in the shape it has
+    // now, and the ray sees it there at once.
+    limb->GetTransform().SetPosition({0, 0, 5});
+    hand->GetTransform().SetLocalPosition({0, 0, -3});
+    body->SetDetectCollisions(true);
+    EXPECT_EQ(Hit(), "Hand");
+    EXPECT_EQ(body->Position(), Vector3(0, 0, 5));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f) << "the hand's place below the limb is the one it has now";
+}
+
+TEST_F(SyncTest, AColliderTakenOffAParkedBodyIsFollowedAgain) {
+    GameObject* limb = Box("Limb", {0, 30, 5}, {.isKinematic = true, .detectCollisions = false});
+    GameObject* hand = GameObject::Create("Hand", limb->GetTransform());
+    hand->GetTransform().SetLocalPosition({0, 0, 3});
+    hand->AddComponent<BoxCollider>();
+    Steps(2);
+    hand->GetTransform().SetParent(nullptr);
+    EXPECT_EQ(Hit(), "") << "a static collider now, still high above the ray";
+    hand->GetTransform().SetPosition({0, 0, 3});
+    EXPECT_EQ(Hit(), "Hand") << "moved by code onto the ray's path";
+}
+
 }  // namespace
 }  // namespace Engine::Testing

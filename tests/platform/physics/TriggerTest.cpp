@@ -46,6 +46,32 @@ TEST_F(TriggerTest, EnterStayEveryStepAndExitOnBothSides) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(TriggerTest, StaticTriggersMovedOrAddedOverASleepingBodyStillSeeIt) {
+    Physics::SetGravity({0, -9.81f, 0});
+    Ground();
+    GameObject* sleeper = Box("Sleeper", {0, 0.6f, 0}, {});
+    sleeper->AddComponent<CallbackRecorder>(&heard);
+    GameObject* zone = StaticBox("Zone", {10, 0.5f, 0}, Vector3(2), true);
+    zone->AddComponent<CallbackRecorder>(&heard);
+    Steps(200);
+    ASSERT_TRUE(sleeper->GetComponent<Rigidbody>()->IsSleeping());
+    Take();
+    zone->GetTransform().SetPosition({0, 0.5f, 0});
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Sleeper: enter Zone", "Zone: enter Sleeper"}));
+    Steps(2);
+    EXPECT_EQ(Take(), (Lines{"Sleeper: stay Zone", "Sleeper: stay Zone", "Zone: stay Sleeper", "Zone: stay Sleeper"}));
+    zone->GetTransform().SetPosition({10, 0.5f, 0});
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Sleeper: exit Zone", "Zone: exit Sleeper"}));
+    EXPECT_TRUE(sleeper->GetComponent<Rigidbody>()->IsSleeping());
+
+    GameObject* late = StaticBox("Late", {0, 0.5f, 0}, Vector3(2), true);
+    late->AddComponent<CallbackRecorder>(&heard);
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Late: enter Sleeper", "Sleeper: enter Late"}));
+}
+
 TEST_F(TriggerTest, FramesWithoutAStepDeliverNothing) {
     TriggerScene s = MakeScene();
     s.mover->GetTransform().SetPosition({0, 0, 0});
