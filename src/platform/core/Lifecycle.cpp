@@ -10,9 +10,19 @@
 
 namespace Engine {
 namespace {
-struct State {
-    std::vector<Component*> live;  // update order; null where a component left
+// Components that run a pass, in the order they went live; null where one left.
+struct UpdateList {
+    std::vector<Component*> order;
     std::size_t holes = 0;
+};
+constexpr int kPasses = 3;
+constexpr unsigned kPassHook[kPasses] = {Component::kPhysicsStepHook, Component::kFrameHook,
+                                         Component::kAfterFrameHook};
+struct State {
+    // One list per pass, holding only the components that override its hook: most components
+    // (colliders, renderers) have none, and the passes need not visit them.
+    UpdateList passes[kPasses];
+    std::size_t live = 0;
     int passDepth = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<ObjectId> destroyQueue;
@@ -40,7 +50,10 @@ void PreOrder(GameObject& g, F&& f) {
 void Lifecycle::GoLive(Component& c) {
     auto& s = S();
     c._live = true;
-    s.live.push_back(&c);
+    ++s.live;
+    const unsigned hooks = c.Hooks();
+    for (int p = 0; p < kPasses; ++p)
+        if (hooks & kPassHook[p]) s.passes[p].order.push_back(&c);
     Guarded([&] { c.OnEnabled(); });
     if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
 }
@@ -48,10 +61,16 @@ void Lifecycle::GoLive(Component& c) {
 void Lifecycle::LeaveLive(Component& c) {
     auto& s = S();
     c._live = false;
-    auto it = std::find(s.live.begin(), s.live.end(), &c);
-    if (it != s.live.end()) {
-        *it = nullptr;
-        ++s.holes;
+    --s.live;
+    const unsigned hooks = c.Hooks();
+    for (int p = 0; p < kPasses; ++p) {
+        if (!(hooks & kPassHook[p])) continue;
+        UpdateList& list = s.passes[p];
+        auto it = std::find(list.order.begin(), list.order.end(), &c);
+        if (it != list.order.end()) {
+            *it = nullptr;
+            ++list.holes;
+        }
     }
     Guarded([&] { c.OnDisabled(); });
 }
@@ -184,10 +203,11 @@ void Lifecycle::EndOfFrame() {
 
 void Lifecycle::RunPass(Pass pass) {
     auto& s = S();
-    const std::size_t count = s.live.size();
+    const std::vector<Component*>& order = s.passes[static_cast<int>(pass)].order;
+    const std::size_t count = order.size();
     ++s.passDepth;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = s.live[i];
+        Component* c = order[i];
         if (!c || !c->_live) continue;
         Guarded([&] {
             switch (pass) {
@@ -216,18 +236,19 @@ void Lifecycle::FlushStarts() {
 }
 
 void Lifecycle::Compact() {
-    auto& s = S();
-    if (s.holes * 4 < s.live.size() + 16) return;
-    std::erase(s.live, nullptr);
-    s.holes = 0;
+    for (UpdateList& list : S().passes) {
+        if (list.holes * 4 < list.order.size() + 16) continue;
+        std::erase(list.order, nullptr);
+        list.holes = 0;
+    }
 }
 
-std::size_t Lifecycle::LiveCount() { return S().live.size() - S().holes; }
+std::size_t Lifecycle::LiveCount() { return S().live; }
 
 void Lifecycle::Clear() {
     auto& s = S();
-    s.live.clear();
-    s.holes = 0;
+    for (UpdateList& list : s.passes) list = {};
+    s.live = 0;
     s.pendingStart.clear();
     s.destroyQueue.clear();
     s.deadObjects.clear();
