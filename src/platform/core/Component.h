@@ -106,6 +106,8 @@ public:                                                                         
 
 #include "platform/core/GameObject.h"
 
+inline Engine::Transform& Engine::Component::GetTransform() const { return _gameObject->GetTransform(); }
+
 template <class T>
 T* Engine::Component::GetComponent() const {
     return _gameObject->GetComponent<T>();

@@ -22,7 +22,10 @@ Transform::~Transform() {
 std::vector<Transform*> Transform::TakeMoved() {
     std::vector<Transform*> moved = std::move(MovedQueue());
     MovedQueue().clear();
-    for (Transform* t : moved) t->_queued = false;
+    for (Transform* t : moved) {
+        t->_queued = false;
+        t->Unmark();
+    }
     return moved;
 }
 
@@ -35,6 +38,7 @@ Transform::Transform(const Transform& other)
       _localScale(other._localScale) {}
 
 void Transform::MarkChanged() {
+    if (_treeMarked) return;
     _changed = true;
     _cached = 0;
     if (_followed && !_queued) {
@@ -42,6 +46,13 @@ void Transform::MarkChanged() {
         MovedQueue().push_back(this);
     }
     for (Transform* c : _children) c->MarkChanged();
+    _treeMarked = true;
+}
+
+void Transform::AdoptChild(Transform& child) {
+    child._parent = this;
+    _children.push_back(&child);
+    Unmark();
 }
 
 void Transform::DetachFromParent() {
@@ -67,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _cached = 0;
     if (parent) {
         parent->_children.push_back(this);
+        parent->Unmark();
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
         GetGameObject().GetScene()->AddRoot(GetGameObject());
@@ -136,21 +148,19 @@ Matrix4 Transform::LocalMatrix() const {
 Matrix4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vector3 Transform::Position() const {
-    if (!(_cached & kPositionCached)) {
-        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-        _cached |= kPositionCached;
-    }
+Vector3 Transform::WorkOutPosition() const {
+    _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    _cached |= kPositionCached;
+    Unmark();
     return _worldPosition;
 }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::Rotation() const {
-    if (!(_cached & kRotationCached)) {
-        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
-        _cached |= kRotationCached;
-    }
+Quaternion Transform::WorkOutRotation() const {
+    _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    _cached |= kRotationCached;
+    Unmark();
     return _worldRotation;
 }
 
@@ -158,17 +168,18 @@ void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-Vector3 Transform::LossyScale() const {
-    if (!(_cached & kScaleCached)) {
-        _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
-        _cached |= kScaleCached;
-    }
+Vector3 Transform::WorkOutLossyScale() const {
+    _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
+    _cached |= kScaleCached;
+    Unmark();
     return _lossyScale;
 }
 
+// Both locals depend on the parent alone, so one change mark covers them.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetRotation(q);
-    SetPosition(p);
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    MarkChanged();
 }
 
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.
