@@ -37,16 +37,16 @@ Transform::Transform(const Transform& other)
       _localRotation(other._localRotation),
       _localScale(other._localScale) {}
 
-void Transform::MarkChanged() {
-    if (_treeMarked) return;
+void Transform::MarkChanged(std::uint8_t stale) {
+    if (_treeMarked) return;  // nothing below or here left to mark (and no world value cached)
     _changed = true;
-    _cached = 0;
+    _cached &= static_cast<std::uint8_t>(~stale);
     if (_followed && !_queued) {
         _queued = true;
         MovedQueue().push_back(this);
     }
     for (Transform* c : _children) c->MarkChanged();
-    _treeMarked = true;
+    _treeMarked = _cached == 0;
 }
 
 void Transform::AdoptChild(Transform& child) {
@@ -127,17 +127,19 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+// A transform's own world position, rotation and scale each depend on its own local value of
+// that kind and on its parent alone.
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    MarkChanged();
+    MarkChanged(kPositionCached);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = glm::normalize(q);
-    MarkChanged();
+    MarkChanged(kRotationCached);
 }
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
-    MarkChanged();
+    MarkChanged(kScaleCached);
 }
 
 Matrix4 Transform::LocalMatrix() const {
@@ -179,7 +181,7 @@ Vector3 Transform::WorkOutLossyScale() const {
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    MarkChanged();
+    MarkChanged(kPositionCached | kRotationCached);
 }
 
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.

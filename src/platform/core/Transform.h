@@ -88,7 +88,11 @@ public:
 private:
     friend class GameObject;
     friend class Lifecycle;
-    void MarkChanged();
+    enum : std::uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4, kAllCached = 7 };
+    /// Marks this transform and all below it changed. `stale` names the world values of this one
+    /// that the change touched (its own local rotation, say, leaves its world position and scale
+    /// as they were); those below lose all of theirs.
+    void MarkChanged(std::uint8_t stale = kAllCached);
     /// This transform and all above it may now hold something MarkChanged has to undo.
     void Unmark() const {
         for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
@@ -108,7 +112,6 @@ private:
     bool _changed = true;
     // The world pose, worked out when first asked for and kept until this transform or an
     // ancestor changes (the same arithmetic as working it out each time, so the same values).
-    enum : std::uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4 };
     mutable std::uint8_t _cached = 0;
     mutable Vector3 _worldPosition{0};
     mutable Quaternion _worldRotation{1, 0, 0, 0};

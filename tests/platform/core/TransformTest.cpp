@@ -128,3 +128,47 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
         GameObject::DestroyImmediate(&t.parent->GetGameObject());
     }
 }
+
+// World values are kept between changes; each kind of change must drop exactly the ones it moved,
+// here and below. The reference is the matrix product up the chain.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"local position", [](Transform& t) { t.SetLocalPosition({1, -2, 0.5f}); }},
+        {"local rotation", [](Transform& t) { t.SetLocalEulerAngles({10, 70, -20}); }},
+        {"local scale", [](Transform& t) { t.SetLocalScale({1, 3, 2}); }},
+        {"world pose", [](Transform& t) { t.SetPositionAndRotation({4, 5, 6}, Math::Euler({0, -45, 30})); }},
+        {"parent moved", [](Transform& t) { t.Parent()->SetLocalEulerAngles({0, 0, 90}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& root = GameObject::Create("R")->GetTransform();
+        root.SetPosition({3, 0, 0});
+        root.SetEulerAngles({0, 30, 0});
+        auto& middle = GameObject::Create("M", root)->GetTransform();
+        middle.SetLocalPosition({0, 1, 2});
+        middle.SetLocalScale({2, 2, 2});
+        auto& leaf = GameObject::Create("L", middle)->GetTransform();
+        leaf.SetLocalPosition({1, 0, 0});
+        leaf.SetLocalEulerAngles({0, 90, 0});
+        for (Transform* t : {&middle, &leaf}) {  // fill what is kept
+            (void)t->Position();
+            (void)t->Rotation();
+            (void)t->LossyScale();
+        }
+        c.change(middle);
+        for (Transform* t : {&middle, &leaf}) {
+            SCOPED_TRACE(t->GetGameObject().Name());
+            const Matrix4 m = t->LocalToWorld();
+            ExpectNear(t->Position(), Vector3(m[3]));
+            ExpectNear(t->Rotation() * Vector3(0, 0, 1), glm::normalize(Vector3(m * glm::vec4(0, 0, 1, 0))));
+            Vector3 scale(1);
+            for (const Transform* up = t; up; up = up->Parent()) scale *= up->LocalScale();
+            ExpectNear(t->LossyScale(), scale);
+        }
+        GameObject::DestroyImmediate(&root.GetGameObject());
+    }
+}
