@@ -7,8 +7,11 @@
 #include "game/race/Level.h"
 #include "game/race/LevelsGenerator.h"
 #include "game/racers/AIPersonController.h"
+#include "game/racers/PersonController.h"
 #include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/UIButton.h"
 #include "support/content/GameWorld.h"
@@ -54,6 +57,29 @@ TEST_F(RaceSceneTest, TheFirstLevelIsBuiltWithItsBotsAndTheFirstTouchStartsTheRa
     for (const auto& bot : manager->LevelsGenerator()->CurrentLevel()->bots)
         EXPECT_GT(bot->GetTransform().Position().z, startZ) << "the bots run too";
     EXPECT_TRUE(LinesOf(Engine::LogType::Error).empty()) << LinesOf(Engine::LogType::Error).front();
+}
+
+TEST_F(RaceSceneTest, AKnockedDownPlayerStaysWhereItFellAndTheCameraStaysWithIt) {
+    GameManager* manager = GameManager::Instance();
+    const Tarvex::PlayerController* playerController = manager->Player();
+    Tarvex::PersonController& player = *playerController->GetComponent<Tarvex::PersonController>();
+    const Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    Frame({Engine::InputEvent::Down({540, 600})});
+    StepSeconds(2);
+    ASSERT_EQ(manager->CurrentGameState(), GameState::Gameplay);
+    const float fellAt = player.GetTransform().Position().z;
+    const float cameraAt = camera->GetTransform().Position().z;
+    ASSERT_GT(fellAt, 10.f) << "the runner ran before it fell";
+    player.FallDown();
+    // Down, then up again after the knock-down: neither the runner nor the camera goes back.
+    for (int frame = 0; frame < 150; ++frame) {
+        Step(1);
+        ASSERT_GT(player.GetTransform().Position().z, fellAt - 0.5f) << "frame " << frame;
+        ASSERT_GT(camera->GetTransform().Position().z, cameraAt - 0.5f) << "frame " << frame;
+    }
+    EXPECT_FALSE(player.IsFallen()) << "it got up where it fell";
+    Frame({Engine::InputEvent::Up()});
 }
 
 TEST_F(RaceSceneTest, TheResultPagesButtonsLeadToTheNextLevelOrTheSameOneAgain) {

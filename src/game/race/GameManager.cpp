@@ -56,6 +56,12 @@ GameManager* GameManager::Instance() { return Lumeno::SingleInstance<GameManager
 
 PlayerController* GameManager::Player() const { return settings.player.Get(); }
 
+const Engine::GameObject* GameManager::PlayerObject() {
+    const GameManager* game = Instance();
+    const PlayerController* player = game ? game->Player() : nullptr;
+    return player ? &player->GetGameObject() : nullptr;
+}
+
 Tarvex::LevelsGenerator* GameManager::LevelsGenerator() const { return settings.levelsGenerator.Get(); }
 
 void GameManager::OnCreated() {

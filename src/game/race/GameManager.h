@@ -53,6 +53,8 @@ public:
     static GameManager* Instance();
 
     Tarvex::PlayerController* Player() const;
+    /// The live race's player runner, or null: what race moments are matched against.
+    static const Engine::GameObject* PlayerObject();
     Tarvex::LevelsGenerator* LevelsGenerator() const;
 
     /// `Win` from creation until the step before the first frame sets `InMenu`.

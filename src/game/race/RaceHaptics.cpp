@@ -2,7 +2,6 @@
 
 #include "framework/haptics/CrossPlatformHaptic.h"
 #include "game/race/GameManager.h"
-#include "game/racers/PlayerController.h"
 #include "platform/core/GameObject.h"
 
 namespace Tarvex {
@@ -10,11 +9,7 @@ namespace {
 
 using Haptic = Lumeno::CrossPlatformHaptic;
 
-bool IsPlayer(const Engine::GameObject* runner) {
-    const GameManager* game = GameManager::Instance();
-    const PlayerController* player = game ? game->Player() : nullptr;
-    return runner && player && runner == &player->GetGameObject();
-}
+bool IsPlayer(const Engine::GameObject* runner) { return runner && runner == GameManager::PlayerObject(); }
 
 }  // namespace
 

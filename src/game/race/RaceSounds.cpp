@@ -4,7 +4,6 @@
 
 #include "framework/audio/AudioController.h"
 #include "game/race/GameManager.h"
-#include "game/racers/PlayerController.h"
 #include "platform/audio/BuiltInClips.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -13,12 +12,6 @@ namespace Tarvex {
 namespace {
 
 using Clips = Engine::BuiltInClips;
-
-const Engine::GameObject* PlayerObject() {
-    const GameManager* game = GameManager::Instance();
-    const PlayerController* player = game ? game->Player() : nullptr;
-    return player ? &player->GetGameObject() : nullptr;
-}
 
 bool Ended(GameState state) { return state == GameState::Win || state == GameState::Lose; }
 
@@ -62,7 +55,7 @@ void RaceSounds::OnFrame() {
 }
 
 bool RaceSounds::Heard(const RaceEvent& event) const {
-    const Engine::GameObject* player = PlayerObject();
+    const Engine::GameObject* player = GameManager::PlayerObject();
     if (!event.runner || event.runner == player) return true;
     if (!player) return false;
     const bool fightOrFall = event.kind == RaceEventKind::Punch || event.kind == RaceEventKind::Knockdown ||
