@@ -45,8 +45,9 @@ public:
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
     /// The per-frame hooks (Hook bits) this class overrides. The frame passes visit only the
-    /// components that have something to run; a class declared without ENGINE_COMPONENT is
-    /// visited by every pass.
+    /// components that have something to run. A class outside the ENGINE_COMPONENT family is
+    /// visited by every pass; a class derived from one inside it must declare the macro itself
+    /// (as it must for Clone), or hooks it adds go unseen.
     enum Hook : unsigned { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kAllHooks = 7 };
     virtual unsigned Hooks() const { return kAllHooks; }
     /// Declares the component's reference fields (see RefVisitor).
