@@ -3,7 +3,9 @@
 // in. The limit is a bare GL loop issuing the same draws that frame makes - the same mesh buffers,
 // shader sources, state changes, instance data uploaded each frame and shadow pass - from a copy
 // taken once, with nothing of the engine in between (no walk over the objects, no culling, sorting
-// or batching), so "ratio" is what the engine's own work adds to the draws it needs. Both sides
+// or batching), so "ratio" is what the engine's own work adds to the draws it needs. As the floor
+// issues that frame's own batches, it draws the same coarser stand-ins the game chose for distant
+// runners and for the shadow map, and the triangles of each pass are printed. Both sides
 // clear and present through the same window. The HUD canvases and particles are switched off for
 // the measurement: they have renderers of their own and are not part of the scene draws the floor
 // repeats. Without a display the benchmark re-runs itself under xvfb-run.
@@ -95,7 +97,7 @@ public:
         glViewport(0, 0, Screen::Width(), Screen::Height());
         glClearColor(background.r, background.g, background.b, 1.f);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glBindBuffer(GL_ARRAY_BUFFER, _instances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.instances.size() * sizeof(Matrix4)), l.instances.data(),
                      GL_STREAM_DRAW);
@@ -123,7 +125,12 @@ public:
         glEnable(GL_CULL_FACE);
         glFrontFace(l.frontFaceCcw ? GL_CCW : GL_CW);
         glDisable(GL_BLEND);
+        // The game marks the pixels the opaque pass covers, for the backdrop to skip.
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         DrawPass(l.opaque);
+        glDisable(GL_STENCIL_TEST);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -212,6 +219,13 @@ void RunToRaceFrame() {
     Application::SetTargetFrameRate(-1);
 }
 
+/// Triangles the batches draw, every instance counted.
+double Triangles(const std::vector<DrawBatch>& batches) {
+    double n = 0;
+    for (const DrawBatch& b : batches) n += static_cast<double>(b.indexCount / 3) * b.instanceCount;
+    return n;
+}
+
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 void BM_RaceFrame540x960(benchmark::State& state) {
@@ -253,6 +267,9 @@ void BM_RaceFrame540x960(benchmark::State& state) {
     state.counters["bare_gl_frame_us"] = benchmark::Counter(floor / frames * 1e6);
     state.counters["draw_calls"] = benchmark::Counter(Renderer::LastFrameDrawCalls());
     state.counters["meshes_drawn"] = benchmark::Counter(Renderer::LastFrameMeshDraws());
+    const DrawList& list = Renderer::LastFrameDrawList();
+    state.counters["shadow_triangles"] = benchmark::Counter(Triangles(list.casters));
+    state.counters["scene_triangles"] = benchmark::Counter(Triangles(list.opaque) + Triangles(list.transparent));
     WindowHost::Close();
     Runtime::Reset();
     Prefs::Close();

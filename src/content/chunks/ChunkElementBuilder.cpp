@@ -27,6 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Layers.h"
@@ -45,9 +46,8 @@ using Engine::Vector3;
 constexpr float kTop = ChunkDefinitions::kGroundTop;
 constexpr float kInner = ChunkDefinitions::kInnerHalfWidth;
 
-// How far bots keep clear of a killing obstacle's reach: the cut-outs of the navigation data are
-// not eroded by the agents' radius, so the margin carries it.
-constexpr float kAvoidMargin = 0.6f;
+// How far beyond their own radius bots keep clear of a killing obstacle's reach.
+constexpr float kAvoidMargin = 0.25f;
 
 // Spikes: how far they stand out when raised, and where they rest when sunk into the floor slab.
 constexpr float kSpikeHeight = 0.45f;
@@ -117,6 +117,11 @@ void Build(const SpeedZone& zone, Transform& root) {
     Box(*g, {0, height / 2, 0}, {zone.size.x, height, zone.size.y}, true);
     g->AddComponent<SpeedBonus>(SpeedBonus::Settings{
         .additionalSpeed = zone.additionalSpeed, .triggerStay = slows, .triggerEnter = !slows});
+    // Bots go round a slowing patch where the way round takes less time than crossing it: slowed
+    // by 4, a runner at the bots' pace (about 8.5) takes about twice as long over it.
+    if (slows)
+        g->AddComponent<Engine::NavigationArea>(Engine::NavigationArea::Settings{
+            .size = {zone.size.x, 0.5f, zone.size.y}, .cost = 1 - zone.additionalSpeed / 4});
 }
 
 void Build(const FadeingPath& path, Transform& root) {

@@ -47,20 +47,42 @@ constexpr float kMaxXDelta = 0.35f;  // a drag of a third of the screen steers f
 constexpr float kPunchDuration = 0.3f;
 constexpr Engine::Color kAngryColor{1, 0.25f, 0.15f, 1};
 
-std::shared_ptr<Engine::Mesh> MeshOf(const LimbSpec& spec) {
-    Engine::Mesh mesh = spec.shape == Shape::Box      ? Engine::Mesh::Box(spec.size)
-                        : spec.shape == Shape::Sphere ? Engine::Mesh::Sphere(spec.size.x)
-                                                      : Engine::Mesh::Capsule(spec.size.x, spec.size.y);
-    // The primitives are centred on their origin; a limb's shape hangs off its joint.
-    std::vector<Vector3> vertices = mesh.Vertices();
-    for (Vector3& v : vertices) v += spec.center;
-    return std::make_shared<Engine::Mesh>(std::move(vertices), mesh.Indices(), mesh.Normals());
+// How finely a round part is divided (a capsule's caps have half the rings each): near the camera,
+// where a runner stands some 150 pixels tall; beyond kFarDistance, where its limbs are a few pixels
+// wide; and in the shadow map, whose texels are wider than the near facets.
+struct Division {
+    int segments, rings;
+};
+constexpr Division kNearDivision{12, 8};
+constexpr Division kFarDivision{8, 4};
+constexpr Division kShadowDivision{6, 4};
+constexpr float kFarDistance = 15;  // the camera follows the player's runner from about 10 m
+
+/// A part's mesh and its coarser stand-ins (none for a box, twelve triangles at any distance).
+struct PartMeshes {
+    std::shared_ptr<Engine::Mesh> near, far, shadow;
+};
+
+/// The shape centred on `center`.
+PartMeshes MeshesOf(Shape shape, Vector3 size, Vector3 center) {
+    const auto make = [&](Division d) {
+        Engine::Mesh mesh = shape == Shape::Box      ? Engine::Mesh::Box(size)
+                            : shape == Shape::Sphere ? Engine::Mesh::Sphere(size.x, d.segments, d.rings)
+                                                     : Engine::Mesh::Capsule(size.x, size.y, d.segments, d.rings / 2);
+        std::vector<Vector3> vertices = mesh.Vertices();
+        for (Vector3& v : vertices) v += center;
+        return std::make_shared<Engine::Mesh>(std::move(vertices), mesh.Indices(), mesh.Normals());
+    };
+    if (shape == Shape::Box) return {make(kNearDivision), nullptr, nullptr};
+    return {make(kNearDivision), make(kFarDivision), make(kShadowDivision)};
 }
 
 /// A body part drawn with the runner's material, shading what lies below it.
-GameObject* Part(const char* name, Transform& parent, Vector3 position, std::shared_ptr<Engine::Mesh> mesh,
-                 Engine::Material& material) {
-    GameObject* g = MeshPart(name, parent, std::move(mesh), position, &material);
+GameObject* Part(const char* name, Transform& parent, Vector3 position, PartMeshes meshes, Engine::Material& material) {
+    GameObject* g = MeshPart(name, parent, std::move(meshes.near), position, &material);
+    auto* filter = g->GetComponent<Engine::MeshFilter>();
+    if (meshes.far) filter->SetFarMesh(std::move(meshes.far), kFarDistance);
+    filter->SetShadowMesh(std::move(meshes.shadow));
     g->GetComponent<Engine::MeshRenderer>()->castShadows = true;
     return g;
 }
@@ -101,7 +123,7 @@ void AddJoint(GameObject& g, const LimbSpec& spec, Rigidbody* parentBody) {
 
 /// A ragdoll limb: carried by the animation (kinematic, touching nothing) until the ragdoll frees it.
 GameObject* AddLimb(const LimbSpec& spec, Transform& parent, Engine::Material& material) {
-    GameObject* g = Part(spec.name, parent, spec.pivot, MeshOf(spec), material);
+    GameObject* g = Part(spec.name, parent, spec.pivot, MeshesOf(spec.shape, spec.size, spec.center), material);
     g->SetLayer(Engine::Layers::kRagdoll);
     AddCollider(*g, spec);
     g->AddComponent<Rigidbody>(Rigidbody::Settings{
@@ -113,8 +135,8 @@ GameObject* AddLimb(const LimbSpec& spec, Transform& parent, Engine::Material& m
 /// The hand at the end of a lower arm, with its fist zone: a trigger that the punch switches on.
 Punch* AddHand(const char* hand, const char* fist, Transform& lowerArm, Engine::Material& material) {
     using namespace RunnerSkeleton;
-    GameObject* h = Part(hand, lowerArm, {0, -kLowerArmLength, 0},
-                         std::make_shared<Engine::Mesh>(Engine::Mesh::Sphere(kHandRadius)), material);
+    GameObject* h =
+        Part(hand, lowerArm, {0, -kLowerArmLength, 0}, MeshesOf(Shape::Sphere, {kHandRadius, 0, 0}, {0, 0, 0}), material);
     GameObject* zone = GameObject::Create(fist, h->GetTransform());
     // Off the ragdoll layer so the ragdoll switch leaves it alone, and its own kinematic body so it
     // overlaps runners while the limb bodies touch nothing. Ground probes pass through it.
@@ -207,7 +229,7 @@ void AddBotParts(GameObject& root, Engine::Material& emojiMaterial) {
     root.AddComponent<Engine::NavigationAgent>(Engine::NavigationAgent::Settings{
         .speed = kBotSpeed, .acceleration = 40, .radius = kCapsuleRadius, .height = kCapsuleHeight, .updatePosition = false});
     GameObject* emoji = Part(RunnerTemplate::kAngryEmoji, root.GetTransform(), {0, kCapsuleHeight + 0.5f, 0},
-                             std::make_shared<Engine::Mesh>(Engine::Mesh::Sphere(0.25f)), emojiMaterial);
+                             MeshesOf(Shape::Sphere, {0.25f, 0, 0}, {0, 0, 0}), emojiMaterial);
     emoji->GetTransform().SetLocalScale(Vector3(0));
     emoji->GetComponent<Engine::MeshRenderer>()->castShadows = false;
     // A bot loses ground at every bend and wall it steers round, so a bot behind may run well

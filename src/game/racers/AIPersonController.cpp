@@ -6,6 +6,7 @@
 #include "game/racers/RaceState.h"
 #include "game/racers/RagdollController.h"
 #include "game/racers/RunnerAnimationVocabulary.h"
+#include "game/racers/SliderLookahead.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -67,7 +68,9 @@ void AIPersonController::OnFrame() {
     // The planned velocity, not the one that avoids the other agents: bunched bots gave way to
     // one another at every gap and crept on until the lava took them. Their bodies still collide.
     const Engine::Vector3 velocity = agent->DesiredVelocity();
-    SetHorizontalVelocity(velocity.x, velocity.z);
+    // Sliders move too often for the navigation data to carry them: the bot times its way past.
+    const float share = SliderLookahead::SafeShare(GetTransform().Position(), velocity, agent->Radius(), agent->Height());
+    SetHorizontalVelocity(velocity.x * share, velocity.z * share);
     if (velocity != Engine::Vector3(0)) GetTransform().SetRotation(Engine::Math::LookRotation(velocity));
     // A bot on a rope (Speed 0) keeps the rope's "MoveState".
     if (person->Speed() > 0 && animator)

@@ -72,15 +72,15 @@ void SaveEveryNth() {
     o.everyFrames = 0;
 }
 
-/// The back buffer as drawn so far, bottom row first.
-Image ReadBackBuffer() {
-    if (!S().window) return Image{};
-    const Vector2Int size = WindowHost::DrawableSize();
-    Image bottomUp(size.x, size.y);
+/// Reads the back buffer as drawn so far into `bottomUp`, bottom row first. Its pixels are reused
+/// while the size stays: a run that keeps its last frame reads one every frame.
+void ReadBackBuffer(Image& bottomUp) {
+    const Vector2Int size = S().window ? WindowHost::DrawableSize() : Vector2Int{};
+    if (bottomUp.Width() != size.x || bottomUp.Height() != size.y) bottomUp = Image(size.x, size.y);
+    if (bottomUp.Empty()) return;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.Pixels().data());
-    return bottomUp;
 }
 
 /// The picture as people store it: top row first, and opaque whatever blending left in alpha.
@@ -201,7 +201,7 @@ void WindowHost::EndFrame() {
     if (!s.window) return;
     ++s.presented;
     SaveEveryNth();
-    if (!s.screenshots.finalPath.empty()) s.lastFrame = ReadBackBuffer();
+    if (!s.screenshots.finalPath.empty()) ReadBackBuffer(s.lastFrame);
     SDL_GL_SwapWindow(s.window);
     WaitForTargetRate();
 }
@@ -219,7 +219,11 @@ void WindowHost::SyncScreenSize() {
 
 int WindowHost::PresentedFrames() { return S().presented; }
 
-Image WindowHost::ReadPixels() { return TopRowFirst(ReadBackBuffer()); }
+Image WindowHost::ReadPixels() {
+    Image bottomUp;
+    ReadBackBuffer(bottomUp);
+    return TopRowFirst(bottomUp);
+}
 
 bool WindowHost::Close() {
     auto& s = S();

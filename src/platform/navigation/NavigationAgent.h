@@ -43,6 +43,8 @@ public:
     void SetSpeed(float speed);
     float Acceleration() const { return _settings.acceleration; }
     void SetAcceleration(float acceleration);
+    float Radius() const { return _settings.radius; }
+    float Height() const { return _settings.height; }
 
     /// The velocity the agent moves with, and the one it would like to (zero off the data).
     Vector3 Velocity() const;

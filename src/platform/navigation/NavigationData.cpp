@@ -17,6 +17,9 @@ constexpr int kMaxObstacles = 128;
 constexpr float kMaxSimplificationError = 1.3f;
 constexpr int kMaxNodes = 2048;
 constexpr float kMaxAgentRadius = 2.f;
+// Area 0 is plain ground; the tile cache keeps the last id for ground not yet given an area.
+constexpr unsigned char kMaxCostlyArea = DT_TILECACHE_WALKABLE_AREA - 1;
+constexpr float kLeastCost = 0.01f;
 
 template <class T, void (*Free)(T*)>
 struct Owned {
@@ -65,6 +68,20 @@ void NavigationData::MeshProcess::process(dtNavMeshCreateParams* params, unsigne
 
 NavigationData::~NavigationData() = default;
 
+void NavigationData::AssignAreas(const TriangleSoup& soup) {
+    std::vector<float>& costs = _areaCosts;
+    for (const CostlyBox& box : soup.costly) {
+        const float cost = std::max(box.cost, kLeastCost);
+        auto it = std::find(costs.begin(), costs.end(), cost);
+        if (it == costs.end() && costs.size() < kMaxCostlyArea) it = costs.insert(costs.end(), cost);
+        // With every id taken, the nearest cost stands in.
+        if (it == costs.end())
+            it = std::min_element(costs.begin(), costs.end(),
+                                  [cost](float a, float b) { return std::abs(a - cost) < std::abs(b - cost); });
+        _costlyArea.push_back(static_cast<unsigned char>(it - costs.begin() + 1));
+    }
+}
+
 bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds, const BuildSettings& s,
                                    int tx, int ty) {
     rcContext ctx(false);
@@ -112,6 +129,13 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
     Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *chf.p)) return false;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p)) return false;
+    // Marked after the erosion, so a costly box keeps its own size; the tile cache then keeps its
+    // polygons apart from the plain ground around it.
+    for (std::size_t i = 0; i < soup.costly.size(); ++i) {
+        const CostlyBox& box = soup.costly[i];
+        if (box.max.x < cfg.bmin[0] || box.min.x > cfg.bmax[0] || box.max.z < cfg.bmin[2] || box.min.z > cfg.bmax[2]) continue;
+        rcMarkBoxArea(&ctx, &box.min.x, &box.max.x, _costlyArea[i], *chf.p);
+    }
     Owned<rcHeightfieldLayerSet, rcFreeHeightfieldLayerSet> layers(rcAllocHeightfieldLayerSet());
     if (!rcBuildHeightfieldLayers(&ctx, *chf.p, cfg.borderSize, cfg.walkableHeight, *layers.p)) return false;
 
@@ -156,6 +180,7 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
         d->_bmax = glm::max(d->_bmax, p);
     }
     d->_bmax.y += s.agentHeight;
+    d->_agentRadius = s.agentRadius;
     std::vector<float> triangleBounds;
     triangleBounds.reserve(static_cast<std::size_t>(soup.TriangleCount()) * 4);
     for (int t = 0; t < soup.TriangleCount(); ++t) {
@@ -204,6 +229,7 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
         error = "navigation: could not set up the navigation mesh";
         return nullptr;
     }
+    d->AssignAreas(soup);
     for (int ty = 0; ty < th; ++ty)
         for (int tx = 0; tx < tw; ++tx) {
             if (!d->RasterizeTile(soup, triangleBounds, s, tx, ty)) {
@@ -220,8 +246,10 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
         error = "navigation: could not set up the crowd";
         return nullptr;
     }
-    d->_filter.setIncludeFlags(kWalkFlag);
-    d->_crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    for (dtQueryFilter* filter : {&d->_filter, d->_crowd->getEditableFilter(0)}) {
+        filter->setIncludeFlags(kWalkFlag);
+        for (std::size_t i = 0; i < d->_areaCosts.size(); ++i) filter->setAreaCost(static_cast<int>(i) + 1, d->_areaCosts[i]);
+    }
     return d;
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/navigation/NavigationGeometry.h"
@@ -55,6 +56,10 @@ public:
     /// Whether a whole path over the mesh (not a partial one) joins the points of it nearest to
     /// `from` and `to`, each within kAgentReach.
     bool Connected(Vector3 from, Vector3 to) const;
+    /// The radius the walkable area was eroded by: agents keep that far from walls.
+    float AgentRadius() const { return _agentRadius; }
+    /// Whether some ground costs more than plain ground.
+    bool HasCostlyAreas() const { return !_areaCosts.empty(); }
     Vector3 BoundsMin() const { return _bmin; }
     Vector3 BoundsMax() const { return _bmax; }
     int TileCount() const;
@@ -79,6 +84,8 @@ private:
 
     NavigationData() = default;
     bool RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds, const BuildSettings& s, int tx, int ty);
+    /// Gives each costly box of `soup` an area id, one per distinct cost.
+    void AssignAreas(const TriangleSoup& soup);
 
     dtTileCacheAlloc _alloc;
     Compressor _compressor;
@@ -90,6 +97,9 @@ private:
     std::unique_ptr<dtNavMeshQuery, Deleter> _query;
     std::unique_ptr<dtCrowd, Deleter> _crowd;
     Vector3 _bmin{0}, _bmax{0};
+    float _agentRadius = 0;
+    std::vector<unsigned char> _costlyArea;  // the area id of each costly box of the soup
+    std::vector<float> _areaCosts;           // the cost of area id i + 1
 };
 
 }  // namespace Engine::NavigationDetail

@@ -1,6 +1,9 @@
 #include "platform/navigation/NavigationGeometry.h"
 
+#include <limits>
+
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Mesh.h"
@@ -47,10 +50,28 @@ void Append(TriangleSoup& soup, const Collider& collider) {
 }
 }  // namespace
 
+void BoxBounds(const Transform& t, Vector3 center, Vector3 size, Vector3& lo, Vector3& hi) {
+    lo = Vector3(std::numeric_limits<float>::max());
+    hi = Vector3(-std::numeric_limits<float>::max());
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local = center + size * 0.5f * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const Vector3 w = t.TransformPoint(local);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+}
+
 void CollectWalkable(const GameObject& root, std::uint32_t layerMask, TriangleSoup& into) {
     for (const Collider* c : root.GetComponentsInChildren<Collider>()) {
         if (!c->Enabled() || c->IsTrigger() || !(layerMask & Layers::MaskOf(c->GetGameObject().Layer()))) continue;
         Append(into, *c);
+    }
+    for (const NavigationArea* a : root.GetComponentsInChildren<NavigationArea>()) {
+        if (!a->Enabled() || a->GetSettings().cost == 1) continue;
+        const NavigationArea::Settings& settings = a->GetSettings();
+        Vector3 min, max;
+        BoxBounds(a->GetTransform(), settings.center, settings.size, min, max);
+        into.costly.push_back({.min = min, .max = max, .cost = settings.cost});
     }
 }
 

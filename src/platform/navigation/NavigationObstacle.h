@@ -1,7 +1,8 @@
 #pragma once
 // A box that agents path around while the component is enabled: it is cut out of the navigation
-// data it stands on, and put back when disabled or destroyed; both take effect in the next
-// frame's agent update. A rotated box cuts its axis-aligned bounds. Moving the object moves the
+// data it stands on, widened by the agents' radius as walls are, and put back when disabled or
+// destroyed; both take effect in the next frame's agent update. A rotated box cuts its
+// axis-aligned bounds. Moving the object moves the
 // cut-out (each move rebuilds the data's tiles under the box).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

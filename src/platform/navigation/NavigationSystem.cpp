@@ -16,6 +16,29 @@ constexpr float kObstacleMoveThreshold = 0.05f;
 
 Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 
+/// The crowd's visibility shortcut (to the corner after next, the ray drawn out to the agent's
+/// optimisation range), taken only where the straight way stays on plain ground.
+void ShortcutOverPlainGround(NavigationData& data, int index) {
+    dtCrowdAgent* agent = data.Crowd().getEditableAgent(index);
+    if (!agent || !agent->active || agent->state != DT_CROWDAGENT_STATE_WALKING || agent->ncorners == 0) return;
+    dtPathCorridor& corridor = agent->corridor;
+    const float* pos = corridor.getPos();
+    const float* next = &agent->cornerVerts[std::min(1, agent->ncorners - 1) * 3];
+    const float range = agent->params.pathOptimizationRange;
+    const float dist = dtVdist2D(pos, next);
+    if (dist < 0.01f) return;
+    float delta[3], goal[3];
+    dtVsub(delta, next, pos);
+    dtVmad(goal, pos, delta, range / std::min(dist + 0.01f, range));
+    const dtQueryFilter* filter = data.Crowd().getFilter(agent->params.queryFilterType);
+    dtRaycastHit hit{};
+    if (dtStatusFailed(data.Query().raycast(corridor.getFirstPoly(), pos, goal, filter, DT_RAYCAST_USE_COSTS, &hit))) return;
+    // Plain ground costs its length; anything dearer on the way and the planned path stands.
+    const float length = std::min(hit.t, 1.f) * dtVdist(pos, goal);
+    if (hit.pathCost > length * 1.001f + 1e-3f) return;
+    corridor.optimizePathVisibility(next, range, &data.Query(), filter);
+}
+
 void MarkDirty(std::vector<NavigationData*>& dirty, NavigationData* data) {
     if (std::find(dirty.begin(), dirty.end(), data) == dirty.end()) dirty.push_back(data);
 }
@@ -57,7 +80,7 @@ void NavigationSystem::RemoveData(NavigationData& data) {
 
 // ---- agents ----
 
-dtCrowdAgentParams NavigationSystem::Parameters(const NavigationAgent& agent) const {
+dtCrowdAgentParams NavigationSystem::Parameters(const NavigationAgent& agent, const NavigationData& data) const {
     const NavigationAgent::Settings& s = agent._settings;
     dtCrowdAgentParams p{};
     p.radius = s.radius;
@@ -66,8 +89,12 @@ dtCrowdAgentParams NavigationSystem::Parameters(const NavigationAgent& agent) co
     p.maxSpeed = s.speed;
     p.collisionQueryRange = s.radius * 12;
     p.pathOptimizationRange = s.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
                     DT_CROWD_SEPARATION;
+    // The crowd's visibility shortcut looks only for walls: it would cut straight across costly
+    // ground that the planned path goes round. Where some ground is costly, Update takes a
+    // shortcut of its own that minds the costs.
+    if (!data.HasCostlyAreas()) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     p.obstacleAvoidanceType = 3;
     p.separationWeight = 2;
     p.queryFilterType = 0;
@@ -97,7 +124,7 @@ bool NavigationSystem::Bind(AgentRecord& a, std::optional<Vector3> at) {
         dtPolyRef ref = 0;
         Vector3 onMesh;
         if (!data->Nearest(position, kAgentReach, ref, onMesh)) continue;
-        const dtCrowdAgentParams params = Parameters(*a.component);
+        const dtCrowdAgentParams params = Parameters(*a.component, *data);
         const int index = data->Crowd().addAgent(&onMesh.x, &params);
         if (index < 0) {
             if (!a.warnedFull) EngineLog::Warning("navigation: no room for agent '" + a.component->GetGameObject().Name() + "'");
@@ -133,7 +160,7 @@ bool NavigationSystem::RequestDestination(AgentRecord& a) {
 
 void NavigationSystem::ApplyParameters(AgentRecord& a) {
     if (!a.data) return;
-    const dtCrowdAgentParams params = Parameters(*a.component);
+    const dtCrowdAgentParams params = Parameters(*a.component, *a.data);
     a.data->Crowd().updateAgentParameters(a.index, &params);
 }
 
@@ -184,14 +211,8 @@ void NavigationSystem::RemoveObstacle(NavigationObstacle& obstacle) {
 void NavigationSystem::PlaceObstacle(ObstacleRecord& o) {
     const Transform& t = o.component->GetTransform();
     const NavigationObstacle::Settings& s = o.component->_settings;
-    // World bounds of the (possibly rotated and scaled) box.
-    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 local = s.center + s.size * 0.5f * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        const Vector3 w = t.TransformPoint(local);
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-    }
+    Vector3 lo, hi;
+    BoxBounds(t, s.center, s.size, lo, hi);
     const bool moved = glm::any(glm::greaterThan(glm::abs(lo - o.bmin), Vector3(kObstacleMoveThreshold))) ||
                        glm::any(glm::greaterThan(glm::abs(hi - o.bmax), Vector3(kObstacleMoveThreshold)));
     if (moved) UnplaceObstacle(o);
@@ -200,8 +221,12 @@ void NavigationSystem::PlaceObstacle(ObstacleRecord& o) {
     for (NavigationData* data : _data) {
         if (std::any_of(o.placed.begin(), o.placed.end(), [&](auto& p) { return p.first == data; })) continue;
         dtObstacleRef ref = 0;
+        // Widened by the agents' radius, as the walls are by the erosion of the walkable area, so
+        // that an agent's side, not only its centre, keeps off the box.
+        const Vector3 widen(data->AgentRadius(), 0, data->AgentRadius());
+        const Vector3 cutMin = lo - widen, cutMax = hi + widen;
         // A full request queue is tried again next frame.
-        if (dtStatusFailed(data->TileCache().addBoxObstacle(&lo.x, &hi.x, &ref))) continue;
+        if (dtStatusFailed(data->TileCache().addBoxObstacle(&cutMin.x, &cutMax.x, &ref))) continue;
         o.placed.emplace_back(data, ref);
         MarkDirty(_dirty, data);
     }
@@ -233,8 +258,11 @@ void NavigationSystem::Update(float dt) {
         const Vector3 position = a->component->GetTransform().Position();
         if (a->component->_settings.updatePosition && glm::distance(position, a->written) > 1e-4f) MoveTo(*a, position);
     }
-    if (dt > 0)
+    if (dt > 0) {
+        for (auto& a : _agents)
+            if (a->data && a->data->HasCostlyAreas()) ShortcutOverPlainGround(*a->data, a->index);
         for (NavigationData* data : _data) data->Crowd().update(dt, nullptr);
+    }
     for (auto& a : _agents) {
         const dtCrowdAgent* agent = CrowdAgent(a.get());
         if (!agent || !a->component->_settings.updatePosition) continue;

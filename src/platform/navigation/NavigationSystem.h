@@ -58,7 +58,7 @@ private:
     void Unbind(AgentRecord& agent);
     void PlaceObstacle(ObstacleRecord& obstacle);
     void UnplaceObstacle(ObstacleRecord& obstacle);
-    dtCrowdAgentParams Parameters(const NavigationAgent& agent) const;
+    dtCrowdAgentParams Parameters(const NavigationAgent& agent, const NavigationData& data) const;
 
     std::vector<NavigationData*> _data;
     std::vector<NavigationData*> _dirty;  // tiles waiting to be rebuilt

@@ -1,6 +1,8 @@
 #pragma once
 // A TrueType font rasterised into one glyph atlas per pixel size (Latin-1 plus common
 // punctuation). Atlases are made on first use and kept; the UI asks for a handful of sizes.
+// An atlas keeps only its layout and metrics: its pixels are rasterised again whenever they are
+// asked for, as the GL texture made from them is the one lasting copy a windowed run needs.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,11 +23,17 @@ public:
     struct Atlas {
         int pixelSize = 0;  // em size the glyphs were rasterised at
         int width = 0, height = 0;
-        std::vector<std::uint8_t> coverage;  // one byte per pixel, top row first
         std::map<char32_t, Glyph> glyphs;
         float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
         /// The glyph for a code point; '?' for one the atlas does not hold.
         const Glyph& Find(char32_t codePoint) const;
+        /// The atlas's pixels, one byte of coverage per pixel, top row first, rasterised anew on
+        /// each call (the same bytes every time).
+        std::vector<std::uint8_t> Coverage() const;
+
+    private:
+        friend class Font;
+        const Font* _font = nullptr;  // the owner, which outlives it
     };
 
     static constexpr int kMaxAtlasPixelSize = 256;
@@ -45,6 +53,9 @@ public:
 
 private:
     Font() = default;
+    /// Packs every glyph at `pixelSize` into a width x height picture; false when they do not fit.
+    bool Pack(int pixelSize, int width, int height, std::vector<std::uint8_t>& coverage, Atlas* metrics) const;
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::map<int, std::unique_ptr<Atlas>> _atlases;

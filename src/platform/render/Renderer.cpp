@@ -223,13 +223,21 @@ void BuildDrawList(const View& view, const SceneContents& scene) {
         const int instance = static_cast<int>(list.instances.size() - 1);
         Vector3 lo, hi;
         WorldBounds(mesh, model, lo, hi);
+        if (lo == hi) {  // scaled to nothing: every triangle is a point, and it casts no shadow either
+            list.instances.pop_back();
+            continue;
+        }
         if (renderer->castShadows) {
             castersLo = casters.empty() ? lo : glm::min(castersLo, lo);
             castersHi = casters.empty() ? hi : glm::max(castersHi, hi);
-            casters.push_back(Caster{&mesh, instance, lo, hi});
+            const auto& shadowMesh = filter->ShadowMesh();
+            casters.push_back(Caster{shadowMesh ? &MeshCache::Get(shadowMesh) : &mesh, instance, lo, hi});
         }
         if (OutsideView(planes, lo, hi)) continue;
-        seen.push_back(Seen{renderer, &mesh, instance, glm::length(Vector3(model[3]) - view.position), lo, hi});
+        const float distance = glm::length(Vector3(model[3]) - view.position);
+        const auto& farMesh = filter->FarMesh();
+        const bool far = farMesh && distance > filter->FarDistance();
+        seen.push_back(Seen{renderer, far ? &MeshCache::Get(farMesh) : &mesh, instance, distance, lo, hi});
     }
 
     // The light's box is fitted to every caster, in view or not, so that the shadows in view do
@@ -300,15 +308,28 @@ void Renderer::RenderFrame() {
     glViewport(0, 0, Screen::Width(), Screen::Height());
     glClearColor(background.r, background.g, background.b, 1.f);
     glClearDepth(1.0);
+    glClearStencil(0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (canvasPass) canvasPass(true);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    SceneContents scene;
     if (view) {
-        SceneContents scene;
         for (Scene* s : {&SceneLoader::Active(), &SceneLoader::Persistent()})
             for (const Transform* root : s->RootTransforms()) Gather(root->GetGameObject(), scene);
         BuildDrawList(*view, scene);
-        ScenePass::Draw(frameList);
+        ScenePass::DrawOpaque(frameList);
+    }
+    // The backdrop goes in after the opaque scene, only where it left the screen uncovered: the
+    // same picture without shading the pixels the scene hides (most of the screen, in a race).
+    if (canvasPass) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_NOTEQUAL, ScenePass::kCovered, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        canvasPass(true);
+        glDisable(GL_STENCIL_TEST);
+    }
+    if (view) {
+        ScenePass::DrawTransparent(frameList);
         ParticleRenderer::Draw(scene.particles,
                                ParticleRenderer::View{view->viewProjection, view->position, view->right, view->up});
     }

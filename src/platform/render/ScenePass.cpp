@@ -100,19 +100,14 @@ void DrawBatches(const std::vector<DrawBatch>& batches) {
     glDisable(GL_SCISSOR_TEST);
     glDepthFunc(GL_LEQUAL);
 }
-}  // namespace
 
-void ScenePass::Draw(const DrawList& list) {
-    Gpu& g = G();
-    if (!g.instances) g.instances = std::make_unique<InstanceBuffer>();
-    g.instances->Upload(list.instances);
-    if (list.shadows) ShadowMap::Render(list, *g.instances);
+/// The state both passes draw in: the screen's viewport, the frame's uniforms, the shadow map bound,
+/// depth test and back-face culling.
+void BeginPass(const DrawList& list) {
     glViewport(0, 0, Screen::Width(), Screen::Height());
-
     PreparePrograms(list);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, list.shadows ? ShadowMap::Texture() : 0);
-
     // Meshes wind counter-clockwise by the right-hand rule, but the left-handed projection shows
     // +z going into the screen, so front faces come out clockwise (unless a view flips them back).
     glEnable(GL_DEPTH_TEST);
@@ -120,17 +115,39 @@ void ScenePass::Draw(const DrawList& list) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(list.frontFaceCcw ? GL_CCW : GL_CW);
+}
+
+void EndPass() {
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+}
+}  // namespace
+
+void ScenePass::DrawOpaque(const DrawList& list) {
+    Gpu& g = G();
+    if (!g.instances) g.instances = std::make_unique<InstanceBuffer>();
+    g.instances->Upload(list.instances);
+    if (list.shadows) ShadowMap::Render(list, *g.instances);
+    BeginPass(list);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, kCovered, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     DrawBatches(list.opaque);
+    glDisable(GL_STENCIL_TEST);
+    EndPass();
+}
 
+void ScenePass::DrawTransparent(const DrawList& list) {
+    if (list.transparent.empty()) return;
+    BeginPass(list);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawBatches(list.transparent);
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
-    glDisable(GL_CULL_FACE);
+    EndPass();
 }
 
 void ScenePass::ReleaseGpu() { G() = Gpu{}; }

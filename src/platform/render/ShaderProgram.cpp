@@ -48,6 +48,10 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     glAttachShader(_program, vs);
     glAttachShader(_program, fs);
     glLinkProgram(_program);
+    // A shader still attached is only marked for deletion: detached, the driver frees its compiled
+    // form now instead of holding it for as long as the program lives.
+    glDetachShader(_program, vs);
+    glDetachShader(_program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -1,8 +1,8 @@
 #include "platform/render/ShadowRegion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "platform/render/ShadowMap.h"
 
@@ -13,6 +13,16 @@ namespace {
 constexpr float kFilterReach = 3.f * 2.f / static_cast<float>(ShadowMap::kSize);
 
 Vector3 Corner(Vector3 lo, Vector3 hi, int i) { return {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}; }
+
+// A convex quad clipped by six planes keeps at most ten corners; the spare room is for rounding
+// that leaves a corner a hair off a plane it was clipped to.
+struct Polygon {
+    std::array<Vector3, 16> points;
+    int size = 0;
+    void Add(Vector3 p) {
+        if (size < static_cast<int>(points.size())) points[static_cast<std::size_t>(size++)] = p;
+    }
+};
 
 /// The box's corners through `m` (with the perspective divide), as a box.
 void Transform(const Matrix4& m, Vector3 lo, Vector3 hi, Vector3& outLo, Vector3& outHi) {
@@ -52,33 +62,35 @@ std::optional<ScreenRect> ShadowRegion::OnScreen(Vector3 lo, Vector3 hi, const M
     static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
     Vector3 corners[8];
     for (int i = 0; i < 8; ++i) corners[i] = Vector3(_lightViewProjection * Vector4(Corner(lo, hi, i), 1.f));
-    std::vector<Vector3> kept;
-    std::vector<Vector3> polygon, clipped;
+    // Every receiver of every frame comes through here, so the polygons live on the stack.
+    Polygon polygon, clipped;
+    bool any = false;
+    Vector3 worldLo{0}, worldHi{0};
     for (const auto& face : kFaces) {
-        polygon.assign({corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]});
-        for (int plane = 0; plane < 6 && !polygon.empty(); ++plane) {
+        polygon.size = 4;
+        for (int i = 0; i < 4; ++i) polygon.points[i] = corners[face[i]];
+        for (int plane = 0; plane < 6 && polygon.size > 0; ++plane) {
             const int axis = plane / 2;
             const bool upper = plane % 2 == 1;
             const float bound = upper ? regionHi[axis] : regionLo[axis];
             const auto inside = [&](Vector3 p) { return upper ? p[axis] <= bound : p[axis] >= bound; };
-            clipped.clear();
-            for (std::size_t i = 0; i < polygon.size(); ++i) {
-                const Vector3 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-                if (inside(a)) clipped.push_back(a);
-                if (inside(a) != inside(b)) clipped.push_back(glm::mix(a, b, (bound - a[axis]) / (b[axis] - a[axis])));
+            clipped.size = 0;
+            for (int i = 0; i < polygon.size; ++i) {
+                const Vector3 a = polygon.points[i], b = polygon.points[(i + 1) % polygon.size];
+                if (inside(a)) clipped.Add(a);
+                if (inside(a) != inside(b)) clipped.Add(glm::mix(a, b, (bound - a[axis]) / (b[axis] - a[axis])));
             }
             std::swap(polygon, clipped);
         }
-        kept.insert(kept.end(), polygon.begin(), polygon.end());
+        for (int i = 0; i < polygon.size; ++i) {
+            const Vector4 q = _lightToWorld * Vector4(polygon.points[i], 1.f);
+            const Vector3 p = Vector3(q) / q.w;
+            worldLo = any ? glm::min(worldLo, p) : p;
+            worldHi = any ? glm::max(worldHi, p) : p;
+            any = true;
+        }
     }
-    if (kept.empty()) return ScreenRect{};
-    Vector3 worldLo{0}, worldHi{0};
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const Vector4 q = _lightToWorld * Vector4(kept[i], 1.f);
-        const Vector3 p = Vector3(q) / q.w;
-        worldLo = i ? glm::min(worldLo, p) : p;
-        worldHi = i ? glm::max(worldHi, p) : p;
-    }
+    if (!any) return ScreenRect{};
     // A hair wider than the clipped part, against rounding on the way back to the world.
     const Vector3 margin = (hi - lo) * 1e-4f + Vector3(1e-3f);
     return BoxOnScreen(glm::max(worldLo - margin, lo), glm::min(worldHi + margin, hi), viewProjection, screen);

@@ -80,7 +80,7 @@ unsigned TextureCache::GetByName(std::string_view name) {
 
 unsigned TextureCache::Get(const Font::Atlas& atlas) {
     GLuint& name = S().atlases[&atlas];
-    if (!name) name = Upload(0, atlas.width, atlas.height, GL_RED, atlas.coverage.data(), GL_LINEAR, GL_CLAMP_TO_EDGE);
+    if (!name) name = Upload(0, atlas.width, atlas.height, GL_RED, atlas.Coverage().data(), GL_LINEAR, GL_CLAMP_TO_EDGE);
     return name;
 }
 

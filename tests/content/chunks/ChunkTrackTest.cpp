@@ -6,11 +6,13 @@
 
 #include "ChunkFixture.h"
 #include "content/chunks/ChunkDefinitions.h"
+#include "content/chunks/ChunkElementBuilder.h"
 #include "content/runner/RunnerSkeleton.h"
 #include "game/track/HammerObstacle.h"
 #include "game/track/PointsArea.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSurface.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Physics.h"
@@ -146,6 +148,53 @@ TEST_F(ChunkTrackTest, BotsKeepOffTheFloorAHammerSlamsOntoAndTakeTheWayRound) {
         }
     }
     for (std::size_t i = 0; i < agents.size(); ++i) EXPECT_TRUE(arrived[i]) << "bot " << i << " found no way round";
+}
+
+TEST_F(ChunkTrackTest, BotsGoRoundASlowingPatchWhereThereIsAWayRound) {
+    struct Case {
+        const char* name;
+        SpeedZone zone;
+        bool round;  // expected to pass left of the zone, through x -5.2..-2.5
+    };
+    const Case cases[] = {
+        {"mud with a way round", {1.5f, 20, {8, 6}, -4}, true},
+        {"mud from rail to rail", {0, 20, {11, 6}, -4}, false},
+        {"a boost is no detour", {1.5f, 20, {8, 6}, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* level = GameObject::Create("Level");
+        GameObject* floor = GameObject::Create("Floor", level->GetTransform());
+        floor->SetLayer(Engine::Layers::kGround);
+        floor->GetTransform().SetPosition({0, kGroundTop / 2, 20});
+        floor->AddComponent<Engine::BoxCollider>(
+            Engine::BoxCollider::Settings{.size = {2 * ChunkDefinitions::kInnerHalfWidth, kGroundTop, 40}});
+        GameObject* zones = GameObject::Create("Zones", level->GetTransform());
+        ChunkElementBuilder::Build(c.zone, zones->GetTransform());
+        auto* surface = level->AddComponent<Engine::NavigationSurface>();
+        surface->BuildData();
+        ASSERT_TRUE(surface->HasData());
+        GameObject* bot = GameObject::Create("Bot", level->GetTransform());
+        bot->GetTransform().SetPosition({1.5f, kGroundTop, 10});
+        auto* agent = bot->AddComponent<Engine::NavigationAgent>(
+            Engine::NavigationAgent::Settings{.speed = 8, .acceleration = 40, .radius = 0.35f});
+        Step();
+        const Vector3 target{1.5f, kGroundTop, 30};
+        ASSERT_TRUE(agent->SetDestination(target));
+        float minX = 1e9f;
+        bool arrived = false;
+        for (float t = 0; t < 10 && !arrived; t += 1.f / 30) {
+            Step(1, 1.f / 30);
+            const Vector3 p = agent->NextPosition();
+            minX = std::min(minX, p.x);
+            arrived = glm::length(Engine::Vector2(p.x - target.x, p.z - target.z)) < 0.6f;
+        }
+        EXPECT_TRUE(arrived);
+        if (c.round) EXPECT_LT(minX, -2.5f) << "ran through the mud";
+        else EXPECT_GT(minX, 0.5f) << "went round for nothing";
+        GameObject::DestroyImmediate(level);
+        Step();
+    }
 }
 
 TEST_F(ChunkTrackTest, ARunnerDroppedOnAnyChunksGroundComesToRestOnIt) {

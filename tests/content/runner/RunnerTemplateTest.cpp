@@ -28,6 +28,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestWorld.h"
@@ -70,6 +71,15 @@ protected:
         runner.GetComponent<Tarvex::PlayerController>()->SetEnabled(false);
         runner.GetTransform().SetPosition(position);
         return runner;
+    }
+
+    static std::pair<Vector3, Vector3> Bounds(const Engine::Mesh& mesh) {
+        Vector3 lo = mesh.Vertices().front(), hi = lo;
+        for (const Vector3& v : mesh.Vertices()) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        return {lo, hi};
     }
 
     /// Depth first by name below `root`.
@@ -168,6 +178,39 @@ TEST_F(RunnerTemplateTest, ACopyRefersToItsOwnPartsAndSharesTheLook) {
         EXPECT_EQ(renderer->SharedMaterial()->MainColor(), look.bodyColor) << name;
     }
     EXPECT_TRUE(LinesOf(Engine::LogType::Error).empty());
+}
+
+TEST_F(RunnerTemplateTest, RoundPartsHaveCoarserStandInsWithinTheirBoundsThatCopiesShare) {
+    GameObject& tpl = *RunnerTemplate::BuildPlayer();
+    GameObject& copy = *GameObject::Instantiate(tpl);
+    std::vector<std::pair<std::string, bool>> parts{{RunnerTemplate::kLeftHand, true}, {RunnerTemplate::kRightHand, true}};
+    for (const Skeleton::LimbSpec& spec : Skeleton::kLimbs) parts.emplace_back(spec.name, spec.shape != Skeleton::Shape::Box);
+    for (const auto& [name, round] : parts) {
+        SCOPED_TRACE(name);
+        const auto* filter = Named(copy, name).GetGameObject().GetComponent<Engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        const Engine::Mesh& mesh = *filter->SharedMesh();
+        if (!round) {
+            EXPECT_EQ(filter->FarMesh(), nullptr) << "a box is drawn as it is at every distance";
+            EXPECT_EQ(filter->ShadowMesh(), nullptr);
+            continue;
+        }
+        ASSERT_NE(filter->FarMesh(), nullptr);
+        ASSERT_NE(filter->ShadowMesh(), nullptr);
+        EXPECT_LT(filter->FarMesh()->TriangleCount() * 2, mesh.TriangleCount());
+        EXPECT_LT(filter->ShadowMesh()->TriangleCount(), filter->FarMesh()->TriangleCount());
+        EXPECT_GT(filter->FarDistance(), 12.f) << "the camera follows the player's runner from about 10 m";
+        EXPECT_EQ(filter->FarMesh(), Named(tpl, name).GetGameObject().GetComponent<Engine::MeshFilter>()->FarMesh());
+
+        // The renderer culls by the mesh's bounds alone, so a stand-in must not reach past them; and
+        // it shares the mesh's middle, so a runner does not shift as its parts are swapped.
+        const auto [lo, hi] = Bounds(mesh);
+        for (const Engine::Mesh* standIn : {filter->FarMesh().get(), filter->ShadowMesh().get()}) {
+            const auto [standInLo, standInHi] = Bounds(*standIn);
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(standInLo, lo - 1e-5f)) && glm::all(glm::lessThanEqual(standInHi, hi + 1e-5f)));
+            EXPECT_LT(glm::distance(standInLo + standInHi, lo + hi), 2e-4f);
+        }
+    }
 }
 
 TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithItsOwnFistsAndEffects) {

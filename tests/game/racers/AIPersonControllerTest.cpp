@@ -6,8 +6,11 @@
 #include "game/racers/NavigationController.h"
 #include "game/racers/RagdollController.h"
 #include "game/racers/RunnerWorld.h"
+#include "game/track/DeathOnCollision.h"
+#include "game/track/MovingObstacle.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationSurface.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -123,6 +126,32 @@ TEST_F(AIPersonControllerTest, BunchedBotsKeepTheirPaceInsteadOfGivingWayToEachO
     for (std::size_t i = 0; i < bots.size(); ++i)
         EXPECT_GT(bots[i]->GetTransform().Position().z - start[i], 0.8f * Agent(*bots[i]).Speed() * 60 * kDt)
             << "bot " << i << " queued behind the others";
+}
+
+TEST_F(AIPersonControllerTest, ABotTimesItsWayPastAKillingSliderThatSweepsItsWholeLine) {
+    // The block crosses the bot's line every 0.8 s; each start puts the bot there at another moment
+    // of the sweep, and running straight on meets the block in most of them.
+    for (float startZ : {0.f, 1.5f, 3.f, 4.5f, 6.f, 7.5f}) {
+        SCOPED_TRACE("bot starting at z " + std::to_string(startZ));
+        GameObject& player = *MakePlayer({8, 0, 20});
+        GameObject& block = *GameObject::Create("Slider");
+        block.GetTransform().SetPosition({-5, 0.5f, 20});
+        block.AddComponent<Engine::BoxCollider>(Engine::BoxCollider::Settings{.size = {2, 1, 1}});
+        block.AddComponent<Tarvex::DeathOnCollision>();
+        block.AddComponent<Tarvex::MovingObstacle>(
+            Tarvex::MovingObstacle::Settings{.moveDuration = 0.8f, .direction = {1, 0, 0}, .moveDistance = 10});
+        GameObject& bot = Bot({0, 0, startZ});
+        SetState(GameState::Gameplay);
+        Bot(bot).Activate();
+        bool fell = false;
+        for (int frame = 0; frame < 300 && bot.GetTransform().Position().z < 26; ++frame) {
+            Step(1, kDt);
+            fell = fell || Person(bot).IsFallen();
+        }
+        EXPECT_FALSE(fell) << "knocked down by the block";
+        EXPECT_GT(bot.GetTransform().Position().z, 26) << "never got past the block";
+        for (GameObject* g : {&bot, &block, &player}) GameObject::DestroyImmediate(g);
+    }
 }
 
 TEST_F(AIPersonControllerTest, WithoutActivationTheBotWaitsDuringTheRace) {

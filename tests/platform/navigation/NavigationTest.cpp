@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationObstacle.h"
 #include "platform/navigation/NavigationSurface.h"
 #include "platform/physics/BoxCollider.h"
@@ -147,6 +148,56 @@ TEST_F(NavigationTest, AgentsGoAroundAnEnabledObstacleAndThroughItOnceDisabled) 
     agent->SetDestination({2, 0, 22});
     ASSERT_TRUE(Walk(*agent, {2, 0, 22}));
     EXPECT_LT(minX, -2.5f);
+}
+
+TEST_F(NavigationTest, AgentsKeepTheirRadiusOffAnObstacleAsOffAWall) {
+    surface->BuildData();
+    // The wall of x -3..5 at z 14.5..15.5 leaves a gap at the left edge; the agent comes from the
+    // right and turns round the wall's end.
+    GameObject* wall = GameObject::Create("Wall");
+    wall->GetTransform().SetPosition({1, 0.5f, 15});
+    wall->AddComponent<NavigationObstacle>(NavigationObstacle::Settings{.size = {8, 2, 1}});
+    NavigationAgent* agent = Agent({4, 0, 8}, {.speed = 5, .radius = 0.5f});
+    agent->SetDestination({4, 0, 22});
+    float nearest = 1e9f;  // the agent's centre nearest the wall's end, along x, beside the wall
+    for (float t = 0; t < 15; t += 1.f / 60) {
+        Step();
+        const Vector3 p = agent->NextPosition();
+        if (std::abs(p.z - 15) < 0.5f) nearest = std::min(nearest, -3 - p.x);
+        if (glm::length(Vector2(p.x - 4, p.z - 22)) < 0.6f) break;
+    }
+    ASSERT_LT(nearest, 1e9f) << "never went through the gap";
+    // Within a rasterisation cell of its radius.
+    EXPECT_GT(nearest, 0.5f - 0.2f) << "its side went into the wall";
+}
+
+TEST_F(NavigationTest, AgentsGoRoundCostlyGroundWhereTheWayRoundCostsLessAndOverItWhereNot) {
+    struct Case {
+        const char* name;
+        float fromX, toX;  // the costly box across the middle chunk, z 12..18
+        float cost;
+        bool round;        // expected to keep left of it, through x -5..fromX
+    };
+    const Case cases[] = {
+        {"dear with a way round", -2, 5, 10, true},
+        {"dear across the whole width", -5, 5, 10, false},
+        {"cheap enough to cross", -2, 5, 1.2f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* mud = GameObject::Create("Mud", track->GetTransform());
+        mud->GetTransform().SetPosition({(c.fromX + c.toX) / 2, 0, 15});
+        mud->AddComponent<NavigationArea>(NavigationArea::Settings{.size = {c.toX - c.fromX, 0.5f, 6}, .cost = c.cost});
+        surface->BuildData();
+        NavigationAgent* agent = Agent({2, 0, 8});
+        agent->SetDestination({2, 0, 22});
+        minX = 1e9f;
+        ASSERT_TRUE(Walk(*agent, {2, 0, 22}));
+        if (c.round) EXPECT_LT(minX, c.fromX) << "crossed the costly ground";
+        else EXPECT_GT(minX, 1.f) << "went round for nothing";
+        GameObject::DestroyImmediate(&agent->GetGameObject());
+        GameObject::DestroyImmediate(mud);
+    }
 }
 
 TEST_F(NavigationTest, NextPositionResetsWhereTheAgentPlansFrom) {

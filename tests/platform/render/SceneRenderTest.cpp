@@ -147,10 +147,15 @@ TEST_F(SceneRenderTest, OnlyRenderersReachingIntoTheViewAreDrawn) {
     Shape("BeyondFar", Mesh::Box(), {0, 0, 2000}, &red);
     // Centre well outside the view, but the wide box reaches into it.
     Shape("Straddling", Mesh::Box(), {-12, 3, 0}, &red)->GetTransform().SetLocalScale({20, 1, 1});
+    // In the middle of the view, but shrunk to a point (as a hidden badge waits to pop up).
+    auto* shrunk = Shape("Shrunk", Mesh::Sphere(), {0, -1, 0}, &red);
+    shrunk->GetTransform().SetLocalScale(Vector3(0));
+    shrunk->GetComponent<MeshRenderer>()->castShadows = true;
     int count = 0;
     RedCentroid(RenderFrame(), count);
     EXPECT_GT(count, 100);
     EXPECT_EQ(Renderer::LastFrameMeshDraws(), 2);
+    EXPECT_TRUE(Renderer::LastFrameDrawList().casters.empty()) << "nothing shrunk to a point casts a shadow";
 
     camera->farClipPlane = 3000;
     RenderFrame();
@@ -229,6 +234,55 @@ TEST_F(SceneRenderTest, ACasterWhoseShadowCannotReachTheViewIsLeftOutOfTheShadow
     EXPECT_NEAR(list.instances[static_cast<std::size_t>(list.casters.front().firstInstance)][3].x, 0.f, 1e-4f);
 }
 
+TEST_F(SceneRenderTest, StandInsAreDrawnBeyondTheirDistanceAndInTheShadowMap) {
+    LookDownUnderSlantingLight();
+    Shape("Ground", Mesh::Plane({30, 30}), {0, 0, 0}, &white);
+    Material red("Red", Color{1, 0, 0, 1});
+    auto* ball = Shape("Ball", Mesh::Sphere(1, 24, 16), {0, 4, 0}, &red);  // 16 units from the camera
+    ball->GetComponent<MeshRenderer>()->castShadows = true;
+    auto* filter = ball->GetComponent<MeshFilter>();
+    const auto far = std::make_shared<Mesh>(Mesh::Sphere(1, 12, 8));
+    const auto shadow = std::make_shared<Mesh>(Mesh::Sphere(1, 6, 4));
+    const auto indices = [](const Mesh& m) { return static_cast<int>(m.Indices().size()); };
+    const int open = Brightness(At(RenderFrame(), PixelOf({0, 0, -4})));
+
+    struct Case {
+        bool standIns;
+        float farDistance;
+        int drawn, cast;  // index counts
+    };
+    for (Case c : {Case{false, 0, indices(*filter->SharedMesh()), indices(*filter->SharedMesh())},
+                   Case{true, 20, indices(*filter->SharedMesh()), indices(*shadow)},
+                   Case{true, 12, indices(*far), indices(*shadow)}}) {
+        SCOPED_TRACE(::testing::Message() << "stand-ins " << c.standIns << ", far beyond " << c.farDistance);
+        filter->SetFarMesh(c.standIns ? far : nullptr, c.farDistance);
+        filter->SetShadowMesh(c.standIns ? shadow : nullptr);
+        const Image frame = RenderFrame();
+        const DrawList& list = Renderer::LastFrameDrawList();
+        ASSERT_EQ(list.casters.size(), 1u);
+        EXPECT_EQ(list.casters.front().indexCount, c.cast);
+        int drawn = 0;
+        for (const DrawBatch& b : list.opaque)
+            if (b.color == red.MainColor()) drawn = b.indexCount;
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_LT(Brightness(At(frame, PixelOf({0, 0, 4}))), open - 60) << "the shadow falls where it did";
+        EXPECT_GT(At(frame, PixelOf({0, 4, 0})).r, 100) << "the ball is seen";
+    }
+
+    // Another mesh put in its place is drawn as it is: the stand-ins were the ball's.
+    filter->SetFarMesh(far, 12);
+    filter->SetShadowMesh(shadow);
+    filter->SetSharedMesh(std::make_shared<Mesh>(Mesh::Box({2, 2, 2})));
+    RenderFrame();
+    const DrawList& list = Renderer::LastFrameDrawList();
+    ASSERT_EQ(list.casters.size(), 1u);
+    EXPECT_EQ(list.casters.front().indexCount, 36);
+    int drawn = 0;
+    for (const DrawBatch& b : list.opaque)
+        if (b.color == red.MainColor()) drawn = b.indexCount;
+    EXPECT_EQ(drawn, 36);
+}
+
 TEST_F(SceneRenderTest, AGroundShadowedInPartDoesItsShadowLookupsOnlyThereAndShowsTheWholeShadow) {
     // Under a directional light without fog the ground is one colour wherever it is not shadowed.
     LookDownUnderSlantingLight();
@@ -261,6 +315,9 @@ TEST_F(SceneRenderTest, AGroundShadowedInPartDoesItsShadowLookupsOnlyThereAndSho
 TEST_F(SceneRenderTest, ABackdropCanvasIsDrawnUnderTheSceneAndAnOverlayOverIt) {
     Material red("Red", Color{1, 0, 0, 1});
     Shape("Box", Mesh::Box(), {0, 0, 0}, &red);
+    Material glass("Glass", Color{0, 1, 0, 0.5f});
+    glass.SetTransparent(true);
+    Shape("Pane", Mesh::Box({1, 1, 0.1f}), {-2.5f, 0, 0}, &glass);
     auto* canvasObject = GameObject::Create("Canvas");
     auto* canvas = canvasObject->AddComponent<UICanvas>();
     auto* sky = GameObject::Create("Sky", canvasObject->GetTransform());
@@ -275,6 +332,9 @@ TEST_F(SceneRenderTest, ABackdropCanvasIsDrawnUnderTheSceneAndAnOverlayOverIt) {
     EXPECT_TRUE(Near(At(backdrop, {2, 2}), Color32{0, 0, 255, 255}));
     EXPECT_GT(At(backdrop, centre).r, 100) << "the box stands in front of the backdrop";
     EXPECT_LT(At(backdrop, centre).b, 60);
+    const Color32 tinted = At(backdrop, PixelOf({-2.5f, 0, -0.05f}));
+    EXPECT_GT(tinted.b, 60) << "the backdrop shows through a transparent pane";
+    EXPECT_GT(tinted.g, 60) << "and the pane tints it";
 
     canvas->behindScene = false;
     EXPECT_TRUE(Near(At(RenderFrame(), centre), Color32{0, 0, 255, 255})) << "an overlay covers the box";
