@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds, synthesised instead of read from asset files, and found by name. Each clip is
-// built once per process and handed out as a shared resource ("Audio/<name>").
+// handed out as a shared resource ("Audio/<name>"); its samples are synthesised when first read,
+// once per process, so a run nobody hears (headless) never builds them.
 #include <span>
 #include <string_view>
 
@@ -31,7 +32,7 @@ public:
     static std::span<const std::string_view> Names();
     /// The clip of that name, or null.
     static AudioClip* Find(std::string_view name);
-    /// Builds every clip now (start-up), so no frame later pays for it.
+    /// Loads every clip now (start-up); their samples still wait for the first read.
     static void LoadAll();
 };
 

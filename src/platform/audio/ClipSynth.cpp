@@ -10,8 +10,11 @@ namespace {
 constexpr float kEdgeSeconds = 0.004f;
 }  // namespace
 
-ClipSynth::ClipSynth(int frequency, float seconds)
-    : _frequency(frequency), _samples(static_cast<std::size_t>(std::max(0.f, seconds) * frequency), 0.f) {}
+ClipSynth::ClipSynth(int frequency, float seconds) : _frequency(frequency), _samples(SampleCount(frequency, seconds), 0.f) {}
+
+std::size_t ClipSynth::SampleCount(int frequency, float seconds) {
+    return static_cast<std::size_t>(std::max(0.f, seconds) * static_cast<float>(frequency));
+}
 
 float ClipSynth::NextNoise() {
     // xorshift32

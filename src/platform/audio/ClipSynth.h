@@ -1,6 +1,7 @@
 #pragma once
 // Builds clip samples from notes: simple waves with an attack and an exponential decay, mixed into
 // a buffer of fixed length. Noise comes from our own generator, so every build is identical.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     };
 
     ClipSynth(int frequency, float seconds);
+    /// How many samples a clip of `seconds` holds at `frequency`.
+    static std::size_t SampleCount(int frequency, float seconds);
 
     /// Mixes a note in; the part beyond the clip's end is cut off.
     ClipSynth& Add(const Note& note);

@@ -12,7 +12,6 @@ Component::Component(const Component& other) : Object(other), _enabled(other._en
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 const std::string& Component::Name() const { return _gameObject->Name(); }
 
 void Component::SetEnabled(bool enabled) {

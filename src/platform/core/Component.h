@@ -4,6 +4,7 @@
 // destroyed at the end. Hooks are protected virtuals; the engine calls them through Lifecycle.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -43,6 +44,12 @@ public:
 
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
+    /// The per-frame hooks (Hook bits) this class overrides. The frame passes visit only the
+    /// components that have something to run. A class outside the ENGINE_COMPONENT family is
+    /// visited by every pass; a class derived from one inside it must declare the macro itself
+    /// (as it must for Clone), or hooks it adds go unseen.
+    enum Hook : unsigned { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kAllHooks = 7 };
+    virtual unsigned Hooks() const { return kAllHooks; }
     /// Declares the component's reference fields (see RefVisitor).
     virtual void VisitRefs(RefVisitor&) {}
 
@@ -70,23 +77,39 @@ private:
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
-    bool _live = false;          // in the engine's update list
-    std::size_t _liveIndex = 0;  // its slot in that list while live, so leaving it takes no search
+    bool _live = false;  // in the engine's update lists
+    // Its slot in each pass's update list while live, so leaving them takes no search.
+    std::size_t _passSlots[3] = {};
     bool _destroying = false;
     bool _isTransform = false;
 };
 
 }  // namespace Engine
 
-/// Declares the copy and type-name hooks of a concrete component class.
+namespace Engine {
+/// The Hook bits of the per-frame hooks that T or a base between it and Component overrides:
+/// `&T::OnFrame` names the nearest class that declares the hook.
+template <class T>
+constexpr unsigned OverriddenHooks() {
+    using Hook = void (Component::*)();
+    return (std::is_same_v<decltype(&T::OnPhysicsStep), Hook> ? 0u : Component::kPhysicsStepHook) |
+           (std::is_same_v<decltype(&T::OnFrame), Hook> ? 0u : Component::kFrameHook) |
+           (std::is_same_v<decltype(&T::OnAfterFrame), Hook> ? 0u : Component::kAfterFrameHook);
+}
+}  // namespace Engine
+
+/// Declares the copy, type-name and frame-hook declarations of a concrete component class.
 #define ENGINE_COMPONENT(Type)                                                  \
 public:                                                                          \
     const char* TypeName() const override { return #Type; }                      \
     std::unique_ptr<::Engine::Component> Clone() const override {                \
         return std::make_unique<Type>(*this);                                    \
-    }
+    }                                                                            \
+    unsigned Hooks() const override { return ::Engine::OverriddenHooks<Type>(); }
 
 #include "platform/core/GameObject.h"
+
+inline Engine::Transform& Engine::Component::GetTransform() const { return _gameObject->GetTransform(); }
 
 template <class T>
 T* Engine::Component::GetComponent() const {

@@ -26,8 +26,7 @@ GameObject* GameObject::Create(std::string name) {
 GameObject* GameObject::Create(std::string name, Transform& parent) {
     Scene* scene = parent.GetGameObject().GetScene();
     GameObject* g = scene->Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
-    g->_transform->_parent = &parent;
-    parent._children.push_back(g->_transform);
+    parent.AdoptChild(*g->_transform);
     return g;
 }
 
@@ -154,10 +153,7 @@ GameObject* GameObject::CloneShallow(const GameObject& original, Scene& scene, T
     t._localPosition = original._transform->_localPosition;
     t._localRotation = original._transform->_localRotation;
     t._localScale = original._transform->_localScale;
-    if (parent) {
-        t._parent = parent;
-        parent->_children.push_back(&t);
-    }
+    if (parent) parent->AdoptChild(t);
     return g;
 }
 

@@ -10,9 +10,19 @@
 
 namespace Engine {
 namespace {
-struct State {
-    std::vector<Component*> live;  // update order; null where a component left
+// Components that run a pass, in the order they went live; null where one left.
+struct UpdateList {
+    std::vector<Component*> order;
     std::size_t holes = 0;
+};
+constexpr int kPasses = 3;
+constexpr unsigned kPassHook[kPasses] = {Component::kPhysicsStepHook, Component::kFrameHook,
+                                         Component::kAfterFrameHook};
+struct State {
+    // One list per pass, holding only the components that override its hook: most components
+    // (colliders, renderers) have none, and the passes need not visit them.
+    UpdateList passes[kPasses];
+    std::size_t live = 0;
     int passDepth = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<ObjectId> destroyQueue;
@@ -40,8 +50,13 @@ void PreOrder(GameObject& g, F&& f) {
 void Lifecycle::GoLive(Component& c) {
     auto& s = S();
     c._live = true;
-    c._liveIndex = s.live.size();
-    s.live.push_back(&c);
+    ++s.live;
+    const unsigned hooks = c.Hooks();
+    for (int p = 0; p < kPasses; ++p) {
+        if (!(hooks & kPassHook[p])) continue;
+        c._passSlots[p] = s.passes[p].order.size();
+        s.passes[p].order.push_back(&c);
+    }
     Guarded([&] { c.OnEnabled(); });
     if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
 }
@@ -49,9 +64,16 @@ void Lifecycle::GoLive(Component& c) {
 void Lifecycle::LeaveLive(Component& c) {
     auto& s = S();
     c._live = false;
-    if (c._liveIndex < s.live.size() && s.live[c._liveIndex] == &c) {
-        s.live[c._liveIndex] = nullptr;
-        ++s.holes;
+    --s.live;
+    const unsigned hooks = c.Hooks();
+    for (int p = 0; p < kPasses; ++p) {
+        if (!(hooks & kPassHook[p])) continue;
+        UpdateList& list = s.passes[p];
+        const std::size_t slot = c._passSlots[p];
+        if (slot < list.order.size() && list.order[slot] == &c) {
+            list.order[slot] = nullptr;
+            ++list.holes;
+        }
     }
     Guarded([&] { c.OnDisabled(); });
 }
@@ -185,10 +207,11 @@ void Lifecycle::EndOfFrame() {
 
 void Lifecycle::RunPass(Pass pass) {
     auto& s = S();
-    const std::size_t count = s.live.size();
+    const std::vector<Component*>& order = s.passes[static_cast<int>(pass)].order;
+    const std::size_t count = order.size();
     ++s.passDepth;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = s.live[i];
+        Component* c = order[i];
         if (!c || !c->_live) continue;
         Guarded([&] {
             switch (pass) {
@@ -217,19 +240,21 @@ void Lifecycle::FlushStarts() {
 }
 
 void Lifecycle::Compact() {
-    auto& s = S();
-    if (s.holes * 4 < s.live.size() + 16) return;
-    std::erase(s.live, nullptr);
-    for (std::size_t i = 0; i < s.live.size(); ++i) s.live[i]->_liveIndex = i;
-    s.holes = 0;
+    for (int p = 0; p < kPasses; ++p) {
+        UpdateList& list = S().passes[p];
+        if (list.holes * 4 < list.order.size() + 16) continue;
+        std::erase(list.order, nullptr);
+        for (std::size_t i = 0; i < list.order.size(); ++i) list.order[i]->_passSlots[p] = i;
+        list.holes = 0;
+    }
 }
 
-std::size_t Lifecycle::LiveCount() { return S().live.size() - S().holes; }
+std::size_t Lifecycle::LiveCount() { return S().live; }
 
 void Lifecycle::Clear() {
     auto& s = S();
-    s.live.clear();
-    s.holes = 0;
+    for (UpdateList& list : s.passes) list = {};
+    s.live = 0;
     s.pendingStart.clear();
     s.destroyQueue.clear();
     s.deadObjects.clear();

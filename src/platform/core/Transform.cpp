@@ -22,7 +22,10 @@ Transform::~Transform() {
 std::vector<Transform*> Transform::TakeMoved() {
     std::vector<Transform*> moved = std::move(MovedQueue());
     MovedQueue().clear();
-    for (Transform* t : moved) t->_queued = false;
+    for (Transform* t : moved) {
+        t->_queued = false;
+        t->Unmark();
+    }
     return moved;
 }
 
@@ -34,14 +37,22 @@ Transform::Transform(const Transform& other)
       _localRotation(other._localRotation),
       _localScale(other._localScale) {}
 
-void Transform::MarkChanged() {
+void Transform::MarkChanged(std::uint8_t stale) {
+    if (_treeMarked) return;  // nothing below or here left to mark (and no world value cached)
     _changed = true;
-    _cached = 0;
+    _cached &= static_cast<std::uint8_t>(~stale);
     if (_followed && !_queued) {
         _queued = true;
         MovedQueue().push_back(this);
     }
     for (Transform* c : _children) c->MarkChanged();
+    _treeMarked = _cached == 0;
+}
+
+void Transform::AdoptChild(Transform& child) {
+    child._parent = this;
+    _children.push_back(&child);
+    Unmark();
 }
 
 void Transform::DetachFromParent() {
@@ -67,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _cached = 0;
     if (parent) {
         parent->_children.push_back(this);
+        parent->Unmark();
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
         GetGameObject().GetScene()->AddRoot(GetGameObject());
@@ -115,17 +127,19 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+// A transform's own world position, rotation and scale each depend on its own local value of
+// that kind and on its parent alone.
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    MarkChanged();
+    MarkChanged(kPositionCached);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = glm::normalize(q);
-    MarkChanged();
+    MarkChanged(kRotationCached);
 }
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
-    MarkChanged();
+    MarkChanged(kScaleCached);
 }
 
 Matrix4 Transform::LocalMatrix() const {
@@ -136,21 +150,19 @@ Matrix4 Transform::LocalMatrix() const {
 Matrix4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vector3 Transform::Position() const {
-    if (!(_cached & kPositionCached)) {
-        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-        _cached |= kPositionCached;
-    }
+Vector3 Transform::WorkOutPosition() const {
+    _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    _cached |= kPositionCached;
+    Unmark();
     return _worldPosition;
 }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::Rotation() const {
-    if (!(_cached & kRotationCached)) {
-        _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
-        _cached |= kRotationCached;
-    }
+Quaternion Transform::WorkOutRotation() const {
+    _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    _cached |= kRotationCached;
+    Unmark();
     return _worldRotation;
 }
 
@@ -158,17 +170,18 @@ void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-Vector3 Transform::LossyScale() const {
-    if (!(_cached & kScaleCached)) {
-        _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
-        _cached |= kScaleCached;
-    }
+Vector3 Transform::WorkOutLossyScale() const {
+    _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
+    _cached |= kScaleCached;
+    Unmark();
     return _lossyScale;
 }
 
+// Both locals depend on the parent alone, so one change mark covers them.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetRotation(q);
-    SetPosition(p);
+    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    MarkChanged(kPositionCached | kRotationCached);
 }
 
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.

@@ -42,13 +42,13 @@ public:
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector3 s);
 
-    Vector3 Position() const;
+    Vector3 Position() const { return (_cached & kPositionCached) ? _worldPosition : WorkOutPosition(); }
     void SetPosition(Vector3 p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return (_cached & kRotationCached) ? _worldRotation : WorkOutRotation(); }
     void SetRotation(Quaternion q);
     Vector3 EulerAngles() const { return Math::ToEuler(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return (_cached & kScaleCached) ? _lossyScale : WorkOutLossyScale(); }
     void SetPositionAndRotation(Vector3 p, Quaternion q);
 
     Matrix4 LocalMatrix() const;
@@ -69,12 +69,18 @@ public:
 
     /// Set when this transform or an ancestor moved; whoever follows transforms clears it.
     bool HasChanged() const { return _changed; }
-    void ClearChanged() { _changed = false; }
+    void ClearChanged() {
+        _changed = false;
+        Unmark();
+    }
 
     /// A follower of moves (the physics world) marks the transforms it follows. A followed
     /// transform that moves (itself or through an ancestor) is queued once until the queue is
     /// taken, so the follower visits what moved instead of everything it follows.
-    void SetFollowed(bool followed) { _followed = followed; }
+    void SetFollowed(bool followed) {
+        _followed = followed;
+        if (followed && !_queued) Unmark();
+    }
     static std::vector<Transform*> TakeMoved();
     /// Rises whenever a transform changes its parent.
     static std::uint64_t HierarchyVersion();
@@ -82,8 +88,21 @@ public:
 private:
     friend class GameObject;
     friend class Lifecycle;
-    void MarkChanged();
+    enum : std::uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4, kAllCached = 7 };
+    /// Marks this transform and all below it changed. `stale` names the world values of this one
+    /// that the change touched (its own local rotation, say, leaves its world position and scale
+    /// as they were); those below lose all of theirs.
+    void MarkChanged(std::uint8_t stale = kAllCached);
+    /// This transform and all above it may now hold something MarkChanged has to undo.
+    void Unmark() const {
+        for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
+    }
+    /// Appends `child`, which has no parent yet.
+    void AdoptChild(Transform& child);
     void DetachFromParent();
+    Vector3 WorkOutPosition() const;
+    Quaternion WorkOutRotation() const;
+    Vector3 WorkOutLossyScale() const;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
@@ -93,13 +112,17 @@ private:
     bool _changed = true;
     // The world pose, worked out when first asked for and kept until this transform or an
     // ancestor changes (the same arithmetic as working it out each time, so the same values).
-    enum : std::uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4 };
     mutable std::uint8_t _cached = 0;
     mutable Vector3 _worldPosition{0};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable Vector3 _lossyScale{1};
     bool _followed = false;
     bool _queued = false;
+    // Set when this transform and every one below it are marked changed, hold no world values and
+    // are queued where followed, so that marking it again has nothing to do. Whatever undoes one of
+    // those for a transform clears the flag on it and on every transform above it; so a set flag
+    // implies set flags below, and the walk up stops at the first clear one.
+    mutable bool _treeMarked = false;
 };
 
 }  // namespace Engine

@@ -304,3 +304,52 @@ TEST_F(LifecycleTest, DestroyingATreeTakesExactlyItsObjectsOutOfTheScene) {
     EXPECT_EQ(GameObject::Find("Child"), nullptr);
     EXPECT_EQ(GameObject::Find("Under"), nullptr);
 }
+
+namespace {
+// Overrides the physics-step hook only; the class derived from it adds the frame hook.
+class StepOnly : public Component {
+    ENGINE_COMPONENT(StepOnly)
+public:
+    std::string tag = "s";
+    void OnPhysicsStep() override { g_calls.push_back(tag + ".physics"); }
+};
+class StepAndFrame : public StepOnly {
+    ENGINE_COMPONENT(StepAndFrame)
+public:
+    void OnFrame() override { g_calls.push_back(tag + ".frame"); }
+};
+// Written without the declaration macro, so nothing says which hooks it has.
+class HandWritten : public Component {
+public:
+    const char* TypeName() const override { return "HandWritten"; }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<HandWritten>(*this); }
+    void OnAfterFrame() override { g_calls.push_back("h.after"); }
+};
+class NoHooks : public Component {
+    ENGINE_COMPONENT(NoHooks)
+};
+}  // namespace
+
+TEST_F(LifecycleTest, EachPassRunsTheHooksOfBaseAndDerivedClassesInTheOrderTheyWentLive) {
+    auto* first = GameObject::Create("First");
+    first->AddComponent<StepAndFrame>()->tag = "a";
+    first->AddComponent<NoHooks>();
+    auto* second = GameObject::Create("Second");
+    auto* probe = second->AddComponent<Probe>();
+    second->AddComponent<StepOnly>()->tag = "b";
+    second->AddComponent<HandWritten>();
+    EXPECT_EQ(Lifecycle::LiveCount(), 5u) << "components without frame hooks are live all the same";
+    g_calls.clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.start", "a.physics", "p.physics", "b.physics", "a.frame",
+                                                 "p.frame", "p.after", "h.after"}));
+
+    // Going live again puts a component at the end of every pass it takes part in.
+    first->GetComponent<StepAndFrame>()->SetEnabled(false);
+    first->GetComponent<StepAndFrame>()->SetEnabled(true);
+    probe->SetEnabled(false);
+    EXPECT_EQ(Lifecycle::LiveCount(), 4u);
+    g_calls.clear();
+    Step(1, 0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.physics", "a.physics", "a.frame", "h.after"}));
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "support/ExpectNear.h"
 #include "support/TestWorld.h"
@@ -63,4 +67,108 @@ TEST_F(TransformTest, StaleRefNeverSeesTheObjectReusingItsSlot) {
     EXPECT_FALSE(old);
     EXPECT_TRUE(fresh);
     EXPECT_THROW(old->Name(), NullReferenceError);
+}
+
+// Moving a transform marks everything below it, and marking again skips what is still marked.
+// Whatever a transform below did in between (its world pose read, its change flag cleared, taken
+// from the moved queue, newly followed, newly attached) must not let the next move pass it by.
+TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDidInBetween) {
+    struct Tree {
+        Transform* parent;
+        Transform* child;
+        Transform* grandchild;
+        Transform* extra = nullptr;  // attached in between
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> between;
+    };
+    const std::vector<Case> cases = {
+        {"world pose read", [](Tree& t) {
+             (void)t.grandchild->Position();
+             (void)t.grandchild->Rotation();
+             (void)t.grandchild->LossyScale();
+         }},
+        {"change flag cleared", [](Tree& t) { t.grandchild->ClearChanged(); }},
+        {"moved queue taken", [](Tree&) { (void)Transform::TakeMoved(); }},
+        {"followed from now", [](Tree& t) {
+             t.grandchild->SetFollowed(false);
+             (void)Transform::TakeMoved();
+             t.grandchild->SetFollowed(true);
+         }},
+        {"attached", [](Tree& t) {
+             t.extra = &GameObject::Create("E", *t.child)->GetTransform();
+             t.extra->ClearChanged();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree t;
+        t.parent = &GameObject::Create("P")->GetTransform();
+        t.child = &GameObject::Create("C", *t.parent)->GetTransform();
+        t.grandchild = &GameObject::Create("G", *t.child)->GetTransform();
+        t.child->SetLocalPosition({0, 1, 0});
+        t.grandchild->SetLocalPosition({0, 0, 1});
+        t.child->SetFollowed(true);
+        t.grandchild->SetFollowed(true);
+        t.parent->SetLocalPosition({1, 0, 0});
+        c.between(t);
+
+        t.parent->SetLocalPosition({2, 0, 0});
+        std::vector<Transform*> moved = Transform::TakeMoved();
+        for (Transform* x : {t.child, t.grandchild}) {
+            EXPECT_TRUE(x->HasChanged()) << x->GetGameObject().Name();
+            EXPECT_NE(std::find(moved.begin(), moved.end(), x), moved.end()) << x->GetGameObject().Name() << " is queued";
+        }
+        ExpectNear(t.grandchild->Position(), {2, 1, 1});
+        if (t.extra) {
+            EXPECT_TRUE(t.extra->HasChanged());
+            ExpectNear(t.extra->Position(), {2, 1, 0});
+        }
+        GameObject::DestroyImmediate(&t.parent->GetGameObject());
+    }
+}
+
+// World values are kept between changes; each kind of change must drop exactly the ones it moved,
+// here and below. The reference is the matrix product up the chain.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"local position", [](Transform& t) { t.SetLocalPosition({1, -2, 0.5f}); }},
+        {"local rotation", [](Transform& t) { t.SetLocalEulerAngles({10, 70, -20}); }},
+        {"local scale", [](Transform& t) { t.SetLocalScale({1, 3, 2}); }},
+        {"world pose", [](Transform& t) { t.SetPositionAndRotation({4, 5, 6}, Math::Euler({0, -45, 30})); }},
+        {"parent moved", [](Transform& t) { t.Parent()->SetLocalEulerAngles({0, 0, 90}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& root = GameObject::Create("R")->GetTransform();
+        root.SetPosition({3, 0, 0});
+        root.SetEulerAngles({0, 30, 0});
+        auto& middle = GameObject::Create("M", root)->GetTransform();
+        middle.SetLocalPosition({0, 1, 2});
+        middle.SetLocalScale({2, 2, 2});
+        auto& leaf = GameObject::Create("L", middle)->GetTransform();
+        leaf.SetLocalPosition({1, 0, 0});
+        leaf.SetLocalEulerAngles({0, 90, 0});
+        for (Transform* t : {&middle, &leaf}) {  // fill what is kept
+            (void)t->Position();
+            (void)t->Rotation();
+            (void)t->LossyScale();
+        }
+        c.change(middle);
+        for (Transform* t : {&middle, &leaf}) {
+            SCOPED_TRACE(t->GetGameObject().Name());
+            const Matrix4 m = t->LocalToWorld();
+            ExpectNear(t->Position(), Vector3(m[3]));
+            ExpectNear(t->Rotation() * Vector3(0, 0, 1), glm::normalize(Vector3(m * glm::vec4(0, 0, 1, 0))));
+            Vector3 scale(1);
+            for (const Transform* up = t; up; up = up->Parent()) scale *= up->LocalScale();
+            ExpectNear(t->LossyScale(), scale);
+        }
+        GameObject::DestroyImmediate(&root.GetGameObject());
+    }
 }
