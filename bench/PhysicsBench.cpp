@@ -25,6 +25,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -145,7 +146,7 @@ int Mask(int layer) { return static_cast<int>(Layers::CollisionMask(layer)); }
 
 /// The same bodies, filter, joints, moves and rays in a plain Bullet world.
 struct BareWorld {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PhysicsDetail::PoolSizes()};  // the engine's pool sizes
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
