@@ -31,7 +31,7 @@ void EnsureGpu() {
     g.lightViewProj = g.shader->Location("uLightViewProj");
     glGenTextures(1, &g.depth);
     glBindTexture(GL_TEXTURE_2D, g.depth);
-    // 16 bits resolve the light's depth range to millimetres, as fine as the picture needs, in half the memory.
+    // 16 bits of depth draw the same shadows as 24 (screenshots match) in half the memory.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
