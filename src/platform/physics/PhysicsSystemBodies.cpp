@@ -69,7 +69,7 @@ void PhysicsSystem::ApplySettings(BodyRecord& b) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     } else {
-        const float mass = std::max(s.mass, 1e-7f);
+        const float mass = std::max(s.mass, Rigidbody::kMinMass);
         btVector3 inertia(0, 0, 0);
         if (b.solids.empty()) inertia = btVector3(mass, mass, mass) * 0.4f;
         else b.shape->calculateLocalInertia(mass, inertia);

@@ -17,7 +17,7 @@ btRigidBody* Ready(PhysicsDetail::BodyRecord* record) {
 void Rigidbody::Changed() { PhysicsSystem::Get().BodyChanged(*this); }
 
 void Rigidbody::SetMass(float mass) {
-    _settings.mass = std::max(mass, 1e-7f);
+    _settings.mass = std::max(mass, kMinMass);
     Changed();
 }
 void Rigidbody::SetDrag(float drag) {
@@ -76,7 +76,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     const btVector3 f = PhysicsDetail::ToBullet(force);
     switch (mode) {
         case ForceMode::Force: body->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body->applyCentralForce(f * std::max(_settings.mass, 1e-7f)); break;
+        case ForceMode::Acceleration: body->applyCentralForce(f * std::max(_settings.mass, kMinMass)); break;
         case ForceMode::Impulse: body->applyCentralImpulse(f); break;
         case ForceMode::VelocityChange:
             body->setLinearVelocity(body->getLinearVelocity() + f * body->getLinearFactor());

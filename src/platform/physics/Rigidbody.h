@@ -78,8 +78,10 @@ public:
     Rigidbody(const Rigidbody& other) : Component(other), _settings(other._settings) {}
 
     const Settings& GetSettings() const { return _settings; }
+    /// The least mass a dynamic body is simulated with.
+    static constexpr float kMinMass = 1e-7f;
     float Mass() const { return _settings.mass; }
-    /// Masses below 1e-7 count as 1e-7.
+    /// Masses below kMinMass count as kMinMass.
     void SetMass(float mass);
     float Drag() const { return _settings.drag; }
     void SetDrag(float drag);

@@ -164,6 +164,22 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
     EXPECT_NEAR(body->Velocity().x, 0.1f, 1e-4f);
 }
 
+// A zero mass would make the simulation treat a dynamic body as static.
+TEST_F(RigidbodyTest, MassesBelowTheLeastCountAsTheLeast) {
+    for (float mass : {0.f, -1.f, Rigidbody::kMinMass / 10}) {
+        SCOPED_TRACE(mass);
+        auto* body = Box("Body", {0, 5, 0}, {})->GetComponent<Rigidbody>();
+        body->SetMass(mass);
+        EXPECT_EQ(body->Mass(), Rigidbody::kMinMass);
+        GameObject::DestroyImmediate(&body->GetGameObject());
+    }
+    Physics::SetGravity(Vector3(0));
+    auto* weightless = Box("Weightless", {0, 5, 0}, {.mass = 0})->GetComponent<Rigidbody>();
+    weightless->AddForce({0, 0, 50}, ForceMode::Acceleration);
+    Steps(1);
+    EXPECT_NEAR(weightless->Velocity().z, 1.f, 1e-3f) << "50 per second squared for 0.02 s, as on any mass";
+}
+
 TEST_F(RigidbodyTest, SwitchesChangeHowTheBodyTakesPart) {
     Ground();
     auto* floating = Box("NoGravity", {-3, 3, 0}, {.useGravity = false})->GetComponent<Rigidbody>();
