@@ -43,8 +43,7 @@ double BestSecondsPerRound(int rounds, F&& round) {
 // pointer, where GCC may guard each call with a check of the vtable slot against the base's empty
 // hook and skip it, exactly as it does inside the engine. Turning that off here made the limit
 // slower than the engine itself.
-__attribute__((noinline)) void DirectHooks(
-    const std::vector<Engine::Component*>& components) {
+__attribute__((noinline)) void DirectHooks(const std::vector<Engine::Component*>& components) {
     Engine::Component* const* begin = components.data();
     Engine::Component* const* end = begin + components.size();
     for (auto* p = begin; p != end; ++p) (*p)->OnPhysicsStep();
@@ -56,8 +55,7 @@ __attribute__((noinline)) void DirectHooks(
 void BM_FramePer1000Components(benchmark::State& state) {
     Engine::Runtime::Reset();
     std::vector<Engine::Component*> components;
-    for (int i = 0; i < kComponents; ++i)
-        components.push_back(Engine::GameObject::Create("o")->AddComponent<Empty>());
+    for (int i = 0; i < kComponents; ++i) components.push_back(Engine::GameObject::Create("o")->AddComponent<Empty>());
     Engine::Runtime::Frame(0.02f);
     for (auto _ : state) Engine::Runtime::Frame(0.02f);
     const double limit = BestSecondsPerRound(1000, [&] { DirectHooks(components); });
@@ -109,7 +107,8 @@ void BM_Instantiate50ObjectTemplate(benchmark::State& state) {
     Engine::Runtime::Reset();
     Engine::GameObject* root = nullptr;
     BuildTree([&](const char* name, Engine::Transform* parent) {
-        Engine::GameObject* g = parent ? Engine::GameObject::Create(name, *parent) : Engine::GameObject::CreateTemplate(name);
+        Engine::GameObject* g =
+            parent ? Engine::GameObject::Create(name, *parent) : Engine::GameObject::CreateTemplate(name);
         if (!root) root = g;
         return g;
     });

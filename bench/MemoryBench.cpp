@@ -151,7 +151,8 @@ bool RunBareGl() {
     for (int c = 0; c < 4; ++c) {
         const GLuint location = static_cast<GLuint>(SceneShader::kModelAttribute + c);
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof model, reinterpret_cast<void*>(c * 4 * sizeof(float)));
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof model,
+                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
         glVertexAttribDivisor(location, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
@@ -160,8 +161,8 @@ bool RunBareGl() {
     GLuint depth = 0, fbo = 0;
     glGenTextures(1, &depth);
     glBindTexture(GL_TEXTURE_2D, depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);

@@ -1,8 +1,8 @@
 // Navigation costs. The build of a real level's surface through the engine (collecting the
 // walkable colliders, then Recast and the Detour tile cache) against the same tile-cache pipeline
 // written against the bare libraries on the same triangles (the limit: the same work with nothing
-// of ours in between), both timed in the CPU time of the thread that builds. And one frame of agent updates for 6 agents on a 20-chunk track, reported
-// per agent, against the bare crowd update of the same data (the limit).
+// of ours in between), both timed in the CPU time of the thread that builds. And one frame of agent updates for 6
+// agents on a 20-chunk track, reported per agent, against the bare crowd update of the same data (the limit).
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshBuilder.h>
@@ -64,7 +64,8 @@ NavigationSurface* BuildTrack() {
 /// obstacle capacity as the engine's build.
 class BareTileCacheBuild {
 public:
-    BareTileCacheBuild(const NavigationDetail::TriangleSoup& soup, const NavigationSurface::Settings& s) : _soup(soup), _s(s) {}
+    BareTileCacheBuild(const NavigationDetail::TriangleSoup& soup, const NavigationSurface::Settings& s)
+        : _soup(soup), _s(s) {}
 
     void Run() {
         const NavigationDetail::BuildSettings defaults;
@@ -116,8 +117,8 @@ public:
         rcContext ctx(false);
         // Recast skips the triangles outside a tile's heightfield itself; the slopes are marked once.
         std::vector<unsigned char> areas(static_cast<std::size_t>(_soup.TriangleCount()), 0);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, _soup.vertices.data(), _soup.VertexCount(), _soup.triangles.data(),
-                                _soup.TriangleCount(), areas.data());
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, _soup.vertices.data(), _soup.VertexCount(),
+                                _soup.triangles.data(), _soup.TriangleCount(), areas.data());
         const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
         for (int ty = 0; ty < th; ++ty)
             for (int tx = 0; tx < tw; ++tx) {
@@ -129,8 +130,8 @@ public:
                 cfg.bmax[2] = bmin[2] + static_cast<float>(ty + 1) * tileWorld + border;
                 rcHeightfield* solid = rcAllocHeightfield();
                 rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-                rcRasterizeTriangles(&ctx, _soup.vertices.data(), _soup.VertexCount(), _soup.triangles.data(), areas.data(),
-                                     _soup.TriangleCount(), *solid, cfg.walkableClimb);
+                rcRasterizeTriangles(&ctx, _soup.vertices.data(), _soup.VertexCount(), _soup.triangles.data(),
+                                     areas.data(), _soup.TriangleCount(), *solid, cfg.walkableClimb);
                 rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
                 rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
                 rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -236,7 +237,8 @@ void BM_NavigationBuildRealLevel(benchmark::State& state) {
     }
     NavigationDetail::TriangleSoup soup;
     for (Scene* scene : {&SceneLoader::Persistent(), &SceneLoader::Active()})
-        for (GameObject* root : scene->RootObjects()) NavigationDetail::CollectWalkable(*root, surface->GetSettings().layerMask, soup);
+        for (GameObject* root : scene->RootObjects())
+            NavigationDetail::CollectWalkable(*root, surface->GetSettings().layerMask, soup);
     BareTileCacheBuild bare(soup, surface->GetSettings());
     constexpr int kLimitRuns = 20;
     const double limitStart = ThreadCpuSeconds();
@@ -260,7 +262,8 @@ void BM_CrowdUpdatePerAgent(benchmark::State& state) {
     for (int i = 0; i < kAgents; ++i) {
         GameObject* g = GameObject::Create("Agent");
         g->GetTransform().SetPosition({-3.f + 1.2f * static_cast<float>(i), 0, 1});
-        agents.push_back(g->AddComponent<NavigationAgent>(NavigationAgent::Settings{.speed = 6, .updatePosition = false}));
+        agents.push_back(
+            g->AddComponent<NavigationAgent>(NavigationAgent::Settings{.speed = 6, .updatePosition = false}));
     }
     auto restart = [&] {
         for (NavigationAgent* a : agents) {

@@ -84,12 +84,14 @@ public:
     float time = 0;
     void OnPhysicsStep() override {
         time += kStep;
-        for (std::size_t i = 0; i < obstacles.size(); ++i) obstacles[i]->MovePosition(ObstaclePosition(static_cast<int>(i), time));
+        for (std::size_t i = 0; i < obstacles.size(); ++i)
+            obstacles[i]->MovePosition(ObstaclePosition(static_cast<int>(i), time));
         for (Rigidbody* r : runners) r->MovePosition(r->Position() + Vector3(0, 0, 0.1f));
     }
     void OnFrame() override {
         for (Rigidbody* r : runners)
-            grounded += Physics::Raycast(r->GetTransform().Position() + Vector3(0, kRayLift, 0), {0, -1, 0}, kRayLength);
+            grounded +=
+                Physics::Raycast(r->GetTransform().Position() + Vector3(0, kRayLift, 0), {0, -1, 0}, kRayLength);
     }
     int grounded = 0;
 };
@@ -112,7 +114,8 @@ void BuildEngineScene(int runners) {
         const bool down = r == 0;
         GameObject* runner = GameObject::Create("Runner");
         runner->GetTransform().SetPosition(RunnerStart(r));
-        if (!down) runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f});
+        if (!down)
+            runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f});
         auto* body = runner->AddComponent<Rigidbody>(
             Rigidbody::Settings{.isKinematic = down, .constraints = RigidbodyConstraints::FreezeRotation});
         if (!down) driver->runners.push_back(body);
@@ -122,9 +125,11 @@ void BuildEngineScene(int runners) {
             limb->SetLayer(Layers::kRagdoll);
             limb->GetTransform().SetLocalPosition(LimbOffset(l));
             limb->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(0.15f)});
-            limbs.push_back(limb->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = !down, .detectCollisions = down}));
+            limbs.push_back(
+                limb->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = !down, .detectCollisions = down}));
             if (LimbParent(l) >= 0)
-                limb->AddComponent<CharacterJoint>(CharacterJoint::Settings{.joint = {.connectedBody = limbs[static_cast<std::size_t>(LimbParent(l))]}});
+                limb->AddComponent<CharacterJoint>(CharacterJoint::Settings{
+                    .joint = {.connectedBody = limbs[static_cast<std::size_t>(LimbParent(l))]}});
         }
     }
 }
@@ -133,7 +138,8 @@ void BuildEngineScene(int runners) {
 /// ways, then a pair needs a dynamic side (no two parts of one body exist here: no triggers).
 struct BareFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -162,8 +168,10 @@ struct BareWorld {
 
     btRigidBody* Kinematic(btCollisionShape* shape, const btVector3& at, int group, int mask) {
         states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
-        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, states.back().get(), shape));
-        body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT);
+        auto body =
+            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, states.back().get(), shape));
+        body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                                ~btCollisionObject::CF_STATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(body.get(), group, mask);
         return body.release();
@@ -198,7 +206,8 @@ struct BareWorld {
             const Vector3 o = LimbOffset(l) + down;
             btVector3 inertia(0, 0, 0);
             limb->calculateLocalInertia(1, inertia);
-            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, limb, inertia));
+            auto body =
+                std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, limb, inertia));
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(o.x, o.y, o.z)));
             body->setDamping(0, 0.05f / 1.05f);
             world.addRigidBody(body.get(), Group(Layers::kRagdoll), Mask(Layers::kRagdoll));
@@ -207,7 +216,8 @@ struct BareWorld {
             btRigidBody& parent = *limbs[static_cast<std::size_t>(LimbParent(l))];
             btTransform inParent = btTransform::getIdentity();
             inParent.setOrigin(limbs.back()->getWorldTransform().getOrigin() - parent.getWorldTransform().getOrigin());
-            auto joint = std::make_unique<btConeTwistConstraint>(*limbs.back(), parent, btTransform::getIdentity(), inParent);
+            auto joint =
+                std::make_unique<btConeTwistConstraint>(*limbs.back(), parent, btTransform::getIdentity(), inParent);
             joint->setLimit(btRadians(45), btRadians(45), btRadians(20));
             world.addConstraint(joint.get(), true);
             joints.push_back(std::move(joint));
@@ -215,7 +225,8 @@ struct BareWorld {
         for (int r = 1; r < runnerCount; ++r) {
             btVector3 inertia(0, 0, 0);
             capsule->calculateLocalInertia(1, inertia);
-            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, capsule, inertia));
+            auto body =
+                std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, capsule, inertia));
             const Vector3 start = RunnerStart(r);
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y + 1, start.z)));
             body->setAngularFactor(0);

@@ -111,7 +111,8 @@ public:
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(2.f, 4.f);
             glUseProgram(_shadow);
-            glUniformMatrix4fv(glGetUniformLocation(_shadow, "uLightViewProj"), 1, GL_FALSE, &l.lightViewProjection[0][0]);
+            glUniformMatrix4fv(glGetUniformLocation(_shadow, "uLightViewProj"), 1, GL_FALSE,
+                               &l.lightViewProjection[0][0]);
             for (const DrawBatch& b : l.casters) Issue(b);
             glDisable(GL_POLYGON_OFFSET_FILL);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -20,7 +20,9 @@ struct PlayOptions {
     /// Adds the options to `app`; --benchmark excludes `windowOnly` (window, screenshot, input).
     void AddTo(CLI::App& app, std::initializer_list<CLI::Option*> windowOnly);
     /// Levels to play before stopping; empty for no limit.
-    std::optional<int> LevelLimit() const { return benchmark && !levels ? std::optional<int>(kBenchmarkLevels) : levels; }
+    std::optional<int> LevelLimit() const {
+        return benchmark && !levels ? std::optional<int>(kBenchmarkLevels) : levels;
+    }
     bool Autopilot() const { return autoplay || benchmark; }
 };
 

@@ -76,7 +76,9 @@ void PlaySession::OnLevelEnded(bool won) {
     // stand-in's hands off its button.
     if (Autopilot* autopilot = _autopilot.Get()) autopilot->SetEnabled(false);
     if (_options.benchmark) Engine::Application::Quit();
-    else Engine::Tweens::DelayedCall(kLastPageSeconds, [] { Engine::Application::Quit(); }, true);
+    else
+        Engine::Tweens::DelayedCall(
+            kLastPageSeconds, [] { Engine::Application::Quit(); }, true);
 }
 
 int PlaySession::RunBenchmark(double dt, const std::function<bool(int frame)>& done) {
@@ -101,9 +103,10 @@ int PlaySession::RunBenchmark(double dt, const std::function<bool(int frame)>& d
         }
     }
     const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
-    _out << fmt::format("benchmark levels={} won={} speed={:.1f}x frame_us_p50={:.1f} frame_us_p99={:.1f} peak_rss_mb={:.1f}\n",
-                        _ended, _won, wall > 0 ? simulated / wall : 0.0, Percentile(frameMicros, 0.5),
-                        Percentile(frameMicros, 0.99), PeakRssMb())
+    _out << fmt::format(
+                "benchmark levels={} won={} speed={:.1f}x frame_us_p50={:.1f} frame_us_p99={:.1f} peak_rss_mb={:.1f}\n",
+                _ended, _won, wall > 0 ? simulated / wall : 0.0, Percentile(frameMicros, 0.5),
+                Percentile(frameMicros, 0.99), PeakRssMb())
          << std::flush;
     return 0;
 }

@@ -99,8 +99,8 @@ CLI::Validator Between(double low, double high) {
 }
 
 CLI::Validator NotEmpty(const std::string& what) {
-    return CLI::Validator([what](std::string& text) { return text.empty() ? what + " must not be empty" : std::string(); },
-                          "");
+    return CLI::Validator(
+        [what](std::string& text) { return text.empty() ? what + " must not be empty" : std::string(); }, "");
 }
 
 // Set while the input timeline is parsed. The JSON library cannot unwind out of memory without
@@ -120,8 +120,9 @@ int RunWindowed(const Options& o) {
     }
     window.fullscreen = o.fullscreen;
     if (!Engine::WindowHost::Open(window)) {
-        std::fprintf(stderr, "tarvex: error: no game window could be opened; run with --headless, or under xvfb-run "
-                             "when there is no display\n");
+        std::fprintf(stderr,
+                     "tarvex: error: no game window could be opened; run with --headless, or under xvfb-run "
+                     "when there is no display\n");
         return 1;
     }
     Engine::WindowHost::SetScreenshots(o.screenshots);
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Directory of the saved preferences")
         ->check(NotEmpty("the data directory"));
     app.add_flag("--dump-objects", o.dumpObjects, "At exit, print every live object as an indented hierarchy");
-    app.add_option("--input", o.inputFile, "JSON timeline of pointer and key events to play (a file of at most 16 MiB)");
+    app.add_option("--input", o.inputFile,
+                   "JSON timeline of pointer and key events to play (a file of at most 16 MiB)");
     app.add_flag("--trace-input", o.traceInput, "Print one line per pointer event raised by the input service");
     app.add_flag("--trace-audio", o.traceAudio,
                  "Print one line per sound or music play, stop, pause and resume that reaches a source");
@@ -155,7 +157,8 @@ int main(int argc, char** argv) {
     auto* headless = app.get_option("--headless");
     app.add_option("--window", o.window, "Window size in pixels, WxH (default 540x960)")
         ->check([](const std::string& text) {
-            return Engine::WindowOptions::ParseSize(text) ? std::string() : "expected WxH, e.g. 540x960, got '" + text + "'";
+            return Engine::WindowOptions::ParseSize(text) ? std::string()
+                                                          : "expected WxH, e.g. 540x960, got '" + text + "'";
         })
         ->excludes(headless);
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen with the window")->excludes(headless);
@@ -181,8 +184,9 @@ int main(int argc, char** argv) {
     }
     if (everyOption->count() > 0) {
         if (every.first <= 0 || every.second.empty()) {
-            std::fprintf(stderr, "tarvex: error: --screenshot-every needs a positive frame count and a directory\n"
-                                 "Run 'tarvex --help' for usage.\n");
+            std::fprintf(stderr,
+                         "tarvex: error: --screenshot-every needs a positive frame count and a directory\n"
+                         "Run 'tarvex --help' for usage.\n");
             return 2;
         }
         o.screenshots.everyFrames = every.first;

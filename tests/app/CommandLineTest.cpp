@@ -29,7 +29,7 @@ struct Outcome {
 
 // Runs the binary with `args`; a run that hangs is ended after `seconds`.
 Outcome RunGame(const std::vector<std::string>& args, const fs::path& stderrFile,
-            std::optional<rlim_t> addressSpace = std::nullopt, unsigned seconds = 20) {
+                std::optional<rlim_t> addressSpace = std::nullopt, unsigned seconds = 20) {
     const pid_t child = fork();
     if (child == 0) {
         const int err = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -85,38 +85,70 @@ std::string InputError(const std::string& path, const std::string& reason) {
     return "tarvex: error: input script " + path + ": " + reason;
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLineBadRuns, CommandLineBadRun, ::testing::Values(
-    BadRun{"DtNan", [](const fs::path&) { return std::vector<std::string>{"--dt", "nan"}; },
-           [](const fs::path&) { return std::string("tarvex: error: --dt: 'nan' is not a number from 0.0001 to 1"); }},
-    BadRun{"DtInfinity", [](const fs::path&) { return std::vector<std::string>{"--dt", "inf"}; },
-           [](const fs::path&) { return std::string("tarvex: error: --dt: 'inf' is not a number from 0.0001 to 1"); }},
-    BadRun{"DtMinusInfinity", [](const fs::path&) { return std::vector<std::string>{"--dt=-inf"}; },
-           [](const fs::path&) { return std::string("tarvex: error: --dt: '-inf' is not a number from 0.0001 to 1"); }},
-    BadRun{"DtOutOfRange", [](const fs::path&) { return std::vector<std::string>{"--dt", "2"}; },
-           [](const fs::path&) { return std::string("tarvex: error: --dt: '2' is not a number from 0.0001 to 1"); }},
-    BadRun{"SecondsInfinity", [](const fs::path&) { return std::vector<std::string>{"--seconds", "inf"}; },
-           [](const fs::path&) { return std::string("tarvex: error: --seconds: 'inf' is not a number greater than 0"); }},
-    BadRun{"EmptyDataDir", [](const fs::path&) { return std::vector<std::string>{"--data-dir", ""}; },
-           [](const fs::path&) { return std::string("tarvex: error: --data-dir: the data directory must not be empty"); }},
-    BadRun{"InputIsADirectory", [](const fs::path& dir) { return std::vector<std::string>{"--input", dir.string()}; },
-           [](const fs::path& dir) { return InputError(dir.string(), "is a directory"); }},
-    BadRun{"InputIsAFifo",
-           [](const fs::path& dir) {
-               const std::string fifo = (dir / "events.fifo").string();
-               mkfifo(fifo.c_str(), 0600);
-               return std::vector<std::string>{"--input", fifo};
-           },
-           [](const fs::path& dir) { return InputError((dir / "events.fifo").string(), "is not a regular file"); }},
-    BadRun{"InputIsEndless", [](const fs::path&) { return std::vector<std::string>{"--input", "/dev/zero"}; },
-           [](const fs::path&) { return InputError("/dev/zero", "is not a regular file"); }},
-    BadRun{"InputOverTheSizeCap",
-           [](const fs::path& dir) {
-               const fs::path file = dir / "huge.json";
-               std::ofstream(file) << R"({"events":[]})";
-               fs::resize_file(file, (std::uintmax_t{16} << 20) + 1);  // sparse: no real disk use
-               return std::vector<std::string>{"--input", file.string()};
-           },
-           [](const fs::path& dir) { return InputError((dir / "huge.json").string(), "is larger than 16 MiB"); }}),
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineBadRuns, CommandLineBadRun,
+    ::testing::Values(
+        BadRun{
+            "DtNan",
+            [](const fs::path&) {
+                return std::vector<std::string>{"--dt", "nan"};
+            },
+            [](const fs::path&) { return std::string("tarvex: error: --dt: 'nan' is not a number from 0.0001 to 1"); }},
+        BadRun{
+            "DtInfinity",
+            [](const fs::path&) {
+                return std::vector<std::string>{"--dt", "inf"};
+            },
+            [](const fs::path&) { return std::string("tarvex: error: --dt: 'inf' is not a number from 0.0001 to 1"); }},
+        BadRun{"DtMinusInfinity", [](const fs::path&) { return std::vector<std::string>{"--dt=-inf"}; },
+               [](const fs::path&) {
+                   return std::string("tarvex: error: --dt: '-inf' is not a number from 0.0001 to 1");
+               }},
+        BadRun{
+            "DtOutOfRange",
+            [](const fs::path&) {
+                return std::vector<std::string>{"--dt", "2"};
+            },
+            [](const fs::path&) { return std::string("tarvex: error: --dt: '2' is not a number from 0.0001 to 1"); }},
+        BadRun{"SecondsInfinity",
+               [](const fs::path&) {
+                   return std::vector<std::string>{"--seconds", "inf"};
+               },
+               [](const fs::path&) {
+                   return std::string("tarvex: error: --seconds: 'inf' is not a number greater than 0");
+               }},
+        BadRun{"EmptyDataDir",
+               [](const fs::path&) {
+                   return std::vector<std::string>{"--data-dir", ""};
+               },
+               [](const fs::path&) {
+                   return std::string("tarvex: error: --data-dir: the data directory must not be empty");
+               }},
+        BadRun{"InputIsADirectory",
+               [](const fs::path& dir) {
+                   return std::vector<std::string>{"--input", dir.string()};
+               },
+               [](const fs::path& dir) { return InputError(dir.string(), "is a directory"); }},
+        BadRun{"InputIsAFifo",
+               [](const fs::path& dir) {
+                   const std::string fifo = (dir / "events.fifo").string();
+                   mkfifo(fifo.c_str(), 0600);
+                   return std::vector<std::string>{"--input", fifo};
+               },
+               [](const fs::path& dir) { return InputError((dir / "events.fifo").string(), "is not a regular file"); }},
+        BadRun{"InputIsEndless",
+               [](const fs::path&) {
+                   return std::vector<std::string>{"--input", "/dev/zero"};
+               },
+               [](const fs::path&) { return InputError("/dev/zero", "is not a regular file"); }},
+        BadRun{"InputOverTheSizeCap",
+               [](const fs::path& dir) {
+                   const fs::path file = dir / "huge.json";
+                   std::ofstream(file) << R"({"events":[]})";
+                   fs::resize_file(file, (std::uintmax_t{16} << 20) + 1);  // sparse: no real disk use
+                   return std::vector<std::string>{"--input", file.string()};
+               },
+               [](const fs::path& dir) { return InputError((dir / "huge.json").string(), "is larger than 16 MiB"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A timeline within the size cap that does not fit in the memory left: one line and status 2, not
@@ -130,12 +162,13 @@ TEST_F(CommandLineTest, RunningOutOfMemoryWhileReadingTheInputIsOneLine) {
         std::ofstream out(file, std::ios::binary);
         out << R"({"events":[)";
         const std::string event = R"({"frame":1,"pointer":"up"},)";
-        for (std::size_t size = 0; size + event.size() < (std::size_t{16} << 20) - 64; size += event.size()) out << event;
+        for (std::size_t size = 0; size + event.size() < (std::size_t{16} << 20) - 64; size += event.size())
+            out << event;
         out << R"({"frame":2,"pointer":"up"}]})";
     }
-    const Outcome outcome = RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string(), "--input",
-                                 file.string()},
-                                dir / "stderr.txt", rlim_t{192} << 20);
+    const Outcome outcome =
+        RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string(), "--input", file.string()},
+                dir / "stderr.txt", rlim_t{192} << 20);
 
     EXPECT_EQ(outcome.status, 2);
     ASSERT_EQ(outcome.errorLines.size(), 1u);

@@ -86,7 +86,9 @@ float TextWidth(const Engine::UIText& text) {
 }
 
 /// The width of a text's rectangle; the headless screen is the reference size, so canvas units.
-float BoxWidth(const Engine::UIText& text) { return text.GetGameObject().GetComponent<Engine::UIRect>()->WorldRect().width; }
+float BoxWidth(const Engine::UIText& text) {
+    return text.GetGameObject().GetComponent<Engine::UIRect>()->WorldRect().width;
+}
 
 }  // namespace
 

@@ -68,12 +68,13 @@ TEST_F(StartupTest, StartsServicesInOrderAndLoadsTheGameWithTheOverlay) {
     Step();  // the initializer's first frame creates the services
     EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     // Services may add persistent helpers of their own (the sound container); keep the five.
-    const std::vector<std::string> five{"LogManager", "DataManager", "SceneManager", "AudioController", "InputController"};
+    const std::vector<std::string> five{"LogManager", "DataManager", "SceneManager", "AudioController",
+                                        "InputController"};
     std::vector<std::string> services;
     for (auto& name : PersistentNames())
         if (std::find(five.begin(), five.end(), name) != five.end()) services.push_back(name);
     EXPECT_EQ(services, (std::vector<std::string>{"LogManager", "DataManager", "SceneManager", "AudioController",
-                                                   "InputController"}));
+                                                  "InputController"}));
 
     // Follow the overlay's bar through the load of the game scene.
     std::vector<float> fills;
@@ -82,7 +83,8 @@ TEST_F(StartupTest, StartsServicesInOrderAndLoadsTheGameWithTheOverlay) {
         Step();
         if (auto* overlay = Engine::GameObject::Find("DefaultLoadingCanvas")) {
             overlayShown = true;
-            if (auto* bar = overlay->GetTransform().Find("Bar")) fills.push_back(bar->GetGameObject().GetComponent<Engine::UIImage>()->FillAmount());
+            if (auto* bar = overlay->GetTransform().Find("Bar"))
+                fills.push_back(bar->GetGameObject().GetComponent<Engine::UIImage>()->FillAmount());
         }
     }
     Step(5);
@@ -105,13 +107,15 @@ TEST_F(StartupTest, StartsServicesInOrderAndLoadsTheGameWithTheOverlay) {
 
     std::ostringstream dump;
     Engine::Runtime::DumpObjects(dump);
-    for (const char* expected : {"LogManager [LogManager]", "DataManager [DataManager]", "SceneManager [SceneManager]",
-                                 "UIController [UIController]", "TimeManager [TimeManager]", "EventSystem [UIEventSystem]"})
+    for (const char* expected :
+         {"LogManager [LogManager]", "DataManager [DataManager]", "SceneManager [SceneManager]",
+          "UIController [UIController]", "TimeManager [TimeManager]", "EventSystem [UIEventSystem]"})
         EXPECT_NE(dump.str().find(expected), std::string::npos) << expected << "\n" << dump.str();
 }
 
 TEST_F(StartupTest, MissingSettingsHoldStartUpInPhaseOne) {
-    Engine::Resources::RegisterAsset(Lumeno::LumenoSettings::kResourceName, [] { return std::unique_ptr<Engine::Asset>(); });
+    Engine::Resources::RegisterAsset(Lumeno::LumenoSettings::kResourceName,
+                                     [] { return std::unique_ptr<Engine::Asset>(); });
     Engine::SceneLoader::Load("InitScene");
     Step(30);
     EXPECT_FALSE(Lumeno::Initializer::initializationComplete());

@@ -9,8 +9,9 @@ namespace Engine::Testing {
 
 void TestWorld::SetUp() {
     Runtime::Reset();
-    _logToken = EngineLog::MessageReceived().Add(
-        [this](const std::string& text, const std::string&, LogType type) { log.push_back({text, type}); });
+    _logToken = EngineLog::MessageReceived().Add([this](const std::string& text, const std::string&, LogType type) {
+        log.push_back({text, type});
+    });
 }
 
 void TestWorld::TearDown() {

@@ -60,7 +60,6 @@ GameObject* Node(std::string name, Transform& parent, Vector3 localPosition) {
     return g;
 }
 
-
 Engine::BoxCollider* Box(GameObject& g, Vector3 center, Vector3 size, bool trigger) {
     return g.AddComponent<Engine::BoxCollider>(
         Engine::BoxCollider::Settings{.center = center, .size = size, .isTrigger = trigger});
@@ -97,8 +96,8 @@ void Build(const JumpPad& pad, Transform& root) {
     GameObject* spring = Node("Spring", t, {0, 0.06f, 0});
     spring->GetTransform().SetLocalScale({1, 0.05f, 1});
     MeshPart("Coil", spring->GetTransform(), Engine::Mesh::Box({0.6f, 2, 0.6f}), {0, 1, 0}, ChunkMaterials::kTrim);
-    GameObject* platform =
-        MeshPart("Platform", t, Engine::Mesh::Box({kSide - 0.2f, 0.08f, kSide - 0.2f}), {0, 0.2f, 0}, ChunkMaterials::kBonus);
+    GameObject* platform = MeshPart("Platform", t, Engine::Mesh::Box({kSide - 0.2f, 0.08f, kSide - 0.2f}), {0, 0.2f, 0},
+                                    ChunkMaterials::kBonus);
     g->AddComponent<JumpBonus>(JumpBonus::Settings{.platform = &platform->GetTransform(),
                                                    .spring = &spring->GetTransform(),
                                                    .force = 7,
@@ -111,12 +110,12 @@ void Build(const SpeedZone& zone, Transform& root) {
     const bool slows = zone.additionalSpeed < 0;
     GameObject* g = Node(slows ? "SlowZone" : "SpeedZone", root, OnFloor(zone.x, zone.z));
     MeshPart("Surface", g->GetTransform(), Engine::Mesh::Box({zone.size.x, 0.02f, zone.size.y}), {0, 0.01f, 0},
-         slows ? ChunkMaterials::kRetardingObstacle : ChunkMaterials::kBonus);
+             slows ? ChunkMaterials::kRetardingObstacle : ChunkMaterials::kBonus);
     // A slowing patch holds on the ground only: a runner above it, on a box or in a jump, is not slowed.
     const float height = slows ? 0.1f : 2.f;
     Box(*g, {0, height / 2, 0}, {zone.size.x, height, zone.size.y}, true);
-    g->AddComponent<SpeedBonus>(SpeedBonus::Settings{
-        .additionalSpeed = zone.additionalSpeed, .triggerStay = slows, .triggerEnter = !slows});
+    g->AddComponent<SpeedBonus>(
+        SpeedBonus::Settings{.additionalSpeed = zone.additionalSpeed, .triggerStay = slows, .triggerEnter = !slows});
     // Bots go round a slowing patch where the way round takes less time than crossing it: slowed
     // by 4, a runner at the bots' pace (about 8.5) takes about twice as long over it.
     if (slows)
@@ -129,10 +128,10 @@ void Build(const FadeingPath& path, Transform& root) {
     const float step = (path.toZ - path.fromZ) / static_cast<float>(path.count);
     for (int i = 0; i < path.count; ++i) {
         const Vector3 size{1.8f, kHeight, step - kGap};
-        GameObject* box = MeshPart("FadeingBox", root, Engine::Mesh::Box(size),
-                               OnFloor(path.x, path.fromZ + step * (static_cast<float>(i) + 0.5f)) +
-                                   Vector3(0, kHeight / 2, 0),
-                               ChunkMaterials::kStaticObstacle);
+        GameObject* box =
+            MeshPart("FadeingBox", root, Engine::Mesh::Box(size),
+                     OnFloor(path.x, path.fromZ + step * (static_cast<float>(i) + 0.5f)) + Vector3(0, kHeight / 2, 0),
+                     ChunkMaterials::kStaticObstacle);
         // Walked on, so it is ground; low enough that the floor around it stays walkable once it is gone.
         box->SetLayer(Engine::Layers::kGround);
         Box(*box, Vector3(0), size, false);
@@ -143,13 +142,13 @@ void Build(const FadeingPath& path, Transform& root) {
 void Build(const RotatingBar& bar, Transform& root) {
     constexpr float kPostHeight = 1.0f, kBarHeight = 0.5f;
     GameObject* post = MeshPart("BarPost", root, Engine::Mesh::Box({0.6f, kPostHeight, 0.6f}),
-                            OnFloor(bar.x, bar.z) + Vector3(0, kPostHeight / 2, 0), ChunkMaterials::kTrim);
+                                OnFloor(bar.x, bar.z) + Vector3(0, kPostHeight / 2, 0), ChunkMaterials::kTrim);
     // The post never moves: it is part of the bake, and bots path around it.
     post->SetLayer(Engine::Layers::kGround);
     Box(*post, Vector3(0), {0.6f, kPostHeight, 0.6f}, false);
     const Vector3 size{bar.length, 0.3f, 0.3f};
-    GameObject* g = MeshPart("RotatingBar", root, Engine::Mesh::Box(size), OnFloor(bar.x, bar.z) + Vector3(0, kBarHeight, 0),
-                         ChunkMaterials::kStaticObstacle);
+    GameObject* g = MeshPart("RotatingBar", root, Engine::Mesh::Box(size),
+                             OnFloor(bar.x, bar.z) + Vector3(0, kBarHeight, 0), ChunkMaterials::kStaticObstacle);
     Box(*g, Vector3(0), size, false);
     g->AddComponent<RotatingObstacle>(
         RotatingObstacle::Settings{.rotationDuration = bar.halfTurnSeconds, .reverseRotation = bar.reverse});
@@ -163,32 +162,33 @@ void Build(const Hammer& hammer, Transform& root) {
     pivot->GetTransform().SetLocalEulerAngles({0, hammer.side < 0 ? 90.f : -90.f, 0});
     Transform& p = pivot->GetTransform();
     MeshPart("Handle", p, Engine::Mesh::Box({0.25f, kLength - kHeadSize, 0.25f}), {0, (kLength - kHeadSize) / 2, 0},
-         ChunkMaterials::kTrim);
+             ChunkMaterials::kTrim);
     MeshPart("Head", p, Engine::Mesh::Box({1.2f, kHeadSize, kHeadSize}), {0, kLength - kHeadSize / 2, 0},
-         ChunkMaterials::kKillingObstacle);
+             ChunkMaterials::kKillingObstacle);
     // One killing collider along the whole hammer: being under the handle at the slam is no safer.
     GameObject* hit = Node("Strike", p, Vector3(0));
     Box(*hit, {0, kLength / 2, 0}, {1.2f, kLength, kHeadSize}, false);
     auto* death = hit->AddComponent<DeathOnCollision>();
     // Bots keep off the strip of floor the hammer slams onto; the other half of the track is the way round.
-    g->AddComponent<Engine::NavigationObstacle>(Engine::NavigationObstacle::Settings{
-        .center = {-hammer.side * kLength / 2, 0.5f, 0}, .size = {kLength + 2 * kAvoidMargin, 1, 1.2f + 2 * kAvoidMargin}});
+    g->AddComponent<Engine::NavigationObstacle>(
+        Engine::NavigationObstacle::Settings{.center = {-hammer.side * kLength / 2, 0.5f, 0},
+                                             .size = {kLength + 2 * kAvoidMargin, 1, 1.2f + 2 * kAvoidMargin}});
     GameObject* impact = Node("ImpactPoint", p, {0, kLength - kHeadSize / 2, 0});
     auto* effect = Engine::Resources::Load<GameObject>(ChunkElementBuilder::kHammerImpact);
-    g->AddComponent<HammerObstacle>(HammerObstacle::Settings{
-        .rotatingTransform = &p,
-        .startDelay = hammer.startDelay,
-        .rotationAngle = 90,
-        .duration = hammer.swingSeconds,
-        .particleTemplate = effect ? effect->GetComponent<Engine::ParticleSystem>() : nullptr,
-        .particlePoint = &impact->GetTransform(),
-        .deathOnCollision = death});
+    g->AddComponent<HammerObstacle>(
+        HammerObstacle::Settings{.rotatingTransform = &p,
+                                 .startDelay = hammer.startDelay,
+                                 .rotationAngle = 90,
+                                 .duration = hammer.swingSeconds,
+                                 .particleTemplate = effect ? effect->GetComponent<Engine::ParticleSystem>() : nullptr,
+                                 .particlePoint = &impact->GetTransform(),
+                                 .deathOnCollision = death});
 }
 
 void Build(const Mover& mover, Transform& root) {
     GameObject* g = MeshPart("MovingObstacle", root, Engine::Mesh::Box(mover.size),
-                         OnFloor(mover.center.x, mover.center.z) + Vector3(0, mover.center.y + mover.size.y / 2, 0),
-                         ChunkMaterials::kKillingObstacle);
+                             OnFloor(mover.center.x, mover.center.z) + Vector3(0, mover.center.y + mover.size.y / 2, 0),
+                             ChunkMaterials::kKillingObstacle);
     Box(*g, Vector3(0), mover.size, false);
     g->AddComponent<DeathOnCollision>();
 
@@ -213,11 +213,11 @@ void Build(const Spikes& spikes, Transform& root) {
     for (int i = 0; i < across; ++i)
         for (int j = 0; j < along; ++j)
             MeshPart("Spike", bed->GetTransform(), Engine::Mesh::Pyramid({kSpike * 0.8f, kSpikeHeight, kSpike * 0.8f}),
-                 {(static_cast<float>(i) + 0.5f) * kSpike - spikes.size.x / 2, kSpikeHeight / 2,
-                  (static_cast<float>(j) + 0.5f) * kSpike - spikes.size.y / 2},
-                 ChunkMaterials::kKillingObstacle);
-    g->AddComponent<Engine::Animator>(Engine::Resources::Load<Engine::AnimatorController>(
-        ChunkElementBuilder::kSpikesController));
+                     {(static_cast<float>(i) + 0.5f) * kSpike - spikes.size.x / 2, kSpikeHeight / 2,
+                      (static_cast<float>(j) + 0.5f) * kSpike - spikes.size.y / 2},
+                     ChunkMaterials::kKillingObstacle);
+    g->AddComponent<Engine::Animator>(
+        Engine::Resources::Load<Engine::AnimatorController>(ChunkElementBuilder::kSpikesController));
     g->AddComponent<SpikesObstacle>(SpikesObstacle::Settings{
         .navigationObstacle = avoid, .maxHeightPoint = &mark->GetTransform(), .spikePoint = &bed->GetTransform()});
 }
@@ -225,24 +225,24 @@ void Build(const Spikes& spikes, Transform& root) {
 void Build(const FallingRocksTrap& trap, Transform& root) {
     constexpr float kRock = 1.1f;
     const Vector3 plateSize{2 * kInner, 0.04f, 1.2f};
-    GameObject* plate = MeshPart("RockPlate", root, Engine::Mesh::Box(plateSize),
-                             OnFloor(0, trap.plateZ) + Vector3(0, plateSize.y / 2, 0),
-                             ChunkMaterials::kRetardingObstacle);
+    GameObject* plate =
+        MeshPart("RockPlate", root, Engine::Mesh::Box(plateSize),
+                 OnFloor(0, trap.plateZ) + Vector3(0, plateSize.y / 2, 0), ChunkMaterials::kRetardingObstacle);
     plate->SetLayer(Engine::Layers::kGround);
     Box(*plate, Vector3(0), plateSize, false);
     FallingRocks::Settings s;
     for (float x : trap.rockXs) {
-        GameObject* rock = MeshPart("Rock", root, Engine::Mesh::Sphere(kRock / 2, 10, 8),
-                                OnFloor(x, trap.rockZ) + Vector3(0, trap.height, 0), ChunkMaterials::kKillingObstacle);
+        GameObject* rock =
+            MeshPart("Rock", root, Engine::Mesh::Sphere(kRock / 2, 10, 8),
+                     OnFloor(x, trap.rockZ) + Vector3(0, trap.height, 0), ChunkMaterials::kKillingObstacle);
         // The lava does not take a rock for the ground under it.
         rock->SetTag("Rock");
         rock->AddComponent<Engine::SphereCollider>(Engine::SphereCollider::Settings{.radius = kRock / 2});
-        s.rocksRigedbodies.emplace_back(rock->AddComponent<Engine::Rigidbody>(
-            Engine::Rigidbody::Settings{.mass = 50, .isKinematic = true}));
+        s.rocksRigedbodies.emplace_back(
+            rock->AddComponent<Engine::Rigidbody>(Engine::Rigidbody::Settings{.mass = 50, .isKinematic = true}));
         rock->AddComponent<DeathOnCollision>();
         // Held high it cuts nothing out of the floor; once down, bots path around it.
-        rock->AddComponent<Engine::NavigationObstacle>(
-            Engine::NavigationObstacle::Settings{.size = Vector3(kRock)});
+        rock->AddComponent<Engine::NavigationObstacle>(Engine::NavigationObstacle::Settings{.size = Vector3(kRock)});
     }
     plate->AddComponent<FallingRocks>(std::move(s));
 }
@@ -252,14 +252,16 @@ void Build(const RopeSwing& rope, Transform& root) {
     const float beamHeight = rope.gripHeight + 0.5f;
     for (float side : {-1.f, 1.f})
         MeshPart("RopePost", root, Engine::Mesh::Box({0.3f, beamHeight, 0.3f}),
-             OnFloor(side * (kInner + 0.15f), rope.z) + Vector3(0, beamHeight / 2, 0), ChunkMaterials::kTrim);
+                 OnFloor(side * (kInner + 0.15f), rope.z) + Vector3(0, beamHeight / 2, 0), ChunkMaterials::kTrim);
     MeshPart("RopeBeam", root, Engine::Mesh::Box({2 * kInner + 0.6f, 0.25f, 0.3f}),
-         OnFloor(0, rope.z) + Vector3(0, beamHeight, 0), ChunkMaterials::kTrim);
+             OnFloor(0, rope.z) + Vector3(0, beamHeight, 0), ChunkMaterials::kTrim);
     // The rope turns about its top, where it hangs from the beam.
     GameObject* g = Node("Rope", root, OnFloor(0, rope.z) + Vector3(0, beamHeight, 0));
     Transform& t = g->GetTransform();
-    MeshPart("Line", t, Engine::Mesh::Box({0.08f, kRopeLength, 0.08f}), {0, -kRopeLength / 2, 0}, ChunkMaterials::kTrim);
-    GameObject* grip = MeshPart("Grip", t, Engine::Mesh::Box({0.5f, 0.12f, 0.12f}), {0, -0.5f, 0}, ChunkMaterials::kBonus);
+    MeshPart("Line", t, Engine::Mesh::Box({0.08f, kRopeLength, 0.08f}), {0, -kRopeLength / 2, 0},
+             ChunkMaterials::kTrim);
+    GameObject* grip =
+        MeshPart("Grip", t, Engine::Mesh::Box({0.5f, 0.12f, 0.12f}), {0, -0.5f, 0}, ChunkMaterials::kBonus);
     grip->GetTransform().SetLocalPosition({0, rope.gripHeight - beamHeight, 0});
     // Grabbed from anywhere across the track, by a runner on the floor under the beam.
     Box(*g, {0, -beamHeight + 1, 0}, {2 * kInner, 2, 1}, true);
@@ -305,8 +307,8 @@ void BuildBanner(Transform& line) {
         const char* cells = kFinishGlyphs[r];
         for (int c = 0; cells[c]; ++c) {
             if (cells[c] != '#') continue;
-            const Vector3 at{(static_cast<float>(c) - (columns - 1) / 2) * kLetterCell, (2 - static_cast<float>(r)) * kLetterCell,
-                             -0.06f};
+            const Vector3 at{(static_cast<float>(c) - (columns - 1) / 2) * kLetterCell,
+                             (2 - static_cast<float>(r)) * kLetterCell, -0.06f};
             BannerBox(banner, at, {kLetterCell, kLetterCell, 0.04f}, ChunkMaterials::kFinishDark);
         }
     }
@@ -351,17 +353,17 @@ Engine::AnimatorController::Definition SpikesCycle() {
 GameObject* HammerImpact() {
     GameObject* g = GameObject::CreateTemplate("HammerImpact");
     g->AddComponent<Engine::ParticleSystem>()->settings = {.duration = 0.5f,
-                                                            .loop = false,
-                                                            .playOnAwake = true,
-                                                            .burstCount = 24,
-                                                            .startLifetime = 0.6f,
-                                                            .startSpeed = 4,
-                                                            .spreadAngle = 70,
-                                                            .startSize = 0.35f,
-                                                            .endSize = 0.05f,
-                                                            .startColor = {0.85f, 0.8f, 0.7f, 1},
-                                                            .endColor = {0.85f, 0.8f, 0.7f, 0},
-                                                            .gravity = 5};
+                                                           .loop = false,
+                                                           .playOnAwake = true,
+                                                           .burstCount = 24,
+                                                           .startLifetime = 0.6f,
+                                                           .startSpeed = 4,
+                                                           .spreadAngle = 70,
+                                                           .startSize = 0.35f,
+                                                           .endSize = 0.05f,
+                                                           .startColor = {0.85f, 0.8f, 0.7f, 1},
+                                                           .endColor = {0.85f, 0.8f, 0.7f, 0},
+                                                           .gravity = 5};
     g->AddComponent<ExpiringEffect>(ExpiringEffect::Settings{.lifetime = 1});
     return g;
 }

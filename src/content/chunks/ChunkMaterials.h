@@ -2,7 +2,6 @@
 // The materials every chunk shares, registered as resources so the palette manager and all chunk
 // pieces hold the very same objects: recolouring one recolours the whole track at once.
 
-
 namespace Tarvex::Content {
 
 class ChunkMaterials {

@@ -136,8 +136,9 @@ AnimationClip SmashClip() {
                                     {Limb::UpperLegL, {-30, 0, 0}},
                                     {Limb::LowerLegL, {30, 0, 0}},
                                     {Limb::UpperLegR, {10, 0, 0}}});
-    const PoseKey steady = Symmetric({{{Limb::UpperArmL, {0, 0, -20}}}})
-                               .With({{Limb::Spine, {-10, 0, 0}}, {Limb::Head, {-5, 0, 0}}, {Limb::UpperLegL, {-10, 0, 0}}});
+    const PoseKey steady =
+        Symmetric({{{Limb::UpperArmL, {0, 0, -20}}}})
+            .With({{Limb::Spine, {-10, 0, 0}}, {Limb::Head, {-5, 0, 0}}, {Limb::UpperLegL, {-10, 0, 0}}});
     return Clip(kSmash, false, {{0, {}}, {0.15f, reel}, {0.45f, steady}, {0.7f, {}}});
 }
 
@@ -191,7 +192,8 @@ std::vector<AnimatorTransition> Transitions() {
                            .exitTime = 1,
                            .duration = kLocomotionFade});
     }
-    out.push_back({.from = Engine::kAnyState, .to = kWinDance, .conditions = {{kWinDance}}, .duration = kLocomotionFade});
+    out.push_back(
+        {.from = Engine::kAnyState, .to = kWinDance, .conditions = {{kWinDance}}, .duration = kLocomotionFade});
     return out;
 }
 

@@ -80,11 +80,14 @@ constexpr Vector3 kUp{0, 1, 0};
 constexpr Vector3 kSide{1, 0, 0};
 
 /// A capsule hanging down from its joint, not yet jointed.
+// Packed in field order, as the limb table below.
+// clang-format off
 constexpr LimbSpec Hanging(Limb limb, const char* name, Limb parent, Vector3 pivot, float radius, float length,
                            float mass) {
     return {limb, name, parent, pivot, Shape::Capsule, {radius, length, 0}, {0, -length / 2, 0}, mass,
             JointKind::None, kDown, 0, 0, 0, 0, 0};
 }
+// clang-format on
 constexpr LimbSpec Cone(LimbSpec spec, float swing1, float swing2, float twist) {
     spec.joint = JointKind::Cone;
     spec.swing1 = swing1;
@@ -102,6 +105,8 @@ constexpr LimbSpec Hinge(LimbSpec spec, float minAngle, float maxAngle) {
 }  // namespace Detail
 
 /// In hierarchy order: every parent comes before its children.
+// One limb per row reads as a table.
+// clang-format off
 inline constexpr std::array<LimbSpec, kLimbCount> kLimbs{{
     {Limb::Pelvis, "Pelvis", Limb::Count, {0, kHipHeight, 0}, Shape::Box, {0.34f, 0.22f, 0.2f}, {0, 0, 0}, 3.f,
      JointKind::None, Detail::kUp, 0, 0, 0, 0, 0},
@@ -136,6 +141,7 @@ inline constexpr std::array<LimbSpec, kLimbCount> kLimbs{{
                                   kLowerLegLength, 1.f),
                   -130, 0),
 }};
+// clang-format on
 
 constexpr bool InHierarchyOrder() {
     for (std::size_t i = 0; i < kLimbCount; ++i) {

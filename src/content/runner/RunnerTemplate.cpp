@@ -42,7 +42,7 @@ using RunnerSkeleton::Shape;
 
 // Tuning of the runners (the editor's values).
 constexpr float kRunSpeed = 9;
-constexpr float kBotSpeed = 8.5f;  // agent speed; the bots' controller pulls it toward the player's pace
+constexpr float kBotSpeed = 8.5f;    // agent speed; the bots' controller pulls it toward the player's pace
 constexpr float kMaxXDelta = 0.35f;  // a drag of a third of the screen steers fully
 constexpr float kPunchDuration = 0.3f;
 constexpr Engine::Color kAngryColor{1, 0.25f, 0.15f, 1};
@@ -90,7 +90,8 @@ GameObject* Part(const char* name, Transform& parent, Vector3 position, PartMesh
 void AddCollider(GameObject& g, const LimbSpec& spec) {
     switch (spec.shape) {
         case Shape::Box:
-            g.AddComponent<Engine::BoxCollider>(Engine::BoxCollider::Settings{.center = spec.center, .size = spec.size});
+            g.AddComponent<Engine::BoxCollider>(
+                Engine::BoxCollider::Settings{.center = spec.center, .size = spec.size});
             break;
         case Shape::Sphere:
             g.AddComponent<Engine::SphereCollider>(
@@ -135,13 +136,14 @@ GameObject* AddLimb(const LimbSpec& spec, Transform& parent, Engine::Material& m
 /// The hand at the end of a lower arm, with its fist zone: a trigger that the punch switches on.
 Punch* AddHand(const char* hand, const char* fist, Transform& lowerArm, Engine::Material& material) {
     using namespace RunnerSkeleton;
-    GameObject* h =
-        Part(hand, lowerArm, {0, -kLowerArmLength, 0}, MeshesOf(Shape::Sphere, {kHandRadius, 0, 0}, {0, 0, 0}), material);
+    GameObject* h = Part(hand, lowerArm, {0, -kLowerArmLength, 0},
+                         MeshesOf(Shape::Sphere, {kHandRadius, 0, 0}, {0, 0, 0}), material);
     GameObject* zone = GameObject::Create(fist, h->GetTransform());
     // Off the ragdoll layer so the ragdoll switch leaves it alone, and its own kinematic body so it
     // overlaps runners while the limb bodies touch nothing. Ground probes pass through it.
     zone->SetLayer(Engine::Layers::kIgnoreRaycast);
-    zone->AddComponent<Engine::SphereCollider>(Engine::SphereCollider::Settings{.radius = kFistRadius, .isTrigger = true});
+    zone->AddComponent<Engine::SphereCollider>(
+        Engine::SphereCollider::Settings{.radius = kFistRadius, .isTrigger = true});
     zone->AddComponent<Rigidbody>(Rigidbody::Settings{.useGravity = false, .isKinematic = true});
     auto* punch = zone->AddComponent<Punch>(Punch::Settings{.activeDuration = kPunchDuration});
     zone->SetActive(false);
@@ -177,7 +179,9 @@ const std::array<Effect, 5>& Effects() {
     using RunnerSkeleton::kCapsuleHeight;
     static const std::array<Effect, 5> effects{{
         // Dust kicked up behind the feet while running.
-        {RunnerTemplate::kMoveParticle, {0, 0.05f, -0.15f}, {-60, 0, 0},
+        {RunnerTemplate::kMoveParticle,
+         {0, 0.05f, -0.15f},
+         {-60, 0, 0},
          {.loop = true,
           .playOnAwake = true,
           .rateOverTime = 25,
@@ -190,10 +194,14 @@ const std::array<Effect, 5>& Effects() {
           .endColor = {0.85f, 0.8f, 0.7f, 0},
           .gravity = 2}},
         // A spray of sparks in front of the chest at the hit.
-        {RunnerTemplate::kPunchParticle, {0, 1.3f, 0.4f}, {90, 0, 0},
+        {RunnerTemplate::kPunchParticle,
+         {0, 1.3f, 0.4f},
+         {90, 0, 0},
          Burst(12, 0.35f, 3, 60, 0.2f, 0.02f, {1, 0.95f, 0.5f, 1}, {1, 0.6f, 0.1f, 0})},
         // Flames trailing behind the back while sped up.
-        {RunnerTemplate::kFireParticle, {0, 0.9f, -0.25f}, {-90, 0, 0},
+        {RunnerTemplate::kFireParticle,
+         {0, 0.9f, -0.25f},
+         {-90, 0, 0},
          {.loop = true,
           .playOnAwake = false,
           .rateOverTime = 40,
@@ -205,9 +213,13 @@ const std::array<Effect, 5>& Effects() {
           .startColor = {1, 0.75f, 0.2f, 1},
           .endColor = {1, 0.15f, 0.05f, 0}}},
         // One large face-sized bubble rising over the head.
-        {RunnerTemplate::kCoolEmojiParticle, {0, kCapsuleHeight + 0.3f, 0}, {0, 0, 0},
+        {RunnerTemplate::kCoolEmojiParticle,
+         {0, kCapsuleHeight + 0.3f, 0},
+         {0, 0, 0},
          Burst(1, 1, 0.8f, 0, 0.5f, 0.6f, {0.3f, 0.8f, 1, 1}, {0.3f, 0.8f, 1, 0})},
-        {RunnerTemplate::kAngryEmojiParticle, {0, kCapsuleHeight + 0.3f, 0}, {0, 0, 0},
+        {RunnerTemplate::kAngryEmojiParticle,
+         {0, kCapsuleHeight + 0.3f, 0},
+         {0, 0, 0},
          Burst(1, 1, 0.8f, 0, 0.5f, 0.6f, {1, 0.25f, 0.2f, 1}, {1, 0.25f, 0.2f, 0})},
     }};
     return effects;
@@ -226,8 +238,11 @@ Engine::ParticleSystem* AddEffect(const Effect& effect, Transform& root) {
 /// bumps into it (shrunk to nothing until then).
 void AddBotParts(GameObject& root, Engine::Material& emojiMaterial) {
     using namespace RunnerSkeleton;
-    root.AddComponent<Engine::NavigationAgent>(Engine::NavigationAgent::Settings{
-        .speed = kBotSpeed, .acceleration = 40, .radius = kCapsuleRadius, .height = kCapsuleHeight, .updatePosition = false});
+    root.AddComponent<Engine::NavigationAgent>(Engine::NavigationAgent::Settings{.speed = kBotSpeed,
+                                                                                 .acceleration = 40,
+                                                                                 .radius = kCapsuleRadius,
+                                                                                 .height = kCapsuleHeight,
+                                                                                 .updatePosition = false});
     GameObject* emoji = Part(RunnerTemplate::kAngryEmoji, root.GetTransform(), {0, kCapsuleHeight + 0.5f, 0},
                              MeshesOf(Shape::Sphere, {0.25f, 0, 0}, {0, 0, 0}), emojiMaterial);
     emoji->GetTransform().SetLocalScale(Vector3(0));
@@ -249,10 +264,10 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
         .center = {0, kCapsuleHeight / 2, 0}, .radius = kCapsuleRadius, .height = kCapsuleHeight});
     // Runners never tip over: they turn only by code. Bots are light, so one running into the
     // player's runner barely moves it off its line.
-    auto* body = root->AddComponent<Rigidbody>(Rigidbody::Settings{
-        .mass = role == RunnerRole::Player ? 1.f : 0.25f,
-        .interpolation = Engine::RigidbodyInterpolation::Interpolate,
-        .constraints = Engine::RigidbodyConstraints::FreezeRotation});
+    auto* body =
+        root->AddComponent<Rigidbody>(Rigidbody::Settings{.mass = role == RunnerRole::Player ? 1.f : 0.25f,
+                                                          .interpolation = Engine::RigidbodyInterpolation::Interpolate,
+                                                          .constraints = Engine::RigidbodyConstraints::FreezeRotation});
     auto* animator = root->AddComponent<Engine::Animator>(&RunnerAssets::Controller());
 
     Engine::Material& material = RunnerAssets::BodyMaterial(look.bodyColor);
@@ -280,17 +295,15 @@ GameObject* RunnerTemplate::Build(const RunnerLook& look, RunnerRole role) {
     person.coolEmojiParticle = effects[3];
     person.angryEmojyParticle = effects[4];
 
-    root->AddComponent<RagdollController>(RagdollController::Settings{
-        .root = &limb(Limb::Pelvis),
-        .mainCollider = collider,
-        .mainRigidobdy = body,
-        .animationController = animator,
-        .isActiveByDefault = false});
+    root->AddComponent<RagdollController>(RagdollController::Settings{.root = &limb(Limb::Pelvis),
+                                                                      .mainCollider = collider,
+                                                                      .mainRigidobdy = body,
+                                                                      .animationController = animator,
+                                                                      .isActiveByDefault = false});
     root->AddComponent<PersonController>(std::move(person));
     if (role == RunnerRole::Player)
         root->AddComponent<PlayerController>(PlayerController::Settings{.maxXDelta = kMaxXDelta});
-    else
-        AddBotParts(*root, RunnerAssets::BodyMaterial(kAngryColor));
+    else AddBotParts(*root, RunnerAssets::BodyMaterial(kAngryColor));
     return root;
 }
 

@@ -96,8 +96,9 @@ void BuildGameplayHud(Engine::Transform& page, Built& built) {
     hud.nextLevel = LevelBadge("NextLevel", page, {350, -160}, kWhite);
     Engine::UIImage* coins = Image("Coins", page, {{1, 1}, {1, 1}, {-170, -60}, {300, 80}}, {0, 0, 0, 0.35f});
     // The coin icon: a gold disc-like plate with a darker rim and a shine, left of the count.
-    Engine::Transform& icon = Image("CoinIcon", coins->GetTransform(), {{0, 0.5f}, {0, 0.5f}, {45, 0}, {58, 58}},
-                                    {0.75f, 0.5f, 0.1f, 1})->GetTransform();
+    Engine::Transform& icon =
+        Image("CoinIcon", coins->GetTransform(), {{0, 0.5f}, {0, 0.5f}, {45, 0}, {58, 58}}, {0.75f, 0.5f, 0.1f, 1})
+            ->GetTransform();
     Image("Face", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {46, 46}}, kGold);
     Image("Shine", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-8, 8}, {10, 18}}, {1, 1, 0.85f, 1});
     hud.coinCounterText = Text("Count", coins->GetTransform(), {{0.25f, 0}, {1, 1}}, "0", 56, kGold);
@@ -112,8 +113,10 @@ void BuildGameplayHud(Engine::Transform& page, Built& built) {
 }
 
 /// Opens the settings page from the start or pause page; its Close goes back to where it came from.
-void BuildSettings(Engine::Transform& canvas, Built& built, Engine::Transform& startPage, Engine::Transform& pausePage) {
-    const MadePage settings = MakePage(canvas, "SettingsPage", SettingsPage, 4, "Settings", {0.05f, 0.08f, 0.2f, 0.85f});
+void BuildSettings(Engine::Transform& canvas, Built& built, Engine::Transform& startPage,
+                   Engine::Transform& pausePage) {
+    const MadePage settings =
+        MakePage(canvas, "SettingsPage", SettingsPage, 4, "Settings", {0.05f, 0.08f, 0.2f, 0.85f});
     built.pages.push_back(settings.page);
     Engine::Transform& page = settings.page->GetTransform();
     const std::pair<Lumeno::SettingSwitch::Setting, const char*> switches[] = {
@@ -122,8 +125,8 @@ void BuildSettings(Engine::Transform& canvas, Built& built, Engine::Transform& s
         {Lumeno::SettingSwitch::Setting::Haptics, "Haptics"}};
     float y = 0.58f;
     for (const auto& [setting, caption] : switches) {
-        Engine::UIButton* button = Button(std::string(caption) + "Switch", page, {{0.5f, y}, {0.5f, y}, {0, 0}, {560, 130}},
-                                          caption, kButtonBlue);
+        Engine::UIButton* button = Button(std::string(caption) + "Switch", page,
+                                          {{0.5f, y}, {0.5f, y}, {0, 0}, {560, 130}}, caption, kButtonBlue);
         auto* toggle = button->GetGameObject().AddComponent<Lumeno::SettingSwitch>();
         toggle->settings = {.setting = setting,
                             .caption = caption,
@@ -137,7 +140,9 @@ void BuildSettings(Engine::Transform& canvas, Built& built, Engine::Transform& s
             if (Lumeno::UIController* ui = Lumeno::UIController::Instance()) ui->SetPage(SettingsPage);
         };
     };
-    Button("SettingsButton", startPage, {{1, 1}, {1, 1}, {-190, -70}, {340, 100}}, "SETTINGS", kButtonBlue)->Clicked().Add(open(StartPage));
+    Button("SettingsButton", startPage, {{1, 1}, {1, 1}, {-190, -70}, {340, 100}}, "SETTINGS", kButtonBlue)
+        ->Clicked()
+        .Add(open(StartPage));
     Button("SettingsButton", pausePage, {{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {520, 130}}, "SETTINGS", kButtonBlue)
         ->Clicked()
         .Add(open(PausePage));
@@ -183,7 +188,8 @@ void BuildUI(Built& built) {
     built.hud.nextLevelMask = Text("NextLevelNumber", winPage, {{0, 0.53f}, {1, 0.6f}}, "2", 100, kGold);
     const Layout resultButton{{0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {520, 150}};
     built.race.nextLevelButton = Button("NextButton", winPage, resultButton, "NEXT", {0.2f, 0.65f, 0.3f, 1});
-    built.race.retryButton = Button("RetryButton", lose.page->GetTransform(), resultButton, "RETRY", {0.8f, 0.3f, 0.2f, 1});
+    built.race.retryButton =
+        Button("RetryButton", lose.page->GetTransform(), resultButton, "RETRY", {0.8f, 0.3f, 0.2f, 1});
     BuildStartHud(start.page->GetTransform(), built.hud);
     BuildGameplayHud(gameplay.page->GetTransform(), built);
     BuildPause(pause.page->GetTransform(), built);

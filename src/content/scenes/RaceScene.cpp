@@ -88,31 +88,31 @@ LavaWave* BuildLava() {
     GameObject* embers = GameObject::Create("Embers", lava->GetTransform());
     embers->GetTransform().SetLocalPosition({0, 1.2f, 1});
     embers->AddComponent<Engine::ParticleSystem>()->settings = {.loop = true,
-                                                                 .playOnAwake = true,
-                                                                 .rateOverTime = 30,
-                                                                 .startLifetime = 0.8f,
-                                                                 .startSpeed = 2.5f,
-                                                                 .spreadAngle = 35,
-                                                                 .startSize = 0.3f,
-                                                                 .endSize = 0.05f,
-                                                                 .startColor = {1, 0.8f, 0.2f, 1},
-                                                                 .endColor = {1, 0.2f, 0, 0}};
+                                                                .playOnAwake = true,
+                                                                .rateOverTime = 30,
+                                                                .startLifetime = 0.8f,
+                                                                .startSpeed = 2.5f,
+                                                                .spreadAngle = 35,
+                                                                .startSize = 0.3f,
+                                                                .endSize = 0.05f,
+                                                                .startColor = {1, 0.8f, 0.2f, 1},
+                                                                .endColor = {1, 0.2f, 0, 0}};
     // The ground is sought below the front edge, which the lava keeps on the track's surface.
     GameObject* probe = GameObject::Create("RaycastPoint", lava->GetTransform());
     probe->GetTransform().SetLocalPosition({0, 0, size.z / 2});
-    return lava->AddComponent<LavaWave>(
-        LavaWave::Settings{.speed = 6, .offsetToPlayer = 16, .raycastPoint = &probe->GetTransform(), .raycastOffset = 0});
+    return lava->AddComponent<LavaWave>(LavaWave::Settings{
+        .speed = 6, .offsetToPlayer = 16, .raycastPoint = &probe->GetTransform(), .raycastOffset = 0});
 }
 
 PaletteManager* BuildPaletteManager(const Ui& ui) {
     const auto material = [](const char* name) { return Engine::Resources::Load<Engine::Material>(name); };
     return GameObject::Create("PaletteManager")
-        ->AddComponent<PaletteManager>(PaletteManager::Settings{
-            .killingObstacleMaterial = material(ChunkMaterials::kKillingObstacle),
-            .retardingObstacleMaterial = material(ChunkMaterials::kRetardingObstacle),
-            .statiicObstacleMaterial = material(ChunkMaterials::kStaticObstacle),
-            .ground = material(ChunkMaterials::kGround),
-            .background = ui.backdrop});
+        ->AddComponent<PaletteManager>(
+            PaletteManager::Settings{.killingObstacleMaterial = material(ChunkMaterials::kKillingObstacle),
+                                     .retardingObstacleMaterial = material(ChunkMaterials::kRetardingObstacle),
+                                     .statiicObstacleMaterial = material(ChunkMaterials::kStaticObstacle),
+                                     .ground = material(ChunkMaterials::kGround),
+                                     .background = ui.backdrop});
 }
 
 LevelsGenerator::ChunkList Chunks(const std::vector<std::string>& names) {
@@ -123,9 +123,12 @@ LevelsGenerator::ChunkList Chunks(const std::vector<std::string>& names) {
 
 LevelsGenerator* BuildGenerator(PaletteManager& palettes) {
     GameObject* surfaceObject = GameObject::Create("NavigationSurface");
-    auto* surface = surfaceObject->AddComponent<Engine::NavigationSurface>(Engine::NavigationSurface::Settings{
-        .agentRadius = 0.35f, .agentHeight = 1.8f, .agentClimb = 0.45f, .agentSlope = 40,
-        .collect = Engine::NavigationSurface::Settings::Collect::All});
+    auto* surface = surfaceObject->AddComponent<Engine::NavigationSurface>(
+        Engine::NavigationSurface::Settings{.agentRadius = 0.35f,
+                                            .agentHeight = 1.8f,
+                                            .agentClimb = 0.45f,
+                                            .agentSlope = 40,
+                                            .collect = Engine::NavigationSurface::Settings::Collect::All});
 
     LevelsGenerator::Settings s;
     s.randomSeed = kRandomSeed;
@@ -149,7 +152,8 @@ LevelsGenerator* BuildGenerator(PaletteManager& palettes) {
 void RegisterAssets() {
     for (auto [name, color] : {std::pair{kIndicatorMaterial, Engine::Color{1, 0.85f, 0.2f, 1}},
                                std::pair{kLavaMaterial, Engine::Color{1, 0.32f, 0.05f, 1}}})
-        Engine::Resources::RegisterAsset(name, [name, color] { return std::make_unique<Engine::Material>(name, color); });
+        Engine::Resources::RegisterAsset(name,
+                                         [name, color] { return std::make_unique<Engine::Material>(name, color); });
 }
 
 void Build(const Ui& ui) {
@@ -157,11 +161,12 @@ void Build(const Ui& ui) {
     BuildCamera(*player, ui);
     LavaWave* lava = BuildLava();
     LevelsGenerator* generator = BuildGenerator(*BuildPaletteManager(ui));
-    auto* manager = GameObject::Create("GameManager")
-                        ->AddComponent<GameManager>(GameManager::Settings{.player = player->GetComponent<PlayerController>(),
-                                                                          .lavaWave = lava,
-                                                                          .levelsGenerator = generator,
-                                                                          .botsCount = kBotsCount});
+    auto* manager =
+        GameObject::Create("GameManager")
+            ->AddComponent<GameManager>(GameManager::Settings{.player = player->GetComponent<PlayerController>(),
+                                                              .lavaWave = lava,
+                                                              .levelsGenerator = generator,
+                                                              .botsCount = kBotsCount});
     GameObject::Create("LavaWarning")
         ->AddComponent<LavaWarning>(LavaWarning::Settings{.lava = lava, .glow = ui.lavaGlow, .marker = ui.lavaMarker});
     manager->GetGameObject().AddComponent<RaceSounds>();

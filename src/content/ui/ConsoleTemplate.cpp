@@ -43,11 +43,12 @@ Engine::GameObject* Build() {
 
     auto* list = Element("Lines", t, {{0.02f, 0.35f}, {0.98f, 0.9f}});
     list->AddComponent<ConsoleLineLayout>()->lineHeight = kLineHeight;
-    auto* pool = list->AddComponent<Lumeno::Pooling::Pool>(Lumeno::Pooling::Pool::Settings{LineTemplate(), kInitialLines});
+    auto* pool =
+        list->AddComponent<Lumeno::Pooling::Pool>(Lumeno::Pooling::Pool::Settings{LineTemplate(), kInitialLines});
 
     auto* toggle = Image("LogToggle", t, {{0, 0}, {0, 0}, {20, 20}, {260, 64}, {0, 0}}, {0, 0, 0, 0.5f});
-    auto* status = Text("Status", toggle->GetTransform(), kFill, Lumeno::LogSubscriptionToggleButton::kOffText, 28,
-                        {1, 1, 1, 1});
+    auto* status =
+        Text("Status", toggle->GetTransform(), kFill, Lumeno::LogSubscriptionToggleButton::kOffText, 28, {1, 1, 1, 1});
     toggle->GetGameObject().AddComponent<Lumeno::LogSubscriptionToggleButton>()->settings.statusText = status;
     // A debugging aid: players never see the toggle unless the game was started with the console.
     toggle->GetGameObject().SetActive(g_startOn);

@@ -40,7 +40,8 @@ void AudioController::Trace(const AudioSource* source, const char* action) const
     const AudioClip* clip = source ? source->Clip() : nullptr;
     if (!g_traceAudio || !clip) return;
     const char* kind = source == _musicSource.Get() ? "music" : "sound";
-    std::fputs(fmt::format("audio {} {} {} {}\n", Engine::Time::FrameCount(), kind, action, clip->Name()).c_str(), stdout);
+    std::fputs(fmt::format("audio {} {} {} {}\n", Engine::Time::FrameCount(), kind, action, clip->Name()).c_str(),
+               stdout);
 }
 
 void AudioController::VisitRefs(Engine::RefVisitor& v) {
@@ -171,12 +172,11 @@ Engine::TweenHandle AudioController::SetVolumeSource(AudioSource* soundSource, f
     // Completing the fades still running lands any pause, stop or removal they were to end in.
     Engine::Tweens::Kill(soundSource, true);
     Engine::Ref<AudioSource> source = soundSource;
-    return Engine::Tweens::To(
-               [source] { return source ? source->Volume() : 0.f; },
-               [source](float v) {
-                   if (source) source->SetVolume(v);
-               },
-               std::clamp(volume, 0.f, 1.f), delayFade)
+    return Engine::Tweens::To([source] { return source ? source->Volume() : 0.f; },
+                              [source](float v) {
+                                  if (source) source->SetVolume(v);
+                              },
+                              std::clamp(volume, 0.f, 1.f), delayFade)
         .SetIgnoreTimeScale(true)  // sound fades in real time, so a pause fade lands while the game stands still
         .SetTarget(soundSource);
 }
@@ -284,10 +284,8 @@ void AudioController::UnPauseMusic(float delayFade) {
 }
 
 void AudioController::PlayOrUnPauseMusicOf(ClipKey clip, float delayFade) {
-    if (Holds(_musicSource.Get(), clip) && _isMusicPaused)
-        UnPauseMusic(delayFade);
-    else
-        PlayMusic(Resolve(clip), delayFade);
+    if (Holds(_musicSource.Get(), clip) && _isMusicPaused) UnPauseMusic(delayFade);
+    else PlayMusic(Resolve(clip), delayFade);
 }
 
 void AudioController::PlayOrUnPauseMusic(AudioClip* soundClip, float delayFade) {
@@ -349,10 +347,8 @@ float AudioController::Play(std::string_view soundClipName, float delayFade, boo
 
 void AudioController::PlayOrUnPauseOf(ClipKey clip, float delayFade, bool loop) {
     AudioSource* s = Find(clip);
-    if (IsPaused(s))
-        UnPauseSource(s, delayFade, false);
-    else
-        Play(Resolve(clip), delayFade, loop);
+    if (IsPaused(s)) UnPauseSource(s, delayFade, false);
+    else Play(Resolve(clip), delayFade, loop);
 }
 
 void AudioController::PlayOrUnPause(AudioClip* soundClip, float delayFade, bool loop) {
@@ -416,9 +412,7 @@ bool AudioController::StopOf(ClipKey clip, float delayFade) {
 }
 
 bool AudioController::Stop(AudioClip* clip, float delayFade) { return StopOf(clip, delayFade); }
-bool AudioController::Stop(std::string_view soundClipName, float delayFade) {
-    return StopOf(soundClipName, delayFade);
-}
+bool AudioController::Stop(std::string_view soundClipName, float delayFade) { return StopOf(soundClipName, delayFade); }
 
 bool AudioController::IsSoundPlaying(AudioClip* soundClip) { return Playing(Find(soundClip)); }
 bool AudioController::IsSoundPlaying(std::string_view soundClipName) { return Playing(Find(soundClipName)); }

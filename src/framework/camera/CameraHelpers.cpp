@@ -50,7 +50,9 @@ CameraHelpers::Info FirstActive(Field field, const std::string& value) {
 
 CameraHelpers::Info CameraHelpers::LastActivated() { return R().lastActivated; }
 CameraHelpers::Info CameraHelpers::LastAdded() { return R().lastAdded; }
-CameraHelpers::Info CameraHelpers::GetActiveByName(const std::string& name) { return FirstActive(&CameraInfo::name, name); }
+CameraHelpers::Info CameraHelpers::GetActiveByName(const std::string& name) {
+    return FirstActive(&CameraInfo::name, name);
+}
 CameraHelpers::Info CameraHelpers::GetActiveByTag(const std::string& tag) { return FirstActive(&CameraInfo::tag, tag); }
 CameraHelpers::Info CameraHelpers::GetByName(const std::string& name) { return Lookup(R().nameMap, name); }
 CameraHelpers::Info CameraHelpers::GetByTag(const std::string& tag) { return Lookup(R().tagMap, tag); }
@@ -58,8 +60,8 @@ CameraHelpers::Info CameraHelpers::GetByTag(const std::string& tag) { return Loo
 void CameraHelpers::OnCreated() {
     Registry& r = R();
     _camera = GetComponent<Engine::Camera>();
-    _cameraInfo = std::make_shared<const CameraInfo>(
-        CameraInfo{GetGameObject().Name(), _camera, GetGameObject().Tag()});
+    _cameraInfo =
+        std::make_shared<const CameraInfo>(CameraInfo{GetGameObject().Name(), _camera, GetGameObject().Tag()});
     r.cameraInfos.push_back(_cameraInfo);
     r.nameMap[_cameraInfo->name] = _cameraInfo;
     r.tagMap[_cameraInfo->tag] = _cameraInfo;

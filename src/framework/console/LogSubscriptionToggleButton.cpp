@@ -14,12 +14,14 @@ void LogSubscriptionToggleButton::OnStart() {
 
 void LogSubscriptionToggleButton::OnDestroyed() {
     IUILoggerController* console = UILoggerController::Instance();
-    if (_listening && console) console->OnSubscribedEvent().Remove(this, &LogSubscriptionToggleButton::OnSubscribedHandler);
+    if (_listening && console)
+        console->OnSubscribedEvent().Remove(this, &LogSubscriptionToggleButton::OnSubscribedHandler);
     _listening = false;
 }
 
 void LogSubscriptionToggleButton::OnClick(const Engine::PointerEventData&) {
-    if (IUILoggerController* console = UILoggerController::Instance()) console->SetIsSubscribed(!console->IsSubscribed());
+    if (IUILoggerController* console = UILoggerController::Instance())
+        console->SetIsSubscribed(!console->IsSubscribed());
 }
 
 void LogSubscriptionToggleButton::OnSubscribedHandler(bool subscribed) {

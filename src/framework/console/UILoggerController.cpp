@@ -51,21 +51,19 @@ void UILoggerController::SetIsSubscribed(bool value) {
     if (value == _subscribed) return;
     _subscribed = value;
     auto& log = Engine::EngineLog::MessageReceived();
-    if (value)
-        log.Add(this, &UILoggerController::OnMessageReceived);
-    else
-        log.Remove(this, &UILoggerController::OnMessageReceived);
+    if (value) log.Add(this, &UILoggerController::OnMessageReceived);
+    else log.Remove(this, &UILoggerController::OnMessageReceived);
     if (_onSubscribedEvent.HasHandlers()) _onSubscribedEvent.Raise(value);
 }
 
 void UILoggerController::OnMessageReceived(const std::string& condition, const std::string&, Engine::LogType type) {
     using Engine::LogType;
     switch (type) {
-    case LogType::Warning: Warning(condition); break;
-    case LogType::Log: Message(condition); break;
-    case LogType::Error:
-    case LogType::Assert:
-    case LogType::Exception: Error(condition); break;
+        case LogType::Warning: Warning(condition); break;
+        case LogType::Log: Message(condition); break;
+        case LogType::Error:
+        case LogType::Assert:
+        case LogType::Exception: Error(condition); break;
     }
 }
 
@@ -82,7 +80,8 @@ void UILoggerController::ShowText(const std::string& message, Engine::Color colo
     // A hide still pending from the line's previous use (it was returned by other code) must not
     // hide the new line early.
     Engine::Tweens::Kill(line);
-    if (UILogElement* element = line->GetComponent<UILogElement>()) element->Setup(message, color, LocalTimeStamp(), color);
+    if (UILogElement* element = line->GetComponent<UILogElement>())
+        element->Setup(message, color, LocalTimeStamp(), color);
     line->GetTransform().SetAsFirstSibling();
 
     const float seconds = std::abs(delay);

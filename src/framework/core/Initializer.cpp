@@ -51,8 +51,7 @@ void Initializer::InitApp() {
 
 Engine::Routine Initializer::LoadServicesRoutine() {
     for (auto& service : _loadableCoreServices) service->StartLoad(*this);
-    for (auto& service : _loadableCoreServices)
-        co_await Engine::WaitUntil{[&service] { return service->IsLoaded(); }};
+    for (auto& service : _loadableCoreServices) co_await Engine::WaitUntil{[&service] { return service->IsLoaded(); }};
 
     // Phase 2: a missing entry is a broken editor list; it throws and ends start-up here.
     for (auto& service : settings.asyncLoadableServiceTemplates) service->StartLoad(*this);

@@ -4,6 +4,8 @@
 
 namespace Lumeno {
 
-void CrossPlatformHapticButton::OnClick(const Engine::PointerEventData&) { CrossPlatformHaptic::Call(settings.hapticType); }
+void CrossPlatformHapticButton::OnClick(const Engine::PointerEventData&) {
+    CrossPlatformHaptic::Call(settings.hapticType);
+}
 
 }  // namespace Lumeno

@@ -46,8 +46,8 @@ public:
                                           std::optional<Engine::Plane> plane = std::nullopt) const = 0;
     /// The point on the plane under the pointer; none when the ray misses the plane, and the zero
     /// vector (present) without a camera.
-    virtual std::optional<Engine::Vector3> GetWorldPosition(Engine::Camera* camera = nullptr,
-                                                            std::optional<Engine::Plane> plane = std::nullopt) const = 0;
+    virtual std::optional<Engine::Vector3> GetWorldPosition(
+        Engine::Camera* camera = nullptr, std::optional<Engine::Plane> plane = std::nullopt) const = 0;
     /// The physics ray (unlimited length, default layers) through the pointer; `raycastHit` is
     /// cleared first and filled on a hit. False without a camera.
     virtual bool GetRaycastHit(Engine::RaycastHit& raycastHit, Engine::Camera* camera = nullptr) const = 0;

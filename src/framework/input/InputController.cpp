@@ -47,9 +47,9 @@ void InputController::Raise(Engine::Event<const IMouseData&>& event, const char*
     if (g_traceInput) {
         const auto drag = snapshot.SummaryDragDelta();
         const auto delta = snapshot.FrameDragDelta();
-        std::fputs(fmt::format("input {} {} touching={} drag={},{} distance={} delta={},{}\n", Engine::Time::FrameCount(),
-                               name, snapshot.IsTouching() ? 1 : 0, drag.x, drag.y, snapshot.SummaryDragDistance(),
-                               delta.x, delta.y)
+        std::fputs(fmt::format("input {} {} touching={} drag={},{} distance={} delta={},{}\n",
+                               Engine::Time::FrameCount(), name, snapshot.IsTouching() ? 1 : 0, drag.x, drag.y,
+                               snapshot.SummaryDragDistance(), delta.x, delta.y)
                        .c_str(),
                    stdout);
     }

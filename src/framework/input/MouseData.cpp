@@ -23,7 +23,8 @@ Engine::Plane PlaneOrDefault(const std::optional<Engine::Plane>& plane) {
 }
 
 /// Where the ray through a screen point meets the plane.
-std::optional<Engine::Vector3> OnPlane(const Engine::Camera& camera, const Engine::Plane& plane, Engine::Vector2 point) {
+std::optional<Engine::Vector3> OnPlane(const Engine::Camera& camera, const Engine::Plane& plane,
+                                       Engine::Vector2 point) {
     const Engine::Ray ray = camera.ScreenPointToRay(point);
     float enter = 0;
     if (!plane.Raycast(ray, enter)) return std::nullopt;
@@ -85,7 +86,8 @@ bool MouseData::GetRaycastHit(Engine::RaycastHit& raycastHit, Engine::Camera* ca
     return cam && PhysicsRay(*cam, Position(), raycastHit);
 }
 
-bool MouseData::GetRaycastHits(Engine::RaycastHit& previous, Engine::RaycastHit& current, Engine::Camera* camera) const {
+bool MouseData::GetRaycastHits(Engine::RaycastHit& previous, Engine::RaycastHit& current,
+                               Engine::Camera* camera) const {
     previous = {};
     current = {};
     if (!_previousFramePosition) return false;

@@ -14,7 +14,6 @@
 
 namespace Lumeno {
 
-
 IDataManager* DataManager::Instance() { return SingleInstance<IDataManager>::Get(); }
 
 ::DataContainer& DataManager::DataContainer() const {

@@ -62,7 +62,6 @@ public:
     void OnCreated() override;
 
 private:
-
     std::shared_ptr<const IJsonConverter> _defaultJsonConverter;
     std::shared_ptr<IPrefsManager> _encryptedPrefsManager;
     std::shared_ptr<IPrefsManager> _defaultPrefsManager;

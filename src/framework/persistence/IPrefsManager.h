@@ -48,8 +48,8 @@ public:
         try {
             return JsonConverter().Deserialize<T>(text);
         } catch (const Engine::JsonError& error) {
-            Engine::EngineLog::Error("Saved value " + EnumToString(prefsKey) + " could not be read (" +
-                                     error.what() + "); its default is used.");
+            Engine::EngineLog::Error("Saved value " + EnumToString(prefsKey) + " could not be read (" + error.what() +
+                                     "); its default is used.");
             return defaultValue;
         }
     }

@@ -57,23 +57,23 @@ PrefsSecrets PrefsSecrets::Defaults() {
 PrefsSecrets PrefsSecrets::FromSettings(const char* privateKey, const char* keys) {
     PrefsSecrets secrets = Defaults();
     if (!IsUnset(privateKey)) {
-        if (IsValidKeyText(privateKey, kPrivateKeyLength))
-            secrets.privateKey = privateKey;
+        if (IsValidKeyText(privateKey, kPrivateKeyLength)) secrets.privateKey = privateKey;
         else
-            Engine::EngineLog::Error(fmt::format("{} must be {} printable ASCII characters; the built-in private "
-                                                 "key is used.",
-                                                 kPrivateKeySetting, kPrivateKeyLength));
+            Engine::EngineLog::Error(
+                fmt::format("{} must be {} printable ASCII characters; the built-in private "
+                            "key is used.",
+                            kPrivateKeySetting, kPrivateKeyLength));
     }
     if (!IsUnset(keys) && !ParseKeys(keys, secrets.keys))
-        Engine::EngineLog::Error(fmt::format("{} must be {} comma-separated texts of {} printable ASCII characters; "
-                                             "the built-in keys are used.",
-                                             kKeysSetting, kKeyCount, kKeyLength));
+        Engine::EngineLog::Error(
+            fmt::format("{} must be {} comma-separated texts of {} printable ASCII characters; "
+                        "the built-in keys are used.",
+                        kKeysSetting, kKeyCount, kKeyLength));
     return secrets;
 }
 
 const PrefsSecrets& PrefsSecrets::Current() {
-    static const PrefsSecrets current =
-        FromSettings(std::getenv(kPrivateKeySetting), std::getenv(kKeysSetting));
+    static const PrefsSecrets current = FromSettings(std::getenv(kPrivateKeySetting), std::getenv(kKeysSetting));
     return current;
 }
 

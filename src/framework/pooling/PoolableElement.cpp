@@ -6,12 +6,8 @@ bool PoolableElement::Return() { return _pool->Return(&GetGameObject()); }
 
 bool PoolableElement::Remove() { return _pool->Remove(&GetGameObject()); }
 
-void PoolableElement::OnActivated_() {
-    OnActivatedEvent.Raise();
-}
+void PoolableElement::OnActivated_() { OnActivatedEvent.Raise(); }
 
-void PoolableElement::OnDeactivated_() {
-    OnDeactivatedEvent.Raise();
-}
+void PoolableElement::OnDeactivated_() { OnDeactivatedEvent.Raise(); }
 
 }  // namespace Lumeno::Pooling

@@ -60,7 +60,8 @@ void PoolsManager::RequirePools() const {
 }
 
 const PoolsManager::PoolEntry* PoolsManager::FindEntry(std::string_view typeAsString) const {
-    auto it = std::find_if(_pools.begin(), _pools.end(), [&](const auto& entry) { return entry.first == typeAsString; });
+    auto it =
+        std::find_if(_pools.begin(), _pools.end(), [&](const auto& entry) { return entry.first == typeAsString; });
     return it == _pools.end() ? nullptr : &*it;
 }
 

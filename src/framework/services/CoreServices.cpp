@@ -54,8 +54,6 @@ Engine::Routine CoreServices::LoadRoutine(Engine::Component&) {
     Engine::GameObject::MarkPersistent(_eventSystem->GetGameObject());
 }
 
-bool CoreServices::IsLoaded() {
-    return SceneManager::Instance() != nullptr && _loadingCanvas && _eventSystem;
-}
+bool CoreServices::IsLoaded() { return SceneManager::Instance() != nullptr && _loadingCanvas && _eventSystem; }
 
 }  // namespace Lumeno

@@ -18,9 +18,9 @@ bool SettingSwitch::IsOn() const {
     const ::DataContainer* saved = Saved();
     if (!saved) return false;
     switch (settings.setting) {
-    case Setting::Sound: return saved->VolumeSound() > 0;
-    case Setting::Music: return saved->VolumeMusic() > 0;
-    case Setting::Haptics: return saved->HapticsEnabled();
+        case Setting::Sound: return saved->VolumeSound() > 0;
+        case Setting::Music: return saved->VolumeMusic() > 0;
+        case Setting::Haptics: return saved->HapticsEnabled();
     }
     return false;
 }
@@ -32,9 +32,9 @@ void SettingSwitch::SetOn(bool on) {
         return;
     }
     switch (settings.setting) {
-    case Setting::Sound: saved->SetVolumeSound(on ? 1.f : 0.f); break;
-    case Setting::Music: saved->SetVolumeMusic(on ? 1.f : 0.f); break;
-    case Setting::Haptics: saved->SetHapticsEnabled(on); break;
+        case Setting::Sound: saved->SetVolumeSound(on ? 1.f : 0.f); break;
+        case Setting::Music: saved->SetVolumeMusic(on ? 1.f : 0.f); break;
+        case Setting::Haptics: saved->SetHapticsEnabled(on); break;
     }
     Refresh();
 }

@@ -9,8 +9,7 @@
 
 namespace Lumeno {
 
-UIElement::UIElement(const UIElement& other)
-    : Engine::Component(other), _nested(other._nested), _shown(other._shown) {}
+UIElement::UIElement(const UIElement& other) : Engine::Component(other), _nested(other._nested), _shown(other._shown) {}
 
 void UIElement::OnCreated() {
     OnAwakeHandler();
@@ -47,7 +46,8 @@ void UIElement::Show(bool show, bool immediate) {
             Engine::EngineLog::Error("Remove the empty entry from the nested list of '" + Name() + "'");
         }
     }
-    _delayCompleteTween = Engine::Tweens::DelayedCall(AnimationDuration(), [this, show] { InvokeAnimCompleteEvent(show); }, true);
+    _delayCompleteTween = Engine::Tweens::DelayedCall(
+        AnimationDuration(), [this, show] { InvokeAnimCompleteEvent(show); }, true);
     _delayCompleteTween.SetTarget(this);  // dropped silently if the element is destroyed first
 }
 

@@ -50,8 +50,7 @@ Engine::Color32 ColorHelpers::HexToColor(std::string_view hex) {
     std::string text(hex);
     RemoveAll(text, "0x");
     RemoveAll(text, "#");
-    if (text.size() < 6)
-        throw std::out_of_range("colour '" + text + "' has fewer than 6 hexadecimal digits");
+    if (text.size() < 6) throw std::out_of_range("colour '" + text + "' has fewer than 6 hexadecimal digits");
     Engine::Color32 color{ParseByte(text, 0), ParseByte(text, 2), ParseByte(text, 4), 255};
     if (text.size() == 8) color.a = ParseByte(text, 6);
     return color;

@@ -25,7 +25,9 @@ namespace {
 constexpr const char* kNextButton = "NextButton";
 constexpr const char* kRetryButton = "RetryButton";
 
-Engine::Vector2 ScreenSize() { return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())}; }
+Engine::Vector2 ScreenSize() {
+    return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
+}
 
 /// A point of the screen where a touch hits no button.
 Engine::Vector2 FreePoint() {

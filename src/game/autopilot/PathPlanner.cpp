@@ -49,7 +49,9 @@ constexpr float kOffCentre = 0.05f;
 using Grid = std::array<std::array<PathPlanner::Cell, PathPlanner::kLanes>, PathPlanner::kRows>;
 using Costs = std::array<std::array<float, PathPlanner::kLanes>, PathPlanner::kRows>;
 
-float RowZ(Engine::Vector3 position, int row) { return position.z + (static_cast<float>(row) + 0.5f) * PathPlanner::kRowLength; }
+float RowZ(Engine::Vector3 position, int row) {
+    return position.z + (static_cast<float>(row) + 0.5f) * PathPlanner::kRowLength;
+}
 
 constexpr float kMargin = 0.6f;  // the runner's half width and a little more
 
@@ -116,7 +118,8 @@ void MarkLoose(Grid& grid, Engine::Vector3 position, float speed, const DeathOnC
             const Engine::Vector3 at = from + velocity * t;
             if (std::abs(rowZ - at.z) > kRadius + kMargin + PathPlanner::kRowLength / 2) continue;
             for (int lane = 0; lane < PathPlanner::kLanes; ++lane)
-                if (std::abs(PathPlanner::LaneX(lane) - at.x) < kRadius + kMargin) grid[row][lane] = PathPlanner::Cell::Hazard;
+                if (std::abs(PathPlanner::LaneX(lane) - at.x) < kRadius + kMargin)
+                    grid[row][lane] = PathPlanner::Cell::Hazard;
         }
     }
 }
@@ -132,8 +135,10 @@ void MarkMovers(Grid& grid, Engine::Vector3 position, float speed) {
         const ChunkArea* area = chunk.Get();
         if (!area) continue;
         const Engine::GameObject& root = area->GetGameObject();
-        for (const HammerObstacle* hammer : root.GetComponentsInChildren<HammerObstacle>()) MarkHammer(grid, position, *hammer);
-        for (const SpikesObstacle* spikes : root.GetComponentsInChildren<SpikesObstacle>()) MarkSpikes(grid, position, *spikes);
+        for (const HammerObstacle* hammer : root.GetComponentsInChildren<HammerObstacle>())
+            MarkHammer(grid, position, *hammer);
+        for (const SpikesObstacle* spikes : root.GetComponentsInChildren<SpikesObstacle>())
+            MarkSpikes(grid, position, *spikes);
         for (const DeathOnCollision* killer : root.GetComponentsInChildren<DeathOnCollision>())
             MarkLoose(grid, position, speed, *killer);
         for (const MovingObstacle* slider : root.GetComponentsInChildren<MovingObstacle>()) {
@@ -204,10 +209,8 @@ PathPlanner::Probed PathPlanner::Probe(float x, float z, float feetY) {
                                  object.GetComponentInParent<PersonController>() != nullptr;
         if (!passThrough) return {object.Layer() == Engine::Layers::kGround ? found : Cell::Blocked, hit.point.y};
         const SpeedBonus* zone = object.GetComponent<SpeedBonus>();
-        if (zone && zone->settings.additionalSpeed < 0)
-            found = Cell::Slow;
-        else if (found == Cell::Free && (object.GetComponent<Coin>() != nullptr || zone))
-            found = Cell::Bonus;
+        if (zone && zone->settings.additionalSpeed < 0) found = Cell::Slow;
+        else if (found == Cell::Free && (object.GetComponent<Coin>() != nullptr || zone)) found = Cell::Bonus;
         const float below = hit.distance + 0.01f;
         origin.y -= below;
         depth -= below;

@@ -229,8 +229,7 @@ void GameManager::RebuildFromStartPage() {
 void GameManager::GenerateLevel() {
     if (Tarvex::LevelsGenerator* generator = LevelsGenerator())
         generator->GenerateLevel(kTrackLength, settings.botsCount);
-    else
-        Engine::EngineLog::Error("GameManager: no levels generator; no level is built");
+    else Engine::EngineLog::Error("GameManager: no levels generator; no level is built");
 }
 
 void GameManager::RebuildAtEndOfFrame() {

@@ -27,8 +27,9 @@ void LavaWarning::OnFrame() {
     const GameManager* game = GameManager::Instance();
     const PlayerController* player = game ? game->Player() : nullptr;
     const LavaWave* lava = settings.lava.Get();
-    const bool chasing = player && lava && lava->GetGameObject().ActiveInHierarchy() &&
-                         (game->CurrentGameState() == GameState::Gameplay || game->CurrentGameState() == GameState::Paused);
+    const bool chasing =
+        player && lava && lava->GetGameObject().ActiveInHierarchy() &&
+        (game->CurrentGameState() == GameState::Gameplay || game->CurrentGameState() == GameState::Paused);
     const float distance =
         chasing ? player->GetTransform().Position().z - lava->GetTransform().Position().z : kFarDistance;
     if (Engine::UIImage* glow = settings.glow.Get()) glow->color.a = chasing ? GlowAlpha(distance) : 0.f;

@@ -68,9 +68,9 @@ void LevelsGenerator::ReportOutOfRangeLevel(bool bonus) const {
     if (const int saved = SavedLevel(); saved < 0) {
         Engine::EngineLog::Warning(fmt::format("LevelsGenerator: saved level {} is below 0; level 1 is played", saved));
     } else if (const int band = BandLevelNumber(); !bonus && band != CurrentLevelNumber()) {
-        Engine::EngineLog::Warning(fmt::format(
-            "LevelsGenerator: level {} is outside the difficulty bands; it plays the chunks of level {}",
-            CurrentLevelNumber(), band));
+        Engine::EngineLog::Warning(
+            fmt::format("LevelsGenerator: level {} is outside the difficulty bands; it plays the chunks of level {}",
+                        CurrentLevelNumber(), band));
     }
 }
 

@@ -9,7 +9,7 @@
 namespace Engine {
 class Component;
 class GameObject;
-}
+}  // namespace Engine
 
 namespace Tarvex {
 

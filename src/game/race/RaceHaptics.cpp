@@ -18,15 +18,15 @@ void RaceHaptics::OnDisabled() { RaceEvents::Raised().Remove(this, &RaceHaptics:
 
 void RaceHaptics::OnRaceEvent(const RaceEvent& event) {
     switch (event.kind) {
-    case RaceEventKind::Knockdown:
-        if (IsPlayer(event.runner)) Haptic::Impact(Haptic::ImpactFeedback::Medium);
-        break;
-    case RaceEventKind::Death:
-        if (IsPlayer(event.runner)) Haptic::Impact(Haptic::ImpactFeedback::Heavy);
-        break;
-    case RaceEventKind::Win: Haptic::Notification(Haptic::NotificationFeedback::Success); break;
-    case RaceEventKind::Lose: Haptic::Notification(Haptic::NotificationFeedback::Error); break;
-    default: break;
+        case RaceEventKind::Knockdown:
+            if (IsPlayer(event.runner)) Haptic::Impact(Haptic::ImpactFeedback::Medium);
+            break;
+        case RaceEventKind::Death:
+            if (IsPlayer(event.runner)) Haptic::Impact(Haptic::ImpactFeedback::Heavy);
+            break;
+        case RaceEventKind::Win: Haptic::Notification(Haptic::NotificationFeedback::Success); break;
+        case RaceEventKind::Lose: Haptic::Notification(Haptic::NotificationFeedback::Error); break;
+        default: break;
     }
 }
 

@@ -19,18 +19,18 @@ bool Ended(GameState state) { return state == GameState::Win || state == GameSta
 
 std::string_view RaceSounds::ClipFor(const RaceEvent& event) {
     switch (event.kind) {
-    case RaceEventKind::Start: return Clips::kStart;
-    case RaceEventKind::Knockdown: return Clips::kKnockdown;
-    case RaceEventKind::Death: return Clips::kDeath;
-    case RaceEventKind::Finish: return Clips::kFinish;
-    case RaceEventKind::Win: return Clips::kWin;
-    case RaceEventKind::Lose: return Clips::kLose;
-    case RaceEventKind::Coin: return Clips::kCoin;
-    case RaceEventKind::Jump: return Clips::kJump;
-    case RaceEventKind::Speed: return event.value > 1 ? Clips::kSpeedUp : event.value < 1 ? Clips::kSlowDown : "";
-    case RaceEventKind::Rope: return Clips::kRope;
-    case RaceEventKind::Punch: return Clips::kPunch;
-    case RaceEventKind::Getup: return {};
+        case RaceEventKind::Start: return Clips::kStart;
+        case RaceEventKind::Knockdown: return Clips::kKnockdown;
+        case RaceEventKind::Death: return Clips::kDeath;
+        case RaceEventKind::Finish: return Clips::kFinish;
+        case RaceEventKind::Win: return Clips::kWin;
+        case RaceEventKind::Lose: return Clips::kLose;
+        case RaceEventKind::Coin: return Clips::kCoin;
+        case RaceEventKind::Jump: return Clips::kJump;
+        case RaceEventKind::Speed: return event.value > 1 ? Clips::kSpeedUp : event.value < 1 ? Clips::kSlowDown : "";
+        case RaceEventKind::Rope: return Clips::kRope;
+        case RaceEventKind::Punch: return Clips::kPunch;
+        case RaceEventKind::Getup: return {};
     }
     return {};
 }

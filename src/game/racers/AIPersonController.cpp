@@ -60,8 +60,7 @@ void AIPersonController::OnFrame() {
     if (RaceState::Is(GameState::Win)) agent->SetEnabled(false);
     Engine::Animator* animator = _animationController.Get();
     if (!RaceState::Is(GameState::Gameplay) || !_isCanMove) {
-        if (animator)
-            animator->SetInteger(RunnerAnimationVocabulary::kMoveState, RunnerAnimationVocabulary::kStanding);
+        if (animator) animator->SetInteger(RunnerAnimationVocabulary::kMoveState, RunnerAnimationVocabulary::kStanding);
         SetHorizontalVelocity(0, 0);
         return;
     }
@@ -69,7 +68,8 @@ void AIPersonController::OnFrame() {
     // one another at every gap and crept on until the lava took them. Their bodies still collide.
     const Engine::Vector3 velocity = agent->DesiredVelocity();
     // Sliders move too often for the navigation data to carry them: the bot times its way past.
-    const float share = SliderLookahead::SafeShare(GetTransform().Position(), velocity, agent->Radius(), agent->Height());
+    const float share =
+        SliderLookahead::SafeShare(GetTransform().Position(), velocity, agent->Radius(), agent->Height());
     SetHorizontalVelocity(velocity.x * share, velocity.z * share);
     if (velocity != Engine::Vector3(0)) GetTransform().SetRotation(Engine::Math::LookRotation(velocity));
     // A bot on a rope (Speed 0) keeps the rope's "MoveState".

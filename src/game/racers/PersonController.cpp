@@ -173,7 +173,9 @@ void PersonController::FallDown() {
     RaceEvents::Raise(RaceEventKind::Knockdown, *this);
     if (RagdollController* ragdoll = _ragdollController.Get()) ragdoll->SetActiveRagdoll(true);
     // Each knock-down schedules its own recovery; it dies with the runner.
-    Engine::Tweens::DelayedCall(kFallDuration, [this] { GetUp(); }, false).SetTarget(this);
+    Engine::Tweens::DelayedCall(
+        kFallDuration, [this] { GetUp(); }, false)
+        .SetTarget(this);
 }
 
 void PersonController::GetUp() {
@@ -183,7 +185,9 @@ void PersonController::GetUp() {
     // A runner that died while down stays a ragdoll until it is reset.
     if (RagdollController* ragdoll = _ragdollController.Get(); ragdoll && !_isDead) ragdoll->SetActiveRagdoll(false);
     _lastPunchTime = Engine::Time::Now();
-    Engine::Tweens::DelayedCall(kInvulnerableDuration, [this] { _isInvulnerable = false; }, false).SetTarget(this);
+    Engine::Tweens::DelayedCall(
+        kInvulnerableDuration, [this] { _isInvulnerable = false; }, false)
+        .SetTarget(this);
 }
 
 void PersonController::Death() {

@@ -19,10 +19,8 @@ void SkinsManager::Skin::SetActive(bool active) const {
         }
         obj->SetActive(active);
         if (!active || part.Materials().empty()) continue;
-        if (auto* renderer = obj->GetComponent<Engine::MeshRenderer>())
-            renderer->SetSharedMaterials(part.Materials());
-        else
-            Engine::EngineLog::Error(fmt::format("Skin part '{}' has materials but no mesh renderer", obj->Name()));
+        if (auto* renderer = obj->GetComponent<Engine::MeshRenderer>()) renderer->SetSharedMaterials(part.Materials());
+        else Engine::EngineLog::Error(fmt::format("Skin part '{}' has materials but no mesh renderer", obj->Name()));
     }
 }
 

@@ -33,7 +33,9 @@ void AppendMillimetres(std::string& out, float metres) {
 
 }  // namespace
 
-void RaceRecorder::OnCreated() { _token = RaceEvents::Raised().Add([this](const RaceEvent& e) { OnRaceEvent(e); }); }
+void RaceRecorder::OnCreated() {
+    _token = RaceEvents::Raised().Add([this](const RaceEvent& e) { OnRaceEvent(e); });
+}
 
 void RaceRecorder::OnDestroyed() { RaceEvents::Raised().Remove(_token); }
 
@@ -95,7 +97,8 @@ void RaceRecorder::End(bool won) {
         for (std::size_t i = 0; i < level->bots.size(); ++i) {
             const AIPersonController* bot = level->bots[i].Get();
             if (_finishedBots.contains(static_cast<int>(i))) sum += 1;
-            else if (bot && length > 0) sum += std::clamp((bot->GetTransform().Position().z - _startZ) / length, 0.f, 1.f);
+            else if (bot && length > 0)
+                sum += std::clamp((bot->GetTransform().Position().z - _startZ) / length, 0.f, 1.f);
         }
         result.bots = static_cast<int>(level->bots.size());
         result.botsProgress = sum / static_cast<float>(result.bots);

@@ -36,7 +36,9 @@ Engine::Vector3 PlayerPosition(const GameManager& manager) {
 
 }  // namespace
 
-void RaceTrace::OnCreated() { _token = RaceEvents::Raised().Add([this](const RaceEvent& e) { OnRaceEvent(e); }); }
+void RaceTrace::OnCreated() {
+    _token = RaceEvents::Raised().Add([this](const RaceEvent& e) { OnRaceEvent(e); });
+}
 
 void RaceTrace::OnDestroyed() { RaceEvents::Raised().Remove(_token); }
 
@@ -49,7 +51,8 @@ void RaceTrace::OnFrame() {
                                      ? fmt::format("{:.2f}", lava->GetTransform().Position().z)
                                      : std::string("off");
     const auto runners = RaceRunners::All();
-    const auto alive = std::count_if(runners.begin(), runners.end(), [](const PersonController* r) { return !r->IsDead(); });
+    const auto alive =
+        std::count_if(runners.begin(), runners.end(), [](const PersonController* r) { return !r->IsDead(); });
     *settings.out << fmt::format("race {} t={:.2f} state={} player={} lava={} alive={}/{}\n", frame,
                                  Engine::Time::Now(), StateName(manager->CurrentGameState()),
                                  Point(PlayerPosition(*manager)), lavaText, alive, runners.size());

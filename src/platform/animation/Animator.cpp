@@ -66,10 +66,8 @@ void Animator::ResetTrigger(std::string_view name) {
 void Animator::Play(std::string_view stateName) {
     const AnimatorController* c = _controller.Get();
     int s = c ? c->StateIndex(stateName) : -1;
-    if (s < 0)
-        ReportOnce(fmt::format("state:{}", stateName), fmt::format("state '{}' does not exist", stateName));
-    else
-        Enter(s, 0);
+    if (s < 0) ReportOnce(fmt::format("state:{}", stateName), fmt::format("state '{}' does not exist", stateName));
+    else Enter(s, 0);
 }
 
 const std::string& Animator::CurrentStateName() const {

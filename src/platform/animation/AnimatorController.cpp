@@ -15,8 +15,7 @@ AnimatorController::AnimatorController(std::string name, Definition definition) 
     if (_states.empty()) return;
     _defaultState = 0;
     if (!definition.defaultState.empty()) {
-        if (int s = StateIndex(definition.defaultState); s >= 0)
-            _defaultState = s;
+        if (int s = StateIndex(definition.defaultState); s >= 0) _defaultState = s;
         else
             Report(fmt::format("default state '{}' does not exist; '{}' is used", definition.defaultState,
                                _states.front().description.name));
@@ -76,10 +75,8 @@ void AnimatorController::AddTransitions(const std::vector<AnimatorTransition>& t
             Report(fmt::format("transition '{}' -> '{}': {}; left out", t.from, t.to, problem));
             continue;
         }
-        if (t.from == kAnyState)
-            _anyState.push_back(std::move(resolved));
-        else
-            _states[static_cast<std::size_t>(StateIndex(t.from))].transitions.push_back(std::move(resolved));
+        if (t.from == kAnyState) _anyState.push_back(std::move(resolved));
+        else _states[static_cast<std::size_t>(StateIndex(t.from))].transitions.push_back(std::move(resolved));
     }
 }
 

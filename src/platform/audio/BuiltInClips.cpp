@@ -55,7 +55,13 @@ void Glide(ClipSynth& s, float fromHz, float toHz) {
 
 void Rope(ClipSynth& s) {
     s.Add({.wave = Wave::Noise, .duration = 0.12f, .gain = 0.4f, .decay = 25, .attack = 0.002f});
-    s.Add({.wave = Wave::Triangle, .start = 0.04f, .duration = 0.26f, .hz = Midi(64), .endHz = Midi(71), .gain = 0.35f, .decay = 8});
+    s.Add({.wave = Wave::Triangle,
+           .start = 0.04f,
+           .duration = 0.26f,
+           .hz = Midi(64),
+           .endHz = Midi(71),
+           .gain = 0.35f,
+           .decay = 8});
     s.LowPass(0.5f);
 }
 
@@ -63,12 +69,17 @@ void Rope(ClipSynth& s) {
 void Finish(ClipSynth& s) {
     const int notes[] = {79, 84, 88};
     for (int i = 0; i < 3; ++i)
-        s.Add({.wave = Wave::Square, .start = 0.09f * static_cast<float>(i), .duration = 0.7f - 0.09f * static_cast<float>(i),
-               .hz = Midi(notes[i]), .gain = 0.15f, .decay = 5});
+        s.Add({.wave = Wave::Square,
+               .start = 0.09f * static_cast<float>(i),
+               .duration = 0.7f - 0.09f * static_cast<float>(i),
+               .hz = Midi(notes[i]),
+               .gain = 0.15f,
+               .decay = 5});
 }
 
 void Click(ClipSynth& s) {
-    s.Add({.wave = Wave::Sine, .duration = 0.06f, .hz = 1400, .endHz = 900, .gain = 0.4f, .decay = 60, .attack = 0.001f});
+    s.Add(
+        {.wave = Wave::Sine, .duration = 0.06f, .hz = 1400, .endHz = 900, .gain = 0.4f, .decay = 60, .attack = 0.001f});
 }
 
 /// A starter's two beeps, low then high.
@@ -82,8 +93,18 @@ void Win(ClipSynth& s) {
     for (int i = 0; i < 4; ++i) {
         const float start = 0.14f * static_cast<float>(i);
         const float length = i == 3 ? 1.3f - start : 0.16f;
-        s.Add({.wave = Wave::Square, .start = start, .duration = length, .hz = Midi(notes[i]), .gain = 0.18f, .decay = 3});
-        s.Add({.wave = Wave::Sine, .start = start, .duration = length, .hz = Midi(notes[i] - 12), .gain = 0.2f, .decay = 3});
+        s.Add({.wave = Wave::Square,
+               .start = start,
+               .duration = length,
+               .hz = Midi(notes[i]),
+               .gain = 0.18f,
+               .decay = 3});
+        s.Add({.wave = Wave::Sine,
+               .start = start,
+               .duration = length,
+               .hz = Midi(notes[i] - 12),
+               .gain = 0.2f,
+               .decay = 3});
     }
 }
 
@@ -92,8 +113,13 @@ void Lose(ClipSynth& s) {
     for (int i = 0; i < 4; ++i) {
         const float start = 0.3f * static_cast<float>(i);
         const float length = i == 3 ? 1.4f - start : 0.28f;
-        s.Add({.wave = Wave::Triangle, .start = start, .duration = length, .hz = Midi(notes[i]),
-               .endHz = i == 3 ? Midi(notes[i] - 2) : 0.f, .gain = 0.4f, .decay = 2});
+        s.Add({.wave = Wave::Triangle,
+               .start = start,
+               .duration = length,
+               .hz = Midi(notes[i]),
+               .endHz = i == 3 ? Midi(notes[i] - 2) : 0.f,
+               .gain = 0.4f,
+               .decay = 2});
     }
 }
 
@@ -109,15 +135,35 @@ void Music(ClipSynth& s) {
     for (int bar = 0; bar < 4; ++bar) {
         for (int beat = 0; beat < 4; ++beat) {
             const float t = static_cast<float>(bar * 4 + beat) * kBeat;
-            s.Add({.wave = Wave::Triangle, .start = t, .duration = kBeat * 0.9f, .hz = Midi(roots[bar]), .gain = 0.3f, .decay = 2});
+            s.Add({.wave = Wave::Triangle,
+                   .start = t,
+                   .duration = kBeat * 0.9f,
+                   .hz = Midi(roots[bar]),
+                   .gain = 0.3f,
+                   .decay = 2});
             if (beat % 2 == 0)
-                s.Add({.wave = Wave::Sine, .start = t, .duration = 0.16f, .hz = 140, .endHz = 50, .gain = 0.45f, .decay = 16});
-            s.Add({.wave = Wave::Noise, .start = t + kBeat / 2, .duration = 0.05f, .gain = 0.07f, .decay = 60, .attack = 0.001f});
+                s.Add({.wave = Wave::Sine,
+                       .start = t,
+                       .duration = 0.16f,
+                       .hz = 140,
+                       .endHz = 50,
+                       .gain = 0.45f,
+                       .decay = 16});
+            s.Add({.wave = Wave::Noise,
+                   .start = t + kBeat / 2,
+                   .duration = 0.05f,
+                   .gain = 0.07f,
+                   .decay = 60,
+                   .attack = 0.001f});
         }
         for (int step = 0; step < 8; ++step) {
             const float t = (static_cast<float>(bar) * 8 + static_cast<float>(step)) * kBeat / 2;
-            s.Add({.wave = Wave::Square, .start = t, .duration = kBeat / 2 * 0.95f, .hz = Midi(arpeggios[bar][step]),
-                   .gain = 0.09f, .decay = 5});
+            s.Add({.wave = Wave::Square,
+                   .start = t,
+                   .duration = kBeat / 2 * 0.95f,
+                   .hz = Midi(arpeggios[bar][step]),
+                   .gain = 0.09f,
+                   .decay = 5});
         }
     }
 }

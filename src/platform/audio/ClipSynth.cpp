@@ -10,7 +10,8 @@ namespace {
 constexpr float kEdgeSeconds = 0.004f;
 }  // namespace
 
-ClipSynth::ClipSynth(int frequency, float seconds) : _frequency(frequency), _samples(SampleCount(frequency, seconds), 0.f) {}
+ClipSynth::ClipSynth(int frequency, float seconds)
+    : _frequency(frequency), _samples(SampleCount(frequency, seconds), 0.f) {}
 
 std::size_t ClipSynth::SampleCount(int frequency, float seconds) {
     return static_cast<std::size_t>(std::max(0.f, seconds) * static_cast<float>(frequency));
@@ -39,10 +40,10 @@ ClipSynth& ClipSynth::Add(const Note& note) {
         const auto p = static_cast<float>(phase);
         float wave = 0;
         switch (note.wave) {
-        case Wave::Sine: wave = std::sin(2 * std::numbers::pi_v<float> * p); break;
-        case Wave::Square: wave = p < 0.5f ? 1.f : -1.f; break;
-        case Wave::Triangle: wave = 4 * std::abs(p - 0.5f) - 1; break;
-        case Wave::Noise: wave = NextNoise(); break;
+            case Wave::Sine: wave = std::sin(2 * std::numbers::pi_v<float> * p); break;
+            case Wave::Square: wave = p < 0.5f ? 1.f : -1.f; break;
+            case Wave::Triangle: wave = 4 * std::abs(p - 0.5f) - 1; break;
+            case Wave::Noise: wave = NextNoise(); break;
         }
         const float remaining = note.duration - t;
         const float edge = std::min({1.f, note.attack > 0 ? t / note.attack : 1.f, remaining / kEdgeSeconds});

@@ -16,9 +16,9 @@ public:
         float start = 0;     // seconds into the clip
         float duration = 0;  // seconds
         float hz = 440;
-        float endHz = 0;     // > 0: the pitch glides to this by the end of the note
+        float endHz = 0;  // > 0: the pitch glides to this by the end of the note
         float gain = 0.5f;
-        float decay = 0;     // per second; 0 holds the level
+        float decay = 0;  // per second; 0 holds the level
         float attack = 0.005f;
     };
 

@@ -33,8 +33,6 @@ inline Color32 ToColor32(const Color& c) {
     return {ColorDetail::ToByte(c.r), ColorDetail::ToByte(c.g), ColorDetail::ToByte(c.b), ColorDetail::ToByte(c.a)};
 }
 
-inline Color ToColor(const Color32& c) {
-    return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
-}
+inline Color ToColor(const Color32& c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
 
 }  // namespace Engine

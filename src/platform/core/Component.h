@@ -99,12 +99,10 @@ constexpr unsigned OverriddenHooks() {
 }  // namespace Engine
 
 /// Declares the copy, type-name and frame-hook declarations of a concrete component class.
-#define ENGINE_COMPONENT(Type)                                                  \
-public:                                                                          \
-    const char* TypeName() const override { return #Type; }                      \
-    std::unique_ptr<::Engine::Component> Clone() const override {                \
-        return std::make_unique<Type>(*this);                                    \
-    }                                                                            \
+#define ENGINE_COMPONENT(Type)                                                                            \
+public:                                                                                                   \
+    const char* TypeName() const override { return #Type; }                                               \
+    std::unique_ptr<::Engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
     unsigned Hooks() const override { return ::Engine::OverriddenHooks<Type>(); }
 
 #include "platform/core/GameObject.h"

@@ -8,7 +8,8 @@ namespace {
 bool g_echo = true;
 
 void Write(LogType type, std::string_view text, const std::string& stack) {
-    if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", EngineLog::Tag(type).data(), static_cast<int>(text.size()), text.data());
+    if (g_echo)
+        std::fprintf(stderr, "[%s] %.*s\n", EngineLog::Tag(type).data(), static_cast<int>(text.size()), text.data());
     auto& event = EngineLog::MessageReceived();
     if (event.HasHandlers()) event.Raise(std::string(text), stack, type);
 }
@@ -34,7 +35,9 @@ void EngineLog::Info(std::string_view text) { Write(LogType::Log, text, {}); }
 void EngineLog::Warning(std::string_view text) { Write(LogType::Warning, text, {}); }
 void EngineLog::Error(std::string_view text) { Write(LogType::Error, text, {}); }
 void EngineLog::Assertion(std::string_view text) { Write(LogType::Assert, text, {}); }
-void EngineLog::Exception(const std::exception& error) { Write(LogType::Exception, error.what(), typeid(error).name()); }
+void EngineLog::Exception(const std::exception& error) {
+    Write(LogType::Exception, error.what(), typeid(error).name());
+}
 void EngineLog::SetEcho(bool echo) { g_echo = echo; }
 
 }  // namespace Engine

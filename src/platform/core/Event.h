@@ -23,9 +23,7 @@ public:
     Event& operator=(Event&&) = delete;
 
     /// Adds a free handler; keep the token to remove it.
-    EventToken Add(std::function<void(Args...)> handler) {
-        return Push(std::move(handler), nullptr, {});
-    }
+    EventToken Add(std::function<void(Args...)> handler) { return Push(std::move(handler), nullptr, {}); }
 
     /// Adds a member handler; `Remove(object, member)` with the same pair removes it.
     template <class O, class M>
@@ -35,7 +33,11 @@ public:
 
     void Remove(EventToken token) {
         for (auto& e : _state->entries)
-            if (e.token == token && e.live) { e.live = false; _state->Compact(); return; }
+            if (e.token == token && e.live) {
+                e.live = false;
+                _state->Compact();
+                return;
+            }
     }
 
     /// Removes the first live subscription of this object and member.
@@ -43,7 +45,11 @@ public:
     void Remove(O* object, M member) {
         auto key = Key(member);
         for (auto& e : _state->entries)
-            if (e.live && e.object == object && e.member == key) { e.live = false; _state->Compact(); return; }
+            if (e.live && e.object == object && e.member == key) {
+                e.live = false;
+                _state->Compact();
+                return;
+            }
     }
 
     bool HasHandlers() const {
@@ -62,7 +68,12 @@ public:
         auto state = _state;  // stays valid if a handler destroys the object that owns this event
         const std::size_t count = state->entries.size();
         ++state->raising;
-        struct Done { State& s; ~Done() { if (--s.raising == 0) s.Compact(); } } done{*state};
+        struct Done {
+            State& s;
+            ~Done() {
+                if (--s.raising == 0) s.Compact();
+            }
+        } done{*state};
         for (std::size_t i = 0; i < count; ++i) {
             if (!state->entries[i].live) continue;
             auto handler = state->entries[i].handler;  // the handler may remove itself while running

@@ -18,10 +18,8 @@ bool Guarded(F&& f, GuardedLog log = GuardedLog::Exception) {
         std::forward<F>(f)();
         return true;
     } catch (const std::exception& error) {
-        if (log == GuardedLog::Exception)
-            EngineLog::Exception(error);
-        else
-            EngineLog::Error(error.what());
+        if (log == GuardedLog::Exception) EngineLog::Exception(error);
+        else EngineLog::Error(error.what());
     } catch (...) {
         EngineLog::Error("a callback ended by an unknown error");
     }

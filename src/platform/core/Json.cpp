@@ -10,8 +10,7 @@ namespace {
 using Library = nlohmann::json;
 
 [[noreturn]] void ThrowKind(std::string_view expected, JsonType actual) {
-    throw JsonError("expected a JSON " + std::string(expected) + ", got " +
-                    std::string(JsonValue::TypeName(actual)));
+    throw JsonError("expected a JSON " + std::string(expected) + ", got " + std::string(JsonValue::TypeName(actual)));
 }
 
 // The library prefixes its messages with an internal error id; keep only the readable part.
@@ -81,8 +80,7 @@ JsonValue FromLibrary(const Library& value, int depth) {
 }  // namespace
 
 JsonValue::JsonValue(double value) : _value(value) {
-    if (!std::isfinite(value))
-        throw JsonError("JSON has no representation for the number " + std::to_string(value));
+    if (!std::isfinite(value)) throw JsonError("JSON has no representation for the number " + std::to_string(value));
 }
 
 bool JsonValue::AsBool() const {

@@ -49,14 +49,11 @@ public:
     JsonValue(std::nullptr_t) {}
     JsonValue(bool value) : _value(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonValue(T value) {
-        if constexpr (std::is_signed_v<T>)
-            _value = static_cast<std::int64_t>(value);
+    requires(!std::same_as<T, bool>) JsonValue(T value) {
+        if constexpr (std::is_signed_v<T>) _value = static_cast<std::int64_t>(value);
         else if (static_cast<std::uint64_t>(value) <= std::uint64_t{std::numeric_limits<std::int64_t>::max()})
             _value = static_cast<std::int64_t>(value);
-        else
-            _value = static_cast<std::uint64_t>(value);
+        else _value = static_cast<std::uint64_t>(value);
     }
     /// Throws JsonError for NaN and infinities.
     JsonValue(double value);
@@ -131,8 +128,7 @@ struct JsonTraits<bool> {
 };
 
 template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-struct JsonTraits<T> {
+requires(std::integral<T> && !std::same_as<T, bool>) struct JsonTraits<T> {
     static JsonValue ToJson(T value) { return JsonValue(value); }
     static T FromJson(const JsonValue& json) {
         if constexpr (std::is_signed_v<T>) {
@@ -152,8 +148,7 @@ struct JsonTraits<T> {
 };
 
 template <class T>
-    requires(std::same_as<T, float> || std::same_as<T, double>)
-struct JsonTraits<T> {
+requires(std::same_as<T, float> || std::same_as<T, double>) struct JsonTraits<T> {
     static JsonValue ToJson(T value) { return JsonValue(static_cast<double>(value)); }
     static T FromJson(const JsonValue& json) {
         const double value = json.AsDouble();

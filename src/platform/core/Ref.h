@@ -18,8 +18,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : _ptr(target), _id(target ? ObjectOf(target)->Id() : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     /// The target, or null once it was destroyed.
     T* Get() const { return Object::IsAlive(_id) ? _ptr : nullptr; }

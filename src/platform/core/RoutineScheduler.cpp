@@ -80,7 +80,10 @@ void RoutineScheduler::Resume(WaitKind phase) {
     for (std::size_t i = 0; i < count && phase != WaitKind::None; ++i) {
         Entry& e = entries[i];
         if (e.stopped || e.running) continue;
-        if (!Object::IsAlive(e.host)) { e.stopped = true; continue; }
+        if (!Object::IsAlive(e.host)) {
+            e.stopped = true;
+            continue;
+        }
         auto& p = e.handle.promise();
         bool ready = false;
         if (phase == WaitKind::EndOfFrame) {

@@ -25,7 +25,8 @@ State& S() {
 const std::vector<SceneBuildStep>& StepsOf(std::string_view name) {
     auto it = S().builders.find(name);
     if (it == S().builders.end())
-        throw ArgumentError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build");
+        throw ArgumentError("Scene '" + std::string(name) +
+                            "' couldn't be loaded because it has not been added to the build");
     return it->second;
 }
 

@@ -4,8 +4,8 @@ namespace Engine {
 
 class Time {
 public:
-    static float Now();            // scaled time since start
-    static float DeltaTime();      // scaled frame time (the step length inside a physics step)
+    static float Now();        // scaled time since start
+    static float DeltaTime();  // scaled frame time (the step length inside a physics step)
     static float UnscaledTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();

@@ -166,9 +166,7 @@ Quaternion Transform::WorkOutRotation() const {
     return _worldRotation;
 }
 
-void Transform::SetRotation(Quaternion q) {
-    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
-}
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q); }
 
 Vector3 Transform::WorkOutLossyScale() const {
     _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;

@@ -97,7 +97,8 @@ Image TopRowFirst(const Image& bottomUp) {
 void WaitForTargetRate() {
     const int fps = Application::TargetFrameRate();
     if (fps <= 0) return;
-    const auto due = S().frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto due =
+        S().frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(due);
 }
 // The scene and its canvases are drawn in the frame's render phase while a window is open
@@ -139,7 +140,8 @@ bool WindowHost::Open(const WindowOptions& options) {
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) width = desktop.w, height = desktop.h;
     }
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    s.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!s.window) return Fail("window creation failed");
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) return Fail("no OpenGL 3.3 core context");
@@ -214,7 +216,8 @@ Vector2Int WindowHost::DrawableSize() {
 
 void WindowHost::SyncScreenSize() {
     const Vector2Int size = DrawableSize();
-    if (size.x > 0 && size.y > 0 && (size.x != Screen::Width() || size.y != Screen::Height())) Screen::SetSize(size.x, size.y);
+    if (size.x > 0 && size.y > 0 && (size.x != Screen::Width() || size.y != Screen::Height()))
+        Screen::SetSize(size.x, size.y);
 }
 
 int WindowHost::PresentedFrames() { return S().presented; }

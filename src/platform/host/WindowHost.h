@@ -29,7 +29,8 @@ public:
     static void SetScreenshots(ScreenshotOptions options);
 
     /// Pumps window events (a close request becomes Application::Quit, a resize updates Screen,
-    /// pointer, touch and key events go to Input) and returns the real seconds since the previous BeginFrame, at most 0.1 (1/60 at first).
+    /// pointer, touch and key events go to Input) and returns the real seconds since the previous BeginFrame, at most
+    /// 0.1 (1/60 at first).
     static float BeginFrame();
     /// Saves the screenshots due, swaps buffers and waits for the target frame rate, if one is set.
     static void EndFrame();

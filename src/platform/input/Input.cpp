@@ -60,47 +60,47 @@ bool Apply(State& s, const InputEvent& e) {
     using Kind = InputEvent::Kind;
     const bool touch = e.source == InputEvent::Source::Touch;
     switch (e.kind) {
-    case Kind::PointerDown:
-        if (s.pressed) {
-            // Another finger while one already drives the pointer.
-            if (touch && s.multiTouch && !IsPrimary(s, e)) s.extraFingers.insert(e.fingerId);
+        case Kind::PointerDown:
+            if (s.pressed) {
+                // Another finger while one already drives the pointer.
+                if (touch && s.multiTouch && !IsPrimary(s, e)) s.extraFingers.insert(e.fingerId);
+                return true;
+            }
+            if (s.released) return false;  // a second press in one frame waits for the next
+            s.pressed = true;
+            s.wentDown = true;
+            s.primary = Contact{e.source, touch ? e.fingerId : 0};
+            s.position = e.position;
+            return true;
+        case Kind::PointerMove:
+            if (e.relative) {
+                s.position += e.position;
+            } else if (IsPrimary(s, e) || (!s.pressed && !touch)) {
+                s.position = e.position;  // a hovering mouse moves the pointer too
+            }
+            return true;
+        case Kind::PointerUp:
+            if (s.pressed && IsPrimary(s, e)) {
+                s.pressed = false;
+                s.released = true;
+                s.primary.reset();
+            } else if (touch) {
+                s.extraFingers.erase(e.fingerId);
+            }
+            return true;
+        case Kind::KeyDown: {
+            std::string key = KeyName(e.key);
+            if (s.keysHeld.contains(key)) return true;  // auto-repeat
+            if (s.keysUp.contains(key)) return false;
+            s.keysHeld.insert(key);
+            s.keysDown.insert(std::move(key));
             return true;
         }
-        if (s.released) return false;  // a second press in one frame waits for the next
-        s.pressed = true;
-        s.wentDown = true;
-        s.primary = Contact{e.source, touch ? e.fingerId : 0};
-        s.position = e.position;
-        return true;
-    case Kind::PointerMove:
-        if (e.relative) {
-            s.position += e.position;
-        } else if (IsPrimary(s, e) || (!s.pressed && !touch)) {
-            s.position = e.position;  // a hovering mouse moves the pointer too
+        case Kind::KeyUp: {
+            std::string key = KeyName(e.key);
+            if (s.keysHeld.erase(key) > 0) s.keysUp.insert(std::move(key));
+            return true;
         }
-        return true;
-    case Kind::PointerUp:
-        if (s.pressed && IsPrimary(s, e)) {
-            s.pressed = false;
-            s.released = true;
-            s.primary.reset();
-        } else if (touch) {
-            s.extraFingers.erase(e.fingerId);
-        }
-        return true;
-    case Kind::KeyDown: {
-        std::string key = KeyName(e.key);
-        if (s.keysHeld.contains(key)) return true;  // auto-repeat
-        if (s.keysUp.contains(key)) return false;
-        s.keysHeld.insert(key);
-        s.keysDown.insert(std::move(key));
-        return true;
-    }
-    case Kind::KeyUp: {
-        std::string key = KeyName(e.key);
-        if (s.keysHeld.erase(key) > 0) s.keysUp.insert(std::move(key));
-        return true;
-    }
     }
     return true;
 }

@@ -31,8 +31,12 @@ struct InputEvent {
     static InputEvent Up(Source source = Source::Mouse, std::int64_t fingerId = 0) {
         return {Kind::PointerUp, source, fingerId, Vector2{0}, false, {}};
     }
-    static InputEvent KeyPress(std::string name) { return {Kind::KeyDown, Source::Mouse, 0, Vector2{0}, false, std::move(name)}; }
-    static InputEvent KeyRelease(std::string name) { return {Kind::KeyUp, Source::Mouse, 0, Vector2{0}, false, std::move(name)}; }
+    static InputEvent KeyPress(std::string name) {
+        return {Kind::KeyDown, Source::Mouse, 0, Vector2{0}, false, std::move(name)};
+    }
+    static InputEvent KeyRelease(std::string name) {
+        return {Kind::KeyUp, Source::Mouse, 0, Vector2{0}, false, std::move(name)};
+    }
 };
 
 }  // namespace Engine

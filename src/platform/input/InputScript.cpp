@@ -149,16 +149,11 @@ std::string InputScript::LoadFile(const std::string& path) {
     std::string text;
     try {
         struct stat info {};
-        if (::fstat(fd, &info) != 0)
-            problem = "cannot be read";
-        else if (S_ISDIR(info.st_mode))
-            problem = "is a directory";
-        else if (!S_ISREG(info.st_mode))
-            problem = "is not a regular file";
-        else if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes)
-            problem = tooLarge;
-        else
-            text.reserve(static_cast<std::size_t>(info.st_size));
+        if (::fstat(fd, &info) != 0) problem = "cannot be read";
+        else if (S_ISDIR(info.st_mode)) problem = "is a directory";
+        else if (!S_ISREG(info.st_mode)) problem = "is not a regular file";
+        else if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) problem = tooLarge;
+        else text.reserve(static_cast<std::size_t>(info.st_size));
         // The cap holds while reading too, for a file that grows meanwhile.
         std::vector<char> chunk(problem.empty() ? 64 * 1024 : 0);
         while (problem.empty()) {
@@ -168,10 +163,8 @@ std::string InputScript::LoadFile(const std::string& path) {
                 if (n < 0) problem = "cannot be read";
                 break;
             }
-            if (text.size() + static_cast<std::size_t>(n) > kMaxFileBytes)
-                problem = tooLarge;
-            else
-                text.append(chunk.data(), static_cast<std::size_t>(n));
+            if (text.size() + static_cast<std::size_t>(n) > kMaxFileBytes) problem = tooLarge;
+            else text.append(chunk.data(), static_cast<std::size_t>(n));
         }
     } catch (const std::bad_alloc&) {
         ::close(fd);

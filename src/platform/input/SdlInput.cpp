@@ -20,16 +20,14 @@ Vector2 MousePoint(Uint32 windowId, int x, int y) {
 }
 
 /// Touch coordinates are fractions of the window, origin top-left.
-Vector2 TouchPoint(float x, float y) {
-    return SdlInput::WindowToScreen(Vector2{x, y}, Vector2{1, 1});
-}
+Vector2 TouchPoint(float x, float y) { return SdlInput::WindowToScreen(Vector2{x, y}, Vector2{1, 1}); }
 
 const char* PadKey(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "PadA";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
-    default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A: return "PadA";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+        default: return nullptr;
     }
 }
 
@@ -48,50 +46,47 @@ Vector2 SdlInput::WindowToScreen(Vector2 windowPoint, Vector2 windowSize) {
 bool SdlInput::Handle(const SDL_Event& e) {
     using Source = InputEvent::Source;
     switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-            Input::Enqueue(InputEvent::Down(MousePoint(e.button.windowID, e.button.x, e.button.y)));
-        else
-            Input::Enqueue(InputEvent::Up());
-        return true;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-        Input::Enqueue(InputEvent::MoveTo(MousePoint(e.motion.windowID, e.motion.x, e.motion.y)));
-        return true;
-    case SDL_FINGERDOWN:
-        Input::Enqueue(InputEvent::Down(TouchPoint(e.tfinger.x, e.tfinger.y), Source::Touch, e.tfinger.fingerId));
-        return true;
-    case SDL_FINGERMOTION:
-        Input::Enqueue(InputEvent::MoveTo(TouchPoint(e.tfinger.x, e.tfinger.y), Source::Touch, e.tfinger.fingerId));
-        return true;
-    case SDL_FINGERUP:
-        Input::Enqueue(InputEvent::Up(Source::Touch, e.tfinger.fingerId));
-        return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const char* name = SDL_GetKeyName(e.key.keysym.sym);
-        if (!name || !*name) return false;
-        Input::Enqueue(e.type == SDL_KEYDOWN ? InputEvent::KeyPress(name) : InputEvent::KeyRelease(name));
-        return true;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-        // Kept open for the rest of the process; SDL closes it when the device goes.
-        return SDL_GameControllerOpen(e.cdevice.which) != nullptr;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        const char* key = PadKey(e.cbutton.button);
-        if (!key) return false;
-        Input::Enqueue(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyPress(key) : InputEvent::KeyRelease(key));
-        return true;
-    }
-    case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return false;
-        VirtualFinger::SetStick(static_cast<float>(e.caxis.value) / 32767.f);
-        return true;
-    default:
-        return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                Input::Enqueue(InputEvent::Down(MousePoint(e.button.windowID, e.button.x, e.button.y)));
+            else Input::Enqueue(InputEvent::Up());
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            Input::Enqueue(InputEvent::MoveTo(MousePoint(e.motion.windowID, e.motion.x, e.motion.y)));
+            return true;
+        case SDL_FINGERDOWN:
+            Input::Enqueue(InputEvent::Down(TouchPoint(e.tfinger.x, e.tfinger.y), Source::Touch, e.tfinger.fingerId));
+            return true;
+        case SDL_FINGERMOTION:
+            Input::Enqueue(InputEvent::MoveTo(TouchPoint(e.tfinger.x, e.tfinger.y), Source::Touch, e.tfinger.fingerId));
+            return true;
+        case SDL_FINGERUP: Input::Enqueue(InputEvent::Up(Source::Touch, e.tfinger.fingerId)); return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const char* name = SDL_GetKeyName(e.key.keysym.sym);
+            if (!name || !*name) return false;
+            Input::Enqueue(e.type == SDL_KEYDOWN ? InputEvent::KeyPress(name) : InputEvent::KeyRelease(name));
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Kept open for the rest of the process; SDL closes it when the device goes.
+            return SDL_GameControllerOpen(e.cdevice.which) != nullptr;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* key = PadKey(e.cbutton.button);
+            if (!key) return false;
+            Input::Enqueue(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyPress(key)
+                                                              : InputEvent::KeyRelease(key));
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return false;
+            VirtualFinger::SetStick(static_cast<float>(e.caxis.value) / 32767.f);
+            return true;
+        default: return false;
     }
 }
 

@@ -28,7 +28,8 @@ bool AnyHeld(std::initializer_list<const char*> keys) {
 void Feed() {
     State& s = S();
     const float stick = std::abs(s.stick) < VirtualFinger::kStickDeadZone ? 0.f : s.stick;
-    const float keys = (AnyHeld({"D", "Right", "PadRight"}) ? 1.f : 0.f) - (AnyHeld({"A", "Left", "PadLeft"}) ? 1.f : 0.f);
+    const float keys =
+        (AnyHeld({"D", "Right", "PadRight"}) ? 1.f : 0.f) - (AnyHeld({"A", "Left", "PadLeft"}) ? 1.f : 0.f);
     const float steer = std::clamp(keys + stick, -1.f, 1.f);
     const bool active = steer != 0 || AnyHeld({"Space", "Return", "Enter", "PadA"});
     if (active && !s.down && !Input::PointerHeld()) {
@@ -36,7 +37,8 @@ void Feed() {
         Input::Enqueue(InputEvent::Down(centre, InputEvent::Source::Virtual));
         s.down = true;
     } else if (active && s.down && steer != 0) {
-        const float dx = steer * VirtualFinger::kDragRate * static_cast<float>(Screen::Width()) * Time::UnscaledDeltaTime();
+        const float dx =
+            steer * VirtualFinger::kDragRate * static_cast<float>(Screen::Width()) * Time::UnscaledDeltaTime();
         Input::Enqueue(InputEvent::MoveBy(Vector2{dx, 0}));
     } else if (!active && s.down) {
         Input::Enqueue(InputEvent::Up(InputEvent::Source::Virtual));

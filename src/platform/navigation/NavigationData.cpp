@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 namespace Engine::NavigationDetail {
 namespace {
 constexpr int kLayersPerTile = 4;
@@ -43,23 +42,25 @@ int Log2(unsigned v) {
 }
 }  // namespace
 
-dtStatus NavigationData::Compressor::compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                                              const int maxCompressedSize, int* compressedSize) {
+dtStatus NavigationData::Compressor::compress(const unsigned char* buffer, const int bufferSize,
+                                              unsigned char* compressed, const int maxCompressedSize,
+                                              int* compressedSize) {
     if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
     *compressedSize = bufferSize;
     return DT_SUCCESS;
 }
 
-dtStatus NavigationData::Compressor::decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                                                const int maxBufferSize, int* bufferSize) {
+dtStatus NavigationData::Compressor::decompress(const unsigned char* compressed, const int compressedSize,
+                                                unsigned char* buffer, const int maxBufferSize, int* bufferSize) {
     if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
     *bufferSize = compressedSize;
     return DT_SUCCESS;
 }
 
-void NavigationData::MeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) {
+void NavigationData::MeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                                          unsigned short* polyFlags) {
     for (int i = 0; i < params->polyCount; ++i) {
         if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = 0;
         polyFlags[i] = kWalkFlag;
@@ -82,8 +83,8 @@ void NavigationData::AssignAreas(const TriangleSoup& soup) {
     }
 }
 
-bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds, const BuildSettings& s,
-                                   int tx, int ty) {
+bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds,
+                                   const BuildSettings& s, int tx, int ty) {
     rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -110,7 +111,8 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
     for (int t = 0; t < soup.TriangleCount(); ++t) {
         const float* b = &triangleBounds[static_cast<std::size_t>(t) * 4];  // min x, min z, max x, max z
         if (b[2] < cfg.bmin[0] || b[0] > cfg.bmax[0] || b[3] < cfg.bmin[2] || b[1] > cfg.bmax[2]) continue;
-        tris.insert(tris.end(), &soup.triangles[static_cast<std::size_t>(t) * 3], &soup.triangles[static_cast<std::size_t>(t) * 3] + 3);
+        tris.insert(tris.end(), &soup.triangles[static_cast<std::size_t>(t) * 3],
+                    &soup.triangles[static_cast<std::size_t>(t) * 3] + 3);
     }
     const int ntris = static_cast<int>(tris.size() / 3);
     if (ntris == 0) return true;
@@ -118,9 +120,10 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
     Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.vertices.data(), soup.VertexCount(), tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, soup.vertices.data(), soup.VertexCount(), tris.data(), areas.data(), ntris, *solid.p,
-                              cfg.walkableClimb))
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, soup.vertices.data(), soup.VertexCount(), tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, soup.vertices.data(), soup.VertexCount(), tris.data(), areas.data(), ntris,
+                              *solid.p, cfg.walkableClimb))
         return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
@@ -133,7 +136,8 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
     // polygons apart from the plain ground around it.
     for (std::size_t i = 0; i < soup.costly.size(); ++i) {
         const CostlyBox& box = soup.costly[i];
-        if (box.max.x < cfg.bmin[0] || box.min.x > cfg.bmax[0] || box.max.z < cfg.bmin[2] || box.min.z > cfg.bmax[2]) continue;
+        if (box.max.x < cfg.bmin[0] || box.min.x > cfg.bmax[0] || box.max.z < cfg.bmin[2] || box.min.z > cfg.bmax[2])
+            continue;
         rcMarkBoxArea(&ctx, &box.min.x, &box.max.x, _costlyArea[i], *chf.p);
     }
     Owned<rcHeightfieldLayerSet, rcFreeHeightfieldLayerSet> layers(rcAllocHeightfieldLayerSet());
@@ -159,7 +163,9 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&_compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size))) return false;
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&_compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+            return false;
         if (dtStatusFailed(_tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(data);
             return false;
@@ -168,13 +174,15 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
     return true;
 }
 
-std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, const BuildSettings& s, std::string& error) {
+std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, const BuildSettings& s,
+                                                      std::string& error) {
     if (soup.TriangleCount() == 0) return nullptr;
     std::unique_ptr<NavigationData> d(new NavigationData());
     d->_bmin = Vector3(std::numeric_limits<float>::max());
     d->_bmax = Vector3(-std::numeric_limits<float>::max());
     for (int v = 0; v < soup.VertexCount(); ++v) {
-        const Vector3 p(soup.vertices[static_cast<std::size_t>(v) * 3], soup.vertices[static_cast<std::size_t>(v) * 3 + 1],
+        const Vector3 p(soup.vertices[static_cast<std::size_t>(v) * 3],
+                        soup.vertices[static_cast<std::size_t>(v) * 3 + 1],
                         soup.vertices[static_cast<std::size_t>(v) * 3 + 2]);
         d->_bmin = glm::min(d->_bmin, p);
         d->_bmax = glm::max(d->_bmax, p);
@@ -186,7 +194,10 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
     for (int t = 0; t < soup.TriangleCount(); ++t) {
         float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}, hi[2] = {-lo[0], -lo[1]};
         for (int k = 0; k < 3; ++k) {
-            const float* p = &soup.vertices[static_cast<std::size_t>(soup.triangles[static_cast<std::size_t>(t) * 3 + static_cast<std::size_t>(k)]) * 3];
+            const float* p =
+                &soup.vertices[static_cast<std::size_t>(
+                                   soup.triangles[static_cast<std::size_t>(t) * 3 + static_cast<std::size_t>(k)]) *
+                               3];
             lo[0] = std::min(lo[0], p[0]);
             lo[1] = std::min(lo[1], p[2]);
             hi[0] = std::max(hi[0], p[0]);
@@ -248,7 +259,8 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
     }
     for (dtQueryFilter* filter : {&d->_filter, d->_crowd->getEditableFilter(0)}) {
         filter->setIncludeFlags(kWalkFlag);
-        for (std::size_t i = 0; i < d->_areaCosts.size(); ++i) filter->setAreaCost(static_cast<int>(i) + 1, d->_areaCosts[i]);
+        for (std::size_t i = 0; i < d->_areaCosts.size(); ++i)
+            filter->setAreaCost(static_cast<int>(i) + 1, d->_areaCosts[i]);
     }
     return d;
 }
@@ -280,7 +292,8 @@ bool NavigationData::Connected(Vector3 from, Vector3 to) const {
     std::vector<dtPolyRef> path(kSearchNodes);
     int count = 0;
     const dtStatus status = query->findPath(start, end, &a.x, &b.x, &_filter, path.data(), &count, kSearchNodes);
-    return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 && path[static_cast<std::size_t>(count) - 1] == end;
+    return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 &&
+           path[static_cast<std::size_t>(count) - 1] == end;
 }
 
 int NavigationData::TileCount() const {

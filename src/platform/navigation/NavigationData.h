@@ -29,7 +29,7 @@ struct BuildSettings {
     float agentSlope = 45.f;  // degrees
     float cellSize = 0.2f;
     float cellHeight = 0.2f;
-    int tileSize = 48;        // cells
+    int tileSize = 48;  // cells
 };
 
 class NavigationData {
@@ -39,7 +39,8 @@ public:
 
     /// Null when no triangle is walkable or Recast fails, with `error` saying why. Touches
     /// nothing shared, so it may run on any thread.
-    static std::unique_ptr<NavigationData> Build(const TriangleSoup& soup, const BuildSettings& settings, std::string& error);
+    static std::unique_ptr<NavigationData> Build(const TriangleSoup& soup, const BuildSettings& settings,
+                                                 std::string& error);
     ~NavigationData();
 
     /// Rebuilds the tiles that obstacle changes touched; true once everything is up to date.
@@ -67,10 +68,10 @@ public:
 private:
     struct Compressor : dtTileCacheCompressor {
         int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-        dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed, const int maxCompressedSize,
-                          int* compressedSize) override;
-        dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer, const int maxBufferSize,
-                            int* bufferSize) override;
+        dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                          const int maxCompressedSize, int* compressedSize) override;
+        dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                            const int maxBufferSize, int* bufferSize) override;
     };
     struct MeshProcess : dtTileCacheMeshProcess {
         void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override;
@@ -83,7 +84,8 @@ private:
     };
 
     NavigationData() = default;
-    bool RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds, const BuildSettings& s, int tx, int ty);
+    bool RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds, const BuildSettings& s,
+                       int tx, int ty);
     /// Gives each costly box of `soup` an area id, one per distinct cost.
     void AssignAreas(const TriangleSoup& soup);
 

@@ -75,7 +75,8 @@ void BoxBounds(const Transform& t, Vector3 center, Vector3 size, Vector3& lo, Ve
     lo = Vector3(std::numeric_limits<float>::max());
     hi = Vector3(-std::numeric_limits<float>::max());
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 local = center + size * 0.5f * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const Vector3 local =
+            center + size * 0.5f * Vector3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
         const Vector3 w = t.TransformPoint(local);
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);

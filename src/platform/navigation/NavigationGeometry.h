@@ -10,7 +10,7 @@
 namespace Engine {
 class GameObject;
 class Transform;
-}
+}  // namespace Engine
 
 namespace Engine::NavigationDetail {
 

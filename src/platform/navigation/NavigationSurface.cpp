@@ -48,7 +48,8 @@ bool NavigationSurface::CollectGeometry(NavigationDetail::TriangleSoup& soup) co
         NavigationDetail::CollectWalkable(GetGameObject(), _settings.layerMask, soup);
     } else {
         for (Scene* scene : {&SceneLoader::Persistent(), &SceneLoader::Active()})
-            for (GameObject* root : scene->RootObjects()) NavigationDetail::CollectWalkable(*root, _settings.layerMask, soup);
+            for (GameObject* root : scene->RootObjects())
+                NavigationDetail::CollectWalkable(*root, _settings.layerMask, soup);
     }
     if (soup.TriangleCount() > 0) return true;
     EngineLog::Warning("navigation surface '" + GetGameObject().Name() + "': nothing walkable under it");
@@ -89,9 +90,7 @@ void NavigationSurface::DropAbandoned() {
     std::erase_if(_abandoned, [](const std::future<BuildResult>& f) { return IsReady(f); });
 }
 
-bool NavigationSurface::HasPath(Vector3 from, Vector3 to) const {
-    return _data && _data->Connected(from, to);
-}
+bool NavigationSurface::HasPath(Vector3 from, Vector3 to) const { return _data && _data->Connected(from, to); }
 
 void NavigationSurface::OnEnabled() {
     if (_data) NavigationSystem::Get().AddData(*_data);

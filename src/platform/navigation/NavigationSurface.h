@@ -1,8 +1,8 @@
 #pragma once
 // Builds navigation data from walkable geometry: the solid colliders of active objects whose layer
 // is in the layer mask ("Ground" by default), either on the surface's object or below it, or
-// anywhere in the active scene and the persistent objects. Agents plan on the data of the first enabled surface that has their position on it.
-// The data is built only when asked (BuildData, or BuildDataInBackground to keep the frame
+// anywhere in the active scene and the persistent objects. Agents plan on the data of the first enabled surface that
+// has their position on it. The data is built only when asked (BuildData, or BuildDataInBackground to keep the frame
 // short) and stays as built until cleared or rebuilt, whatever moves later; obstacles are carved
 // in and out of it as they come and go.
 #include <cstdint>
@@ -20,7 +20,7 @@ namespace Engine {
 namespace NavigationDetail {
 class NavigationData;
 struct TriangleSoup;
-}
+}  // namespace NavigationDetail
 
 class NavigationSurface : public Component {
     ENGINE_COMPONENT(NavigationSurface)

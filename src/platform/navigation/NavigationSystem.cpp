@@ -32,7 +32,8 @@ void ShortcutOverPlainGround(NavigationData& data, int index) {
     dtVmad(goal, pos, delta, range / std::min(dist + 0.01f, range));
     const dtQueryFilter* filter = data.Crowd().getFilter(agent->params.queryFilterType);
     dtRaycastHit hit{};
-    if (dtStatusFailed(data.Query().raycast(corridor.getFirstPoly(), pos, goal, filter, DT_RAYCAST_USE_COSTS, &hit))) return;
+    if (dtStatusFailed(data.Query().raycast(corridor.getFirstPoly(), pos, goal, filter, DT_RAYCAST_USE_COSTS, &hit)))
+        return;
     // Plain ground costs its length; anything dearer on the way and the planned path stands.
     const float length = std::min(hit.t, 1.f) * dtVdist(pos, goal);
     if (hit.pathCost > length * 1.001f + 1e-3f) return;
@@ -89,8 +90,8 @@ dtCrowdAgentParams NavigationSystem::Parameters(const NavigationAgent& agent, co
     p.maxSpeed = s.speed;
     p.collisionQueryRange = s.radius * 12;
     p.pathOptimizationRange = s.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     // The crowd's visibility shortcut looks only for walls: it would cut straight across costly
     // ground that the planned path goes round. Where some ground is costly, Update takes a
     // shortcut of its own that minds the costs.
@@ -127,7 +128,8 @@ bool NavigationSystem::Bind(AgentRecord& a, std::optional<Vector3> at) {
         const dtCrowdAgentParams params = Parameters(*a.component, *data);
         const int index = data->Crowd().addAgent(&onMesh.x, &params);
         if (index < 0) {
-            if (!a.warnedFull) EngineLog::Warning("navigation: no room for agent '" + a.component->GetGameObject().Name() + "'");
+            if (!a.warnedFull)
+                EngineLog::Warning("navigation: no room for agent '" + a.component->GetGameObject().Name() + "'");
             a.warnedFull = true;
             continue;
         }

@@ -22,14 +22,14 @@ struct AgentRecord {
     NavigationAgent* component = nullptr;
     NavigationData* data = nullptr;  // null: no data under the agent yet
     int index = -1;
-    Vector3 written{0};              // the position last given to the object
+    Vector3 written{0};  // the position last given to the object
     bool warnedFull = false;
 };
 
 struct ObstacleRecord {
     NavigationObstacle* component = nullptr;
     std::vector<std::pair<NavigationData*, dtObstacleRef>> placed;
-    Vector3 bmin{0}, bmax{0};        // the bounds placed
+    Vector3 bmin{0}, bmax{0};  // the bounds placed
 };
 
 class NavigationSystem {

@@ -2,7 +2,8 @@
 
 namespace Engine {
 
-BoxCollider::BoxCollider(Settings settings) : Collider(settings.isTrigger), _center(settings.center), _size(settings.size) {}
+BoxCollider::BoxCollider(Settings settings)
+    : Collider(settings.isTrigger), _center(settings.center), _size(settings.size) {}
 
 void BoxCollider::SetCenter(Vector3 center) {
     _center = center;

@@ -7,7 +7,11 @@
 namespace Engine {
 
 CapsuleCollider::CapsuleCollider(Settings settings)
-    : Collider(settings.isTrigger), _center(settings.center), _radius(settings.radius), _height(settings.height), _direction(1) {
+    : Collider(settings.isTrigger),
+      _center(settings.center),
+      _radius(settings.radius),
+      _height(settings.height),
+      _direction(1) {
     SetDirection(settings.direction);
 }
 
@@ -27,7 +31,8 @@ void CapsuleCollider::SetHeight(float height) {
 }
 
 void CapsuleCollider::SetDirection(int direction) {
-    if (direction < 0 || direction > 2) throw ArgumentError("capsule direction " + std::to_string(direction) + " is not 0, 1 or 2");
+    if (direction < 0 || direction > 2)
+        throw ArgumentError("capsule direction " + std::to_string(direction) + " is not 0, 1 or 2");
     _direction = direction;
     ShapeChanged();
 }

@@ -6,10 +6,10 @@
 // Callbacks go to the enabled components of the collider's object and, when its rigid body sits on
 // another object, of that object too. Each side hears a trigger's stays and exit only after its
 // enter. A collider disabled on its own ends its overlaps with exits to both sides; one whose
-// object is deactivated or destroyed tells only the other side. Solid contacts need a dynamic (non-kinematic) body on one
-// side; trigger overlaps need a rigid body of any kind on one side. The layers of the two sides
-// must collide in the Layers matrix; a compound body collides with its Rigidbody object's layer,
-// while ray casts test each collider's own layer. Colliders of the same body never pair.
+// object is deactivated or destroyed tells only the other side. Solid contacts need a dynamic (non-kinematic) body on
+// one side; trigger overlaps need a rigid body of any kind on one side. The layers of the two sides must collide in the
+// Layers matrix; a compound body collides with its Rigidbody object's layer, while ray casts test each collider's own
+// layer. Colliders of the same body never pair.
 //
 // Shape values are in the object's local space and scale with the object.
 #include <cstdint>

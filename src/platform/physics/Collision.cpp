@@ -8,7 +8,8 @@ namespace Engine {
 
 const ContactPoint& Collision::GetContact(std::size_t index) const {
     if (index >= contacts.size())
-        throw ArgumentError("contact " + std::to_string(index) + " of a collision with " + std::to_string(contacts.size()));
+        throw ArgumentError("contact " + std::to_string(index) + " of a collision with " +
+                            std::to_string(contacts.size()));
     return contacts[index];
 }
 

@@ -25,9 +25,7 @@ const ColliderRecord* Resolve(const Owner& owner, int index) {
     return solids[static_cast<std::size_t>(index)];
 }
 
-Vector3 VelocityOf(const ColliderRecord& r) {
-    return r.attached ? r.attached->preStepVelocity : Vector3(0);
-}
+Vector3 VelocityOf(const ColliderRecord& r) { return r.attached ? r.attached->preStepVelocity : Vector3(0); }
 
 /// The enabled components of the collider's object and of its rigid body's object.
 std::vector<Ref<Component>> Receivers(const ColliderRecord& r) {
@@ -80,9 +78,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             const ColliderRecord* b = swapped ? c0 : c1;
             // Bullet's normal lies on body 1 and points toward body 0.
             const Vector3 normal = FromBullet(p.m_normalWorldOnB);
-            _points.push_back(Point{Key{IdOf(a), IdOf(b)}, a, b,
-                                    ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
-                                                 swapped ? -normal : normal, p.getDistance(), a->component, b->component}});
+            _points.push_back(
+                Point{Key{IdOf(a), IdOf(b)}, a, b,
+                      ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
+                                   swapped ? -normal : normal, p.getDistance(), a->component, b->component}});
         }
     }
     std::stable_sort(_points.begin(), _points.end(), [](const Point& x, const Point& y) { return x.key < y.key; });
@@ -144,9 +143,7 @@ void ContactTracker::Dispatch() {
                 if (pair.trigger) DeliverTrigger(Kind::Enter, e.key, pair);
                 else DeliverCollision(e, pair);
                 break;
-            case Kind::Stay:
-                DeliverTrigger(Kind::Stay, e.key, pair);
-                break;
+            case Kind::Stay: DeliverTrigger(Kind::Stay, e.key, pair); break;
             case Kind::Exit:
                 _pairs.erase(it);
                 DeliverTrigger(Kind::Exit, e.key, pair);
@@ -161,7 +158,8 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     const ColliderRecord* records[2] = {pair.a, pair.b};
     std::vector<Ref<Component>> sides[2];
     for (int side = 0; side < 2; ++side)
-        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side])) sides[side] = Receivers(*records[side]);
+        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side]))
+            sides[side] = Receivers(*records[side]);
     for (int side = 0; side < 2; ++side) {
         const Ref<Collider>& otherRef = side == 0 ? pair.refB : pair.refA;
         if (kind == Kind::Enter) {

@@ -45,7 +45,9 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string Layers::LayerToName(int layer) { return Valid(layer) ? S().names[static_cast<std::size_t>(layer)] : std::string(); }
+std::string Layers::LayerToName(int layer) {
+    return Valid(layer) ? S().names[static_cast<std::size_t>(layer)] : std::string();
+}
 
 void Layers::SetLayerName(int layer, std::string name) {
     Require(layer);
@@ -64,7 +66,9 @@ bool Layers::Collide(int a, int b) {
     return Valid(a) && Valid(b) && (S().collides[static_cast<std::size_t>(a)] & MaskOf(b)) != 0;
 }
 
-std::uint32_t Layers::CollisionMask(int layer) { return Valid(layer) ? S().collides[static_cast<std::size_t>(layer)] : 0u; }
+std::uint32_t Layers::CollisionMask(int layer) {
+    return Valid(layer) ? S().collides[static_cast<std::size_t>(layer)] : 0u;
+}
 
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     Require(a);

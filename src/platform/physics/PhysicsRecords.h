@@ -33,7 +33,9 @@ struct Pose {
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};
     bool operator==(const Pose&) const = default;
-    Pose operator*(const Pose& local) const { return {position + rotation * local.position, rotation * local.rotation}; }
+    Pose operator*(const Pose& local) const {
+        return {position + rotation * local.position, rotation * local.rotation};
+    }
     Pose Inverse() const {
         Quaternion inverse = glm::inverse(rotation);
         return {inverse * -position, inverse};
@@ -77,21 +79,21 @@ struct ColliderRecord {
     Collider* component = nullptr;
     Owner owner;
     ShapeData shape;
-    ColliderShape built;          // the description the shape was built from
-    Vector3 builtScale{1};        // and the object's scale then
+    ColliderShape built;    // the description the shape was built from
+    Vector3 builtScale{1};  // and the object's scale then
     bool shapeDirty = true;
     bool trigger = false;
     int layer = 0;
     BodyRecord* attached = nullptr;
     std::unique_ptr<btCollisionObject> own;  // static collider or trigger
-    bool inWorld = false;         // own object in the world, or child of the attached compound
-    Pose relative;                // collider frame relative to the attached body's object
-    bool builtConvexOnly = false; // built for a dynamic body, which cannot hold concave shapes
+    bool inWorld = false;                    // own object in the world, or child of the attached compound
+    Pose relative;                           // collider frame relative to the attached body's object
+    bool builtConvexOnly = false;            // built for a dynamic body, which cannot hold concave shapes
     bool warnedConcave = false;
-    bool woken = false;           // static own object awake for the next step
-    bool moveBehind = false;      // may have moved while its body was parked: counts as moved at the next visit
-    bool following = false;       // its transform's moves are queued for the sync
-    bool pending = false;         // in the list of what the next sync visits
+    bool woken = false;       // static own object awake for the next step
+    bool moveBehind = false;  // may have moved while its body was parked: counts as moved at the next visit
+    bool following = false;   // its transform's moves are queued for the sync
+    bool pending = false;     // in the list of what the next sync visits
 };
 
 struct BodyRecord {
@@ -100,38 +102,38 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     KinematicMotionState motion;
     std::unique_ptr<btCompoundShape> compound;
-    btCollisionShape* shape = nullptr;      // the body's shape: the compound, or its lone solid's own
-    std::vector<ColliderRecord*> solids;    // compound children, in this order
-    bool shapeDirty = true;       // compound must be rebuilt (and the body re-added)
-    bool placeDirty = true;       // body must be (re-)added with its current flags and filter
-    bool settingsDirty = true;    // mass, gravity, damping, constraints
+    btCollisionShape* shape = nullptr;    // the body's shape: the compound, or its lone solid's own
+    std::vector<ColliderRecord*> solids;  // compound children, in this order
+    bool shapeDirty = true;               // compound must be rebuilt (and the body re-added)
+    bool placeDirty = true;               // body must be (re-)added with its current flags and filter
+    bool settingsDirty = true;            // mass, gravity, damping, constraints
     bool inWorld = false;
     /// Kept out of the world: a kinematic body that detects nothing (a limb following the
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
     /// dynamic body.
     bool parked = false;
-    bool holdsDynamic = false;    // found holding a dynamic body by a joint: never parked again
-    bool poseBehind = false;      // parked, its transform unfollowed: the Bullet pose may be stale
-    bool following = false;       // its transform's moves are queued for the sync
-    bool kinematic = false;       // as placed
-    bool detect = true;           // as placed
-    int layer = 0;                // as placed
-    int depth = 0;                // hierarchy depth of the object, for parent-first write-back
+    bool holdsDynamic = false;  // found holding a dynamic body by a joint: never parked again
+    bool poseBehind = false;    // parked, its transform unfollowed: the Bullet pose may be stale
+    bool following = false;     // its transform's moves are queued for the sync
+    bool kinematic = false;     // as placed
+    bool detect = true;         // as placed
+    int layer = 0;              // as placed
+    int depth = 0;              // hierarchy depth of the object, for parent-first write-back
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
-    bool driven = false;          // kinematic target set by MovePosition/MoveRotation: the transform follows
-    Pose previous, current;       // object poses around the last step, for interpolation
-    Pose drawn;                   // the pose physics last left in the transform: code moved what differs
-    Vector3 preStepVelocity{0};   // before the last step's contacts changed it
-    bool pending = false;         // in the list of what the next sync visits
+    bool driven = false;         // kinematic target set by MovePosition/MoveRotation: the transform follows
+    Pose previous, current;      // object poses around the last step, for interpolation
+    Pose drawn;                  // the pose physics last left in the transform: code moved what differs
+    Vector3 preStepVelocity{0};  // before the last step's contacts changed it
+    bool pending = false;        // in the list of what the next sync visits
 };
 
 struct JointRecord {
     Joint* component = nullptr;
     BodyRecord* a = nullptr;
-    BodyRecord* b = nullptr;      // null: joined to the world
+    BodyRecord* b = nullptr;  // null: joined to the world
     std::unique_ptr<btTypedConstraint> constraint;
-    bool dirty = true;            // constraint must be rebuilt (bodies or limits changed)
+    bool dirty = true;  // constraint must be rebuilt (bodies or limits changed)
     bool inWorld = false;
     std::optional<Pose> connectedFrame;  // joint frame in the connected body's object space (or world)
     bool warnedNoBody = false;

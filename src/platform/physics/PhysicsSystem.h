@@ -133,8 +133,8 @@ private:
     std::vector<ColliderRecord*> _dropping;
     std::vector<ColliderRecord*> _wokenStatics;
     ContactTracker _tracker;
-    bool _attachDirty = true;     // colliders must find their bodies and joints theirs
-    bool _fullSync = true;        // something structural changed: the next sync visits everything
+    bool _attachDirty = true;  // colliders must find their bodies and joints theirs
+    bool _fullSync = true;     // something structural changed: the next sync visits everything
     std::uint64_t _hierarchyVersion = 0;
     std::unordered_map<Transform*, std::vector<Owner>> _followers;
     std::vector<BodyRecord*> _pendingBodies;

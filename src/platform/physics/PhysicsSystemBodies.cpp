@@ -219,7 +219,8 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
 
 void PhysicsSystem::SyncBody(BodyRecord& b) {
     const Rigidbody::Settings& s = b.component->GetSettings();
-    if (s.isKinematic != b.kinematic || s.detectCollisions != b.detect || b.component->GetGameObject().Layer() != b.layer)
+    if (s.isKinematic != b.kinematic || s.detectCollisions != b.detect ||
+        b.component->GetGameObject().Layer() != b.layer)
         b.placeDirty = true;
     if (b.parked && !b.shapeDirty && !b.placeDirty && !b.movePosition && !b.moveRotation) return;
     if (b.shapeDirty || b.placeDirty || (!b.inWorld && !b.parked)) PlaceBody(b);
@@ -295,8 +296,7 @@ void PhysicsSystem::Interpolate() {
                                      glm::slerp(b.previous.rotation, b.current.rotation, alpha));
         else if (t.HasChanged() || (interpolated && b.drawn != b.current))  // carried off by a blended parent
             t.SetPositionAndRotation(b.current.position, b.current.rotation);
-        else
-            written = false;
+        else written = false;
         t.ClearChanged();
         if (written) b.drawn = PoseOf(t);
     }

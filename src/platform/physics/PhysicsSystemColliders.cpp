@@ -98,7 +98,8 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     if (!c.shapeDirty && (moved || mesh || convexOnly != c.builtConvexOnly)) {
         const Vector3 scale = t.LossyScale();
         const bool rescaled = glm::any(glm::greaterThan(glm::abs(scale - c.builtScale), Vector3(kPoseEpsilon)));
-        if (rescaled || convexOnly != c.builtConvexOnly || (mesh && c.component->Shape() != c.built)) c.shapeDirty = true;
+        if (rescaled || convexOnly != c.builtConvexOnly || (mesh && c.component->Shape() != c.built))
+            c.shapeDirty = true;
     }
     const int layer = c.component->GetGameObject().Layer();
     if (layer != c.layer) {

@@ -58,7 +58,8 @@ void PhysicsSystem::SyncJoint(JointRecord& j, bool attach) {
         j.b = b;
     }
     if (!a) {
-        if (!j.warnedNoBody) EngineLog::Warning("joint on '" + joint.GetGameObject().Name() + "' has no rigid body to hold");
+        if (!j.warnedNoBody)
+            EngineLog::Warning("joint on '" + joint.GetGameObject().Name() + "' has no rigid body to hold");
         j.warnedNoBody = true;
         return;
     }
@@ -89,14 +90,17 @@ void PhysicsSystem::SyncJoint(JointRecord& j, bool attach) {
             frameA = {anchor, FrameRotation(js.axis, limits.swingAxis)};
         }
         const Pose world = poseA * frameA;
-        if (!j.connectedFrame) j.connectedFrame = b ? FromBullet(b->body->getWorldTransform()).Inverse() * world : world;
+        if (!j.connectedFrame)
+            j.connectedFrame = b ? FromBullet(b->body->getWorldTransform()).Inverse() * world : world;
         btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
         if (limits.kind == JointLimits::Kind::Hinge) {
-            auto hinge = std::make_unique<btHingeConstraint>(*a->body, rbB, ToBullet(frameA), ToBullet(*j.connectedFrame));
+            auto hinge =
+                std::make_unique<btHingeConstraint>(*a->body, rbB, ToBullet(frameA), ToBullet(*j.connectedFrame));
             if (limits.useLimits) hinge->setLimit(glm::radians(limits.min), glm::radians(limits.max));
             j.constraint = std::move(hinge);
         } else {
-            auto cone = std::make_unique<btConeTwistConstraint>(*a->body, rbB, ToBullet(frameA), ToBullet(*j.connectedFrame));
+            auto cone =
+                std::make_unique<btConeTwistConstraint>(*a->body, rbB, ToBullet(frameA), ToBullet(*j.connectedFrame));
             cone->setLimit(glm::radians(limits.swing1), glm::radians(limits.swing2), glm::radians(limits.twist));
             j.constraint = std::move(cone);
         }

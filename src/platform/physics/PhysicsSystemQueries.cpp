@@ -20,7 +20,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        const auto* owner = static_cast<const Owner*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        const auto* owner =
+            static_cast<const Owner*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
         return owner && (triggers || !owner->collider || !owner->collider->trigger);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -29,7 +30,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         if (!c && owner->body && !owner->body->solids.empty()) {
             const auto& solids = owner->body->solids;
             const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            c = index >= 0 && static_cast<std::size_t>(index) < solids.size() ? solids[static_cast<std::size_t>(index)] : solids.front();
+            c = index >= 0 && static_cast<std::size_t>(index) < solids.size() ? solids[static_cast<std::size_t>(index)]
+                                                                              : solids.front();
         }
         // The object's layer as it is now: a layer set since the last step already counts.
         if (!c || !(layers & Layers::MaskOf(c->component->GetGameObject().Layer()))) return m_closestHitFraction;

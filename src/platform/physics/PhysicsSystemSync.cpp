@@ -64,7 +64,8 @@ void PhysicsSystem::SyncPending() {
 
 void PhysicsSystem::NoticeSilentChanges() {
     for (auto& c : _colliders)
-        if (c->built.kind == ColliderShape::Kind::Mesh || c->component->GetGameObject().Layer() != c->layer) MarkPending(*c);
+        if (c->built.kind == ColliderShape::Kind::Mesh || c->component->GetGameObject().Layer() != c->layer)
+            MarkPending(*c);
     for (auto& b : _bodies)
         if (b->component->GetGameObject().Layer() != b->layer) MarkPending(*b);
 }
@@ -115,6 +116,8 @@ void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bo
 
 void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(b.component->GetTransform(), b.owner, b.following, on); }
 
-void PhysicsSystem::Follow(ColliderRecord& c, bool on) { Follow(c.component->GetTransform(), c.owner, c.following, on); }
+void PhysicsSystem::Follow(ColliderRecord& c, bool on) {
+    Follow(c.component->GetTransform(), c.owner, c.following, on);
+}
 
 }  // namespace Engine::PhysicsDetail

@@ -9,7 +9,8 @@ namespace {
 /// The body in the world with its current settings applied, or null outside a world.
 btRigidBody* Ready(PhysicsDetail::BodyRecord* record) {
     if (!record) return nullptr;
-    if (!record->inWorld || record->placeDirty || record->shapeDirty || record->settingsDirty) PhysicsSystem::Get().Sync();
+    if (!record->inWorld || record->placeDirty || record->shapeDirty || record->settingsDirty)
+        PhysicsSystem::Get().Sync();
     return record->inWorld ? record->body.get() : nullptr;
 }
 }  // namespace
@@ -94,7 +95,8 @@ Vector3 Rigidbody::Position() const {
     const Vector3 p = GetTransform().Position();
     if (GetTransform().HasChanged() && (_record->kinematic || glm::any(glm::notEqual(p, _record->drawn.position))))
         return p;
-    return PhysicsDetail::FromBullet(_record->kinematic ? _record->motion.target.getOrigin() : body->getWorldTransform().getOrigin());
+    return PhysicsDetail::FromBullet(_record->kinematic ? _record->motion.target.getOrigin()
+                                                        : body->getWorldTransform().getOrigin());
 }
 
 Quaternion Rigidbody::Rotation() const {

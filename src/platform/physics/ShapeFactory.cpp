@@ -81,7 +81,9 @@ ShapeData ShapeFactory::Build(const ColliderShape& shape, Vector3 scale, bool co
         }
         case ColliderShape::Kind::Capsule: {
             const int axis = std::clamp(shape.direction, 0, 2);
-            float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+            float across = axis == 0   ? std::max(scale.y, scale.z)
+                           : axis == 1 ? std::max(scale.x, scale.z)
+                                       : std::max(scale.x, scale.y);
             float r = std::max(std::abs(shape.radius) * across, kMinExtent);
             float length = std::max(std::abs(shape.height) * scale[axis] - 2 * r, 0.f);
             if (axis == 0) data.shape = std::make_unique<btCapsuleShapeX>(r, length);
@@ -89,9 +91,7 @@ ShapeData ShapeFactory::Build(const ColliderShape& shape, Vector3 scale, bool co
             else data.shape = std::make_unique<btCapsuleShapeZ>(r, length);
             break;
         }
-        case ColliderShape::Kind::Mesh:
-            data = MeshShape(shape.mesh.get(), scale, shape.convex || convexOnly);
-            break;
+        case ColliderShape::Kind::Mesh: data = MeshShape(shape.mesh.get(), scale, shape.convex || convexOnly); break;
     }
     return data;
 }

@@ -83,11 +83,11 @@ struct Entry {
 using Entries = std::map<std::string, Entry, std::less<>>;
 
 struct Store {
-    bool opened = false;  // Open ran (the lazy open happens once, even if it ended in memory)
-    Database db;  // null while in memory
-    fs::path file;  // empty while in memory
+    bool opened = false;                            // Open ran (the lazy open happens once, even if it ended in memory)
+    Database db;                                    // null while in memory
+    fs::path file;                                  // empty while in memory
     std::array<Statement, kQueryCount> statements;  // prepared on first use, per database
-    Entries entries;  // every entry of the store, read at open
+    Entries entries;                                // every entry of the store, read at open
 
     void Reset() {
         for (auto& statement : statements) statement.reset();
@@ -149,12 +149,9 @@ int ReadSchema(sqlite3* db, Schema& schema) {
     if ((rc = sqlite3_step(raw)) != SQLITE_ROW) return rc;
     const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
     const std::int64_t userVersion = sqlite3_column_int64(raw, 0);
-    if (userVersion == 0 && sqlite3_column_int64(raw, 1) == 0)
-        schema = Schema::Fresh;
-    else if (userVersion == 1 && columns && std::string_view(columns) == "key,type,value")
-        schema = Schema::Ours;
-    else
-        schema = Schema::Other;
+    if (userVersion == 0 && sqlite3_column_int64(raw, 1) == 0) schema = Schema::Fresh;
+    else if (userVersion == 1 && columns && std::string_view(columns) == "key,type,value") schema = Schema::Ours;
+    else schema = Schema::Other;
     return SQLITE_OK;
 }
 
@@ -181,7 +178,8 @@ Opened Verify(Database db) {
     std::vector<std::string> check;
     if (int rc = Rows(raw, "PRAGMA quick_check", check); rc != SQLITE_OK) return failed(rc);
     if (check.empty() || check.front() != "ok")
-        return {Verdict::Foreign, nullptr, "damaged: " + (check.empty() ? std::string("no check result") : check.front())};
+        return {Verdict::Foreign, nullptr,
+                "damaged: " + (check.empty() ? std::string("no check result") : check.front())};
 
     Schema schema;
     if (int rc = ReadSchema(raw, schema); rc != SQLITE_OK) return failed(rc);
@@ -189,7 +187,9 @@ Opened Verify(Database db) {
 
     // From here on the file is ours: a failure means it cannot be written, and what it holds can
     // still be copied into memory.
-    const auto unwritable = [&](std::string reason) { return Opened{Verdict::Unavailable, std::move(db), std::move(reason)}; };
+    const auto unwritable = [&](std::string reason) {
+        return Opened{Verdict::Unavailable, std::move(db), std::move(reason)};
+    };
     if (sqlite3_db_readonly(raw, "main") == 1) return unwritable("the file is read-only");
     if (int rc = UseWal(raw); rc != SQLITE_OK) return unwritable(Message(raw, rc));
     if (int rc = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
@@ -346,8 +346,7 @@ public:
             if (sqlite3_prepare_v3(g_store.db.get(), kQueries[query], -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) ==
                 SQLITE_OK)
                 cached.reset(raw);
-            else
-                sqlite3_finalize(raw);
+            else sqlite3_finalize(raw);
         }
         _statement = cached.get();
     }
@@ -365,7 +364,8 @@ public:
 
     // The bytes must outlive the step; callers step before the view goes away.
     void Text(int index, std::string_view text) {
-        sqlite3_bind_text64(_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
     }
     void Integer(int index, std::int64_t value) { sqlite3_bind_int64(_statement, index, value); }
     int Step() { return sqlite3_step(_statement); }
@@ -397,16 +397,15 @@ void Change(Query query, BindArguments bind, Apply apply) {
 }
 
 void Write(std::string_view key, std::string_view type, std::int64_t integer, std::optional<std::string_view> text) {
-    Entry entry{std::string(type), text ? SQLITE_TEXT : SQLITE_INTEGER, text ? 0 : integer, std::string(text.value_or(""))};
+    Entry entry{std::string(type), text ? SQLITE_TEXT : SQLITE_INTEGER, text ? 0 : integer,
+                std::string(text.value_or(""))};
     Change(
         kSet,
         [&](Bound& statement) {
             statement.Text(1, key);
             statement.Text(2, type);
-            if (text)
-                statement.Text(3, *text);
-            else
-                statement.Integer(3, integer);
+            if (text) statement.Text(3, *text);
+            else statement.Integer(3, integer);
         },
         [&](Entries& entries) { entries.insert_or_assign(std::string(key), std::move(entry)); });
 }
@@ -462,7 +461,8 @@ fs::path Prefs::DataDirectory(std::optional<std::string> cliDataDir) {
     if (cliDataDir && !cliDataDir->empty()) return *cliDataDir;
     if (const char* dir = Environment("TARVEX_DATA_DIR")) return dir;
     // Relative XDG paths are invalid by the base-directory rules and are ignored.
-    if (const char* xdg = Environment("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tarvex";
+    if (const char* xdg = Environment("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "tarvex";
     return HomeDirectory() / ".local" / "share" / "tarvex";
 }
 
@@ -516,7 +516,8 @@ void Prefs::DeleteKey(std::string_view key) {
 }
 
 void Prefs::DeleteAll() {
-    Change(kDeleteAll, [](Bound&) {}, [](Entries& entries) { entries.clear(); });
+    Change(
+        kDeleteAll, [](Bound&) {}, [](Entries& entries) { entries.clear(); });
 }
 
 }  // namespace Engine

@@ -17,7 +17,7 @@ struct DrawBatch {
     int firstInstance = 0;  // into DrawList::instances
     int instanceCount = 0;
     Color color{1, 1, 1, 1};
-    unsigned texture = 0;  // 0: plain colour
+    unsigned texture = 0;   // 0: plain colour
     bool shadowed = false;  // reads the shadow map
     ScreenRect scissor{};   // drawn only there; empty: everywhere
     // Drawn after the same instances' shadowed part, which filled its scissor rectangle: a depth

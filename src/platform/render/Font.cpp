@@ -98,7 +98,8 @@ bool Font::Pack(int pixelSize, int width, int height, std::vector<std::uint8_t>&
     }
     stbtt_pack_context pack{};
     stbtt_PackBegin(&pack, coverage.data(), width, height, 0, 1, nullptr);
-    const int fitted = stbtt_PackFontRanges(&pack, _impl->data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    const int fitted =
+        stbtt_PackFontRanges(&pack, _impl->data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pack);
     if (!fitted || !metrics) return fitted != 0;
 

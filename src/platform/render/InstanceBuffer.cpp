@@ -13,7 +13,8 @@ void InstanceBuffer::Upload(const std::vector<Matrix4>& models) {
     if (!_buffer) glGenBuffers(1, &_buffer);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     // Orphaned each frame, so the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Matrix4)), models.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Matrix4)), models.data(),
+                 GL_STREAM_DRAW);
 }
 
 void InstanceBuffer::Bind(unsigned vao, int first) const {

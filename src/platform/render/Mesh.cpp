@@ -150,7 +150,9 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
     for (float y : {half, -half}) {
         Vector3 normal(0, y > 0 ? 1.f : -1.f, 0);
         std::uint32_t centre = b.Add({0, y, 0}, normal);
-        for (int c = 0; c < segments; ++c) b.Add(Ring(kTau * static_cast<float>(c) / static_cast<float>(segments)) * radius + Vector3(0, y, 0), normal);
+        for (int c = 0; c < segments; ++c)
+            b.Add(Ring(kTau * static_cast<float>(c) / static_cast<float>(segments)) * radius + Vector3(0, y, 0),
+                  normal);
         for (int c = 0; c < segments; ++c) {
             auto a = centre + 1 + static_cast<std::uint32_t>(c);
             auto next = centre + 1 + static_cast<std::uint32_t>((c + 1) % segments);
@@ -167,10 +169,10 @@ Mesh Mesh::Pyramid(Vector3 size) {
     const Vector3 apex(0, size.y, 0);
     const Vector3 p0(-x, 0, -z), p1(x, 0, -z), p2(x, 0, z), p3(-x, 0, z);
     Builder b;
-    b.Face({p3, p2, apex});  // +z
-    b.Face({p2, p1, apex});  // +x
-    b.Face({p1, p0, apex});  // -z
-    b.Face({p0, p3, apex});  // -x
+    b.Face({p3, p2, apex});    // +z
+    b.Face({p2, p1, apex});    // +x
+    b.Face({p1, p0, apex});    // -z
+    b.Face({p0, p3, apex});    // -x
     b.Face({p0, p1, p2, p3});  // base, facing -y
     return b.Done();
 }

@@ -130,8 +130,13 @@ void Batch(const std::vector<DrawItem>& items, std::vector<DrawBatch>& out) {
     for (std::size_t i = 0; i < items.size();) {
         const DrawItem& first = items[i];
         const Material& m = *first.material;
-        DrawBatch batch{first.mesh->vao, first.mesh->indexCount, static_cast<int>(frameList.instances.size()), 0, m.MainColor(),
-                        m.TextureName().empty() ? 0u : TextureCache::GetByName(m.TextureName()), first.shadowed};
+        DrawBatch batch{first.mesh->vao,
+                        first.mesh->indexCount,
+                        static_cast<int>(frameList.instances.size()),
+                        0,
+                        m.MainColor(),
+                        m.TextureName().empty() ? 0u : TextureCache::GetByName(m.TextureName()),
+                        first.shadowed};
         do {
             frameList.instances.push_back(frameList.instances[static_cast<std::size_t>(items[i].instance)]);
             ++batch.instanceCount;
@@ -154,8 +159,8 @@ void AddGizmos() {
     static const auto sphere = std::make_shared<Mesh>(Mesh::Sphere(1.f));
     const MeshCache::Entry& mesh = MeshCache::Get(sphere);
     for (const Gizmos::Sphere& s : spheres) {
-        frameList.opaque.push_back(DrawBatch{mesh.vao, mesh.indexCount, static_cast<int>(frameList.instances.size()), 1,
-                                             s.color, 0u, false});
+        frameList.opaque.push_back(
+            DrawBatch{mesh.vao, mesh.indexCount, static_cast<int>(frameList.instances.size()), 1, s.color, 0u, false});
         frameList.instances.push_back(glm::scale(glm::translate(Matrix4(1), s.center), Vector3(s.radius)));
     }
 }
@@ -178,7 +183,8 @@ void SetLighting(const View& view, const Light* light) {
 
 /// Casters whose shadow cannot reach the view (their box swept along the light through the
 /// shadow box's depth misses it) are left out of the shadow pass, in mesh order for batching.
-std::optional<ShadowRegion> AddCasters(std::vector<Caster>& casters, const std::array<Vector4, 6>& planes, float reach) {
+std::optional<ShadowRegion> AddCasters(std::vector<Caster>& casters, const std::array<Vector4, 6>& planes,
+                                       float reach) {
     DrawList& list = frameList;
     const Vector3 sweep = list.lightDirection * reach;
     std::erase_if(casters, [&](const Caster& c) {
@@ -192,7 +198,8 @@ std::optional<ShadowRegion> AddCasters(std::vector<Caster>& casters, const std::
     }
     for (std::size_t i = 0; i < casters.size();) {
         const MeshCache::Entry* mesh = casters[i].mesh;
-        DrawBatch batch{mesh->vao, mesh->indexCount, static_cast<int>(list.instances.size()), 0, Color{1, 1, 1, 1}, 0u, false};
+        DrawBatch batch{mesh->vao, mesh->indexCount, static_cast<int>(list.instances.size()), 0, Color{1, 1, 1, 1}, 0u,
+                        false};
         for (; i < casters.size() && casters[i].mesh == mesh; ++i, ++batch.instanceCount)
             list.instances.push_back(list.instances[static_cast<std::size_t>(casters[i].instance)]);
         list.casters.push_back(batch);
@@ -265,7 +272,8 @@ void BuildDrawList(const View& view, const SceneContents& scene) {
                 const bool transparentPass = m->IsTransparent();
                 // Blended draws cannot be drawn twice over; they keep their lookups everywhere.
                 (transparentPass ? transparent : opaque)
-                    .push_back(DrawItem{s.mesh, m, s.instance, s.distance, shadowed, transparentPass ? ScreenRect{} : part});
+                    .push_back(
+                        DrawItem{s.mesh, m, s.instance, s.distance, shadowed, transparentPass ? ScreenRect{} : part});
             }
     }
     // Opaque: by material, then front to back so that the depth test spares hidden fragments. Each

@@ -2,10 +2,10 @@
 // The scene renderer, run by the window host in the frame's render phase: clears to the main
 // camera's background, draws shadow casters into a shadow map, opaque renderers by material and
 // front to back, the backdrop canvases where those left the screen uncovered, transparent
-// renderers back to front, particles, and finally the UI canvases. Renderers whose bounds lie outside the camera's view are skipped (they still
-// cast shadows where their shadow reaches the view), and so are those scaled to nothing. Renderers
-// sharing mesh and material are drawn as one instanced batch. A mesh filter's far and shadow
-// stand-ins replace its mesh beyond their distance and in the shadow map.
+// renderers back to front, particles, and finally the UI canvases. Renderers whose bounds lie outside the camera's view
+// are skipped (they still cast shadows where their shadow reaches the view), and so are those scaled to nothing.
+// Renderers sharing mesh and material are drawn as one instanced batch. A mesh filter's far and shadow stand-ins
+// replace its mesh beyond their distance and in the shadow map.
 namespace Engine {
 
 struct DrawList;

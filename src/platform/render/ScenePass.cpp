@@ -18,8 +18,9 @@ struct Program {
     int color = -1;
 
     Program(bool textured, bool shadowed)
-        : shader(std::make_unique<ShaderProgram>(SceneShader::Variant(SceneShader::kVertex, textured, shadowed).c_str(),
-                                                 SceneShader::Variant(SceneShader::kFragment, textured, shadowed).c_str())),
+        : shader(std::make_unique<ShaderProgram>(
+              SceneShader::Variant(SceneShader::kVertex, textured, shadowed).c_str(),
+              SceneShader::Variant(SceneShader::kFragment, textured, shadowed).c_str())),
           color(shader->Location("uColor")) {}
 
     void SetFrameUniforms(const DrawList& list) const {

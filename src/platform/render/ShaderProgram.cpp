@@ -29,7 +29,8 @@ GLuint Compile(GLenum kind, const char* source) {
     if (!ok) {
         std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw GeneralError(fmt::format("{} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+        throw GeneralError(
+            fmt::format("{} shader does not compile: {}", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
     }
     return shader;
 }
@@ -76,8 +77,12 @@ int ShaderProgram::Location(const std::string& name) {
 void ShaderProgram::Set(const std::string& name, int value) { glUniform1i(Location(name), value); }
 void ShaderProgram::Set(const std::string& name, float value) { glUniform1f(Location(name), value); }
 void ShaderProgram::Set(const std::string& name, Vector2 value) { glUniform2f(Location(name), value.x, value.y); }
-void ShaderProgram::Set(const std::string& name, Vector3 value) { glUniform3f(Location(name), value.x, value.y, value.z); }
-void ShaderProgram::Set(const std::string& name, Color value) { glUniform4f(Location(name), value.r, value.g, value.b, value.a); }
+void ShaderProgram::Set(const std::string& name, Vector3 value) {
+    glUniform3f(Location(name), value.x, value.y, value.z);
+}
+void ShaderProgram::Set(const std::string& name, Color value) {
+    glUniform4f(Location(name), value.r, value.g, value.b, value.a);
+}
 void ShaderProgram::Set(const std::string& name, const Matrix4& value) {
     glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
 }

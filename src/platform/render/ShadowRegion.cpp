@@ -12,7 +12,9 @@ namespace {
 // more than two texels, in clip units (the map spans 2).
 constexpr float kFilterReach = 3.f * 2.f / static_cast<float>(ShadowMap::kSize);
 
-Vector3 Corner(Vector3 lo, Vector3 hi, int i) { return {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}; }
+Vector3 Corner(Vector3 lo, Vector3 hi, int i) {
+    return {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+}
 
 // A convex quad clipped by six planes keeps at most ten corners; the spare room is for rounding
 // that leaves a corner a hair off a plane it was clipped to.
@@ -54,12 +56,14 @@ bool ShadowRegion::Touches(Vector3 lo, Vector3 hi) const {
            a.y < _hi.y + kFilterReach && b.z > _lo.z && a.z < 1.f;
 }
 
-std::optional<ScreenRect> ShadowRegion::OnScreen(Vector3 lo, Vector3 hi, const Matrix4& viewProjection, Vector2Int screen) const {
+std::optional<ScreenRect> ShadowRegion::OnScreen(Vector3 lo, Vector3 hi, const Matrix4& viewProjection,
+                                                 Vector2Int screen) const {
     // In light clip space the region is a box and the receiver a slanted one: each face of the
     // receiver is clipped to the region's six planes, and what is left bounds the shadowed part.
     const Vector3 regionLo{_lo.x - kFilterReach, _lo.y - kFilterReach, _lo.z};
     const Vector3 regionHi{_hi.x + kFilterReach, _hi.y + kFilterReach, 1.f};
-    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
     Vector3 corners[8];
     for (int i = 0; i < 8; ++i) corners[i] = Vector3(_lightViewProjection * Vector4(Corner(lo, hi, i), 1.f));
     // Every receiver of every frame comes through here, so the polygons live on the stack.
@@ -96,7 +100,8 @@ std::optional<ScreenRect> ShadowRegion::OnScreen(Vector3 lo, Vector3 hi, const M
     return BoxOnScreen(glm::max(worldLo - margin, lo), glm::min(worldHi + margin, hi), viewProjection, screen);
 }
 
-std::optional<ScreenRect> ShadowRegion::BoxOnScreen(Vector3 lo, Vector3 hi, const Matrix4& viewProjection, Vector2Int screen) {
+std::optional<ScreenRect> ShadowRegion::BoxOnScreen(Vector3 lo, Vector3 hi, const Matrix4& viewProjection,
+                                                    Vector2Int screen) {
     if (glm::any(glm::greaterThan(lo, hi))) return ScreenRect{};
     Vector2 min{0}, max{0};
     for (int i = 0; i < 8; ++i) {

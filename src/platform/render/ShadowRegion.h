@@ -30,7 +30,8 @@ public:
     /// darkened; none when it cannot be bounded (part of it lies behind the camera).
     std::optional<ScreenRect> OnScreen(Vector3 lo, Vector3 hi, const Matrix4& viewProjection, Vector2Int screen) const;
     /// The screen rectangle of the whole world box; none as for OnScreen.
-    static std::optional<ScreenRect> BoxOnScreen(Vector3 lo, Vector3 hi, const Matrix4& viewProjection, Vector2Int screen);
+    static std::optional<ScreenRect> BoxOnScreen(Vector3 lo, Vector3 hi, const Matrix4& viewProjection,
+                                                 Vector2Int screen);
 
 private:
     Matrix4 _lightViewProjection, _lightToWorld;

@@ -15,7 +15,10 @@ class StreamPass {
 public:
     StreamPass(const char* vertexSource, const char* fragmentSource, std::size_t stride,
                std::vector<StreamVertexArray::Attribute> attributes)
-        : _vertexSource(vertexSource), _fragmentSource(fragmentSource), _stride(stride), _attributes(std::move(attributes)) {}
+        : _vertexSource(vertexSource),
+          _fragmentSource(fragmentSource),
+          _stride(stride),
+          _attributes(std::move(attributes)) {}
 
     /// Uses the program and binds the vertex array; the caller sets uniforms and draws.
     ShaderProgram& Begin();

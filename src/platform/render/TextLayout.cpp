@@ -20,7 +20,8 @@ float Width(const Font::Atlas& atlas, std::u32string_view s, float scale) {
 
 // Greedy word wrap at single spaces (runs of spaces stay as written); a word that does not fit on
 // its own still gets a line of its own.
-void Wrap(const Font::Atlas& atlas, std::u32string_view paragraph, float scale, float maxWidth, std::vector<Line>& out) {
+void Wrap(const Font::Atlas& atlas, std::u32string_view paragraph, float scale, float maxWidth,
+          std::vector<Line>& out) {
     const float space = Advance(atlas, U' ', scale);
     Line line;
     bool first = true;
@@ -82,7 +83,8 @@ std::vector<GlyphQuad> TextLayout::Layout(const Font::Atlas& atlas, std::string_
     std::size_t start = 0;
     for (;;) {
         const std::size_t nl = all.find(U'\n', start);
-        const std::u32string_view paragraph = std::u32string_view(all).substr(start, nl == std::u32string::npos ? nl : nl - start);
+        const std::u32string_view paragraph =
+            std::u32string_view(all).substr(start, nl == std::u32string::npos ? nl : nl - start);
         Wrap(atlas, paragraph, scale, box.width, lines);
         if (nl == std::u32string::npos) break;
         start = nl + 1;

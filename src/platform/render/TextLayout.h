@@ -11,7 +11,7 @@
 namespace Engine {
 
 struct GlyphQuad {
-    Rect box;  // pixels, origin bottom-left
+    Rect box;          // pixels, origin bottom-left
     Vector2 uvMin{0};  // atlas coordinates of the box's top-left corner
     Vector2 uvMax{0};  // and of its bottom-right corner
 };

@@ -40,7 +40,8 @@ GLuint Upload(GLuint name, int width, int height, GLenum format, const void* pix
     if (!name) glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -64,8 +65,8 @@ unsigned TextureCache::Get(const Texture2D& texture) {
     if (e.version != texture.Version()) {
         const GLint filter = texture.filter == Texture2D::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
         const GLint wrap = texture.wrap == Texture2D::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        e.name = Upload(e.name, texture.Pixels().Width(), texture.Pixels().Height(), GL_RGBA, texture.Pixels().Pixels().data(),
-                        filter, wrap);
+        e.name = Upload(e.name, texture.Pixels().Width(), texture.Pixels().Height(), GL_RGBA,
+                        texture.Pixels().Pixels().data(), filter, wrap);
         e.version = texture.Version();
     }
     return e.name;
@@ -80,7 +81,8 @@ unsigned TextureCache::GetByName(std::string_view name) {
 
 unsigned TextureCache::Get(const Font::Atlas& atlas) {
     GLuint& name = S().atlases[&atlas];
-    if (!name) name = Upload(0, atlas.width, atlas.height, GL_RED, atlas.Coverage().data(), GL_LINEAR, GL_CLAMP_TO_EDGE);
+    if (!name)
+        name = Upload(0, atlas.width, atlas.height, GL_RED, atlas.Coverage().data(), GL_LINEAR, GL_CLAMP_TO_EDGE);
     return name;
 }
 

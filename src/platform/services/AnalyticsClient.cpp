@@ -82,9 +82,9 @@ std::filesystem::path AnalyticsClient::FilePath() {
 
 std::string_view AnalyticsClient::StatusName(ProgressionStatus status) {
     switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Complete: return "complete";
-    case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start: return "start";
+        case ProgressionStatus::Complete: return "complete";
+        case ProgressionStatus::Fail: return "fail";
     }
     return "unknown";
 }
@@ -104,10 +104,8 @@ void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_vie
     Sent().Raise(Progression{status, std::string(progression)});
     if (!s.writesFile) return;
 
-    const nlohmann::json line = {{"time", UtcNow()},
-                                 {"event", "progression"},
-                                 {"status", StatusName(status)},
-                                 {"progression", progression}};
+    const nlohmann::json line = {
+        {"time", UtcNow()}, {"event", "progression"}, {"status", StatusName(status)}, {"progression", progression}};
     std::error_code ignored;
     std::filesystem::create_directories(FilePath().parent_path(), ignored);
     if (!AppendLine(FilePath(), line.dump()) && !s.writeFailed) {

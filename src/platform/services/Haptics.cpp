@@ -49,9 +49,13 @@ void Play(Haptics::Request request) {
     const int level = std::clamp(request.level, 0, 2);
     Pulse pulse{0.3f, 20};
     switch (request.kind) {
-    case Haptics::Kind::Impact: pulse = {0.35f + 0.3f * static_cast<float>(level), static_cast<Uint32>(25 + 15 * level)}; break;
-    case Haptics::Kind::Notification: pulse = {0.5f + 0.25f * static_cast<float>(level), static_cast<Uint32>(60 + 40 * level)}; break;
-    case Haptics::Kind::Selection: break;
+        case Haptics::Kind::Impact:
+            pulse = {0.35f + 0.3f * static_cast<float>(level), static_cast<Uint32>(25 + 15 * level)};
+            break;
+        case Haptics::Kind::Notification:
+            pulse = {0.5f + 0.25f * static_cast<float>(level), static_cast<Uint32>(60 + 40 * level)};
+            break;
+        case Haptics::Kind::Selection: break;
     }
     SDL_HapticRumblePlay(haptic, pulse.strength, pulse.ms);
 }

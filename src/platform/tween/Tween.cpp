@@ -69,10 +69,10 @@ void Tween::Goto(double elapsed, bool fire) {
     }
     _completedLoops = atEnd ? last : done;
 
-    const float loopTime = atEnd ? duration
-                                 : static_cast<float>(std::clamp(
-                                       played - static_cast<double>(_completedLoops) * duration, 0.0,
-                                       static_cast<double>(duration)));
+    const float loopTime = atEnd
+                               ? duration
+                               : static_cast<float>(std::clamp(played - static_cast<double>(_completedLoops) * duration,
+                                                               0.0, static_cast<double>(duration)));
     if (!Drive(_completedLoops, loopTime, fire)) return;
     if (fire && !Raise(onUpdate)) return;
     const bool reachedEnd = atEnd && !_atEnd;
@@ -89,8 +89,7 @@ void Tween::Rewind() {
 }
 
 void Tween::JumpToEnd() {
-    if (LoopsForever())
-        loops = static_cast<int>(std::min<std::int64_t>(_completedLoops + 1, INT_MAX));
+    if (LoopsForever()) loops = static_cast<int>(std::min<std::int64_t>(_completedLoops + 1, INT_MAX));
     // The span may have shrunk below the position a running walk over loops already set.
     _elapsed = std::min(_elapsed, Span());
     Goto(Span(), true);

@@ -13,8 +13,8 @@ namespace Engine::Tweens {
 namespace {
 template <class T>
 TweenHandle Make(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
-    return TweenManager::Instance().Add(std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter),
-                                                                        endValue, std::max(0.f, duration)));
+    return TweenManager::Instance().Add(
+        std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue, std::max(0.f, duration)));
 }
 
 Vector3 PositionOf(const Transform& t, bool local) { return local ? t.LocalPosition() : t.Position(); }
@@ -70,16 +70,13 @@ TweenHandle RotateWith(Transform& transform, Vector3 euler, float duration, Rota
 TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
     return Make(std::move(getter), std::move(setter), endValue, duration);
 }
-TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
-               float duration) {
+TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue, float duration) {
     return Make(std::move(getter), std::move(setter), endValue, duration);
 }
-TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
-               float duration) {
+TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration) {
     return Make(std::move(getter), std::move(setter), endValue, duration);
 }
-TweenHandle To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 endValue,
-               float duration) {
+TweenHandle To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 endValue, float duration) {
     return Make(std::move(getter), std::move(setter), endValue, duration);
 }
 TweenHandle To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion endValue,
@@ -114,8 +111,7 @@ TweenHandle LocalMoveZ(Transform& transform, float endValue, float duration) {
 
 TweenHandle Scale(Transform& transform, Vector3 endValue, float duration) {
     Transform* t = &transform;
-    return Make<Vector3>([t] { return t->LocalScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, endValue,
-                         duration)
+    return Make<Vector3>([t] { return t->LocalScale(); }, [t](Vector3 s) { t->SetLocalScale(s); }, endValue, duration)
         .SetTarget(t);
 }
 TweenHandle Scale(Transform& transform, float uniformEndValue, float duration) {
@@ -135,9 +131,7 @@ TweenHandle DelayedCall(float delay, std::function<void()> callback, bool ignore
     return call.SetIgnoreTimeScale(ignoreTimeScale).OnComplete(std::move(callback));
 }
 
-SequenceHandle Sequence() {
-    return SequenceHandle(TweenManager::Instance().Add(std::make_unique<Engine::Sequence>()));
-}
+SequenceHandle Sequence() { return SequenceHandle(TweenManager::Instance().Add(std::make_unique<Engine::Sequence>())); }
 
 void KillAll(bool complete) { TweenManager::Instance().KillAll(complete); }
 

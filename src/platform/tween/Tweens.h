@@ -40,8 +40,7 @@ TweenHandle Scale(Transform& transform, Vector3 endValue, float duration);
 TweenHandle Scale(Transform& transform, float uniformEndValue, float duration);
 /// World rotation to Euler angles in degrees (see RotateMode).
 TweenHandle Rotate(Transform& transform, Vector3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
-TweenHandle LocalRotate(Transform& transform, Vector3 eulerDegrees, float duration,
-                        RotateMode mode = RotateMode::Fast);
+TweenHandle LocalRotate(Transform& transform, Vector3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
 
 /// Calls `callback` after `delay` seconds, of real time unless `ignoreTimeScale` is false. It is a
 /// tween whose OnComplete is the callback: Kill(true) calls it at once, Kill() drops it.

@@ -12,7 +12,7 @@ struct PointerEventData {
     Vector2 delta{0};          // movement since the previous event of this gesture
     Vector2 pressPosition{0};  // where the press began
     InputButton button = InputButton::Left;
-    int clickCount = 0;        // consecutive clicks, 1 for a single click
+    int clickCount = 0;  // consecutive clicks, 1 for a single click
 };
 
 }  // namespace Engine

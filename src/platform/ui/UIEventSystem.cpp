@@ -46,8 +46,8 @@ bool IsRaycastTarget(const GameObject& g) {
 void Walk(GameObject& g, Vector2 screenPoint, GameObject*& top) {
     if (!g.ActiveInHierarchy()) return;
     if (const UIRect* rect = g.GetComponent<UIRect>(); rect && IsRaycastTarget(g)) {
-        if (const UICanvas* canvas = rect->Canvas(); canvas && canvas->IsActiveAndEnabled() &&
-                                                      rect->WorldRect().Contains(canvas->ScreenToCanvas(screenPoint)))
+        if (const UICanvas* canvas = rect->Canvas();
+            canvas && canvas->IsActiveAndEnabled() && rect->WorldRect().Contains(canvas->ScreenToCanvas(screenPoint)))
             top = &g;
     }
     for (Transform* child : g.GetTransform().Children()) Walk(child->GetGameObject(), screenPoint, top);

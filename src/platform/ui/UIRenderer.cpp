@@ -103,7 +103,8 @@ void DrawImage(const UIImage& image, float scale, Batcher& batch) {
         color = Tint(color, m->MainColor());
         if (!m->TextureName().empty()) texture = TextureCache::GetByName(m->TextureName());
     }
-    batch.Quad(ToPixels(image.FilledRect(), scale), Vector2{0, 0}, Vector2{image.FillAmount(), 1}, color, texture, false);
+    batch.Quad(ToPixels(image.FilledRect(), scale), Vector2{0, 0}, Vector2{image.FillAmount(), 1}, color, texture,
+               false);
 }
 
 float AlignX(UIText::HorizontalAlignment a) {
@@ -138,8 +139,10 @@ void DrawText(const UIText& text, const UIRect& rect, float scale, Batcher& batc
 void DrawTree(const GameObject& g, float scale, Batcher& batch) {
     if (!g.ActiveSelf()) return;
     if (const UIRect* rect = g.GetComponent<UIRect>()) {
-        if (const UIImage* image = g.GetComponent<UIImage>(); image && image->Enabled()) DrawImage(*image, scale, batch);
-        if (const UIText* text = g.GetComponent<UIText>(); text && text->Enabled()) DrawText(*text, *rect, scale, batch);
+        if (const UIImage* image = g.GetComponent<UIImage>(); image && image->Enabled())
+            DrawImage(*image, scale, batch);
+        if (const UIText* text = g.GetComponent<UIText>(); text && text->Enabled())
+            DrawText(*text, *rect, scale, batch);
     }
     for (const Transform* child : g.GetTransform().Children()) DrawTree(child->GetGameObject(), scale, batch);
 }
@@ -169,7 +172,8 @@ std::vector<const UICanvas*> CanvasesToDraw(bool behindScene) {
     std::vector<std::pair<std::vector<int>, const UICanvas*>> ordered;
     for (const UICanvas* canvas : UICanvas::Live()) {
         if (canvas->behindScene != behindScene || !IsOutermost(*canvas)) continue;
-        if (std::vector<int> order = HierarchyOrder(*canvas); !order.empty()) ordered.emplace_back(std::move(order), canvas);
+        if (std::vector<int> order = HierarchyOrder(*canvas); !order.empty())
+            ordered.emplace_back(std::move(order), canvas);
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const UICanvas*> out;

@@ -131,8 +131,9 @@ TEST_F(AutopilotRaceTest, TheTraceLinesKeepTheirFormat) {
     const std::string race = RaceFor(4);
     const std::regex status(R"(race \d+ t=\d+\.\d\d state=(Win|Lose|InMenu|Paused|Gameplay) )"
                             R"(player=-?\d+\.\d\d,-?\d+\.\d\d,-?\d+\.\d\d lava=(-?\d+\.\d\d|off) alive=\d+/\d+)");
-    const std::regex moment(R"(race \d+ event=(start|knockdown|getup|death|finish|win|lose|coin|jump|speed|rope|punch) )"
-                            R"(who=(player|bot\d+) at=-?\d+\.\d\d,-?\d+\.\d\d,-?\d+\.\d\d)");
+    const std::regex moment(
+        R"(race \d+ event=(start|knockdown|getup|death|finish|win|lose|coin|jump|speed|rope|punch) )"
+        R"(who=(player|bot\d+) at=-?\d+\.\d\d,-?\d+\.\d\d,-?\d+\.\d\d)");
     std::istringstream lines(trace.str());
     int statuses = 0, moments = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -170,7 +171,8 @@ TEST_F(AutopilotRaceTest, TheSameRaceRunsTheSameInOneProcessAndInTwo) {
     close(pipeEnds[1]);
     std::string other;
     char buffer[4096];
-    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) other.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        other.append(buffer, static_cast<std::size_t>(n));
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -153,10 +153,10 @@ TEST_F(ChunkLibraryTest, StartAndFinishCarryTheirPoints) {
 
 TEST_F(ChunkLibraryTest, ChunksShareTheMaterialResourcesSoAPaletteRecoloursThemAll) {
     std::set<Material*> shared;
-    for (const char* name : {ChunkMaterials::kGround, ChunkMaterials::kStaticObstacle, ChunkMaterials::kTrim,
-                             ChunkMaterials::kKillingObstacle, ChunkMaterials::kRetardingObstacle,
-                             ChunkMaterials::kBonus, ChunkMaterials::kCoin, ChunkMaterials::kFinishDark,
-                             ChunkMaterials::kFinishLight})
+    for (const char* name :
+         {ChunkMaterials::kGround, ChunkMaterials::kStaticObstacle, ChunkMaterials::kTrim,
+          ChunkMaterials::kKillingObstacle, ChunkMaterials::kRetardingObstacle, ChunkMaterials::kBonus,
+          ChunkMaterials::kCoin, ChunkMaterials::kFinishDark, ChunkMaterials::kFinishLight})
         shared.insert(Resources::Load<Material>(name));
     ASSERT_EQ(shared.count(nullptr), 0u);
     ASSERT_EQ(shared.size(), 9u);

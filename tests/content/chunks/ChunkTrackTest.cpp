@@ -81,8 +81,8 @@ TEST_F(ChunkTrackTest, BotsReachTheFinishDestinationsOverEveryChunk) {
         for (std::size_t i = 0; i < starts.size(); ++i) {
             GameObject* bot = GameObject::Create("Bot", level->GetTransform());
             bot->GetTransform().SetPosition(starts[i]->Position());
-            agents.push_back(bot->AddComponent<Engine::NavigationAgent>(Engine::NavigationAgent::Settings{
-                .speed = 10, .acceleration = 20, .radius = 0.5f}));
+            agents.push_back(bot->AddComponent<Engine::NavigationAgent>(
+                Engine::NavigationAgent::Settings{.speed = 10, .acceleration = 20, .radius = 0.5f}));
         }
         Step();
         for (std::size_t i = 0; i < agents.size(); ++i)
@@ -98,8 +98,8 @@ TEST_F(ChunkTrackTest, BotsReachTheFinishDestinationsOverEveryChunk) {
             return true;
         };
         for (float t = 0; t < 60 && !allArrived(); t += 1.f / 30) Step(1, 1.f / 30);
-        for (std::size_t i = 0; i < agents.size(); ++i) EXPECT_TRUE(arrived(i)) << "bot " << i << " stuck at z "
-                                                                                << agents[i]->NextPosition().z;
+        for (std::size_t i = 0; i < agents.size(); ++i)
+            EXPECT_TRUE(arrived(i)) << "bot " << i << " stuck at z " << agents[i]->NextPosition().z;
         GameObject::DestroyImmediate(level);
         Step();
     }
@@ -109,7 +109,8 @@ TEST_F(ChunkTrackTest, BotsReachTheFinishDestinationsOverEveryChunk) {
 TEST_F(ChunkTrackTest, BotsKeepOffTheFloorAHammerSlamsOntoAndTakeTheWayRound) {
     GameObject* level = GameObject::Create("Level");
     auto* surface = level->AddComponent<Engine::NavigationSurface>();
-    const std::vector<ChunkArea*> row = Row(RaceRow({"Chunks/Slalom", "Chunks/Maze", "Chunks/HighRamp"}), &level->GetTransform());
+    const std::vector<ChunkArea*> row =
+        Row(RaceRow({"Chunks/Slalom", "Chunks/Maze", "Chunks/HighRamp"}), &level->GetTransform());
     surface->BuildData();
     ASSERT_TRUE(surface->HasData());
     // Where each hammer lands: from its rail across the track, its head's width along it.
@@ -119,10 +120,10 @@ TEST_F(ChunkTrackTest, BotsKeepOffTheFloorAHammerSlamsOntoAndTakeTheWayRound) {
     std::vector<Strip> strips;
     for (const ChunkArea* chunk : row)
         for (const HammerObstacle* hammer : chunk->GetGameObject().GetComponentsInChildren<HammerObstacle>()) {
-                const Vector3 rail = hammer->GetTransform().Position();
-                const float inner = rail.x - (rail.x > 0 ? 4.2f : -4.2f);
-                strips.push_back({rail.z, std::min(rail.x, inner), std::max(rail.x, inner)});
-            }
+            const Vector3 rail = hammer->GetTransform().Position();
+            const float inner = rail.x - (rail.x > 0 ? 4.2f : -4.2f);
+            strips.push_back({rail.z, std::min(rail.x, inner), std::max(rail.x, inner)});
+        }
     ASSERT_EQ(strips.size(), 3u);
 
     const auto& starts = row.front()->GetGameObject().GetComponent<PointsArea>()->AISpawnPoints();
@@ -212,10 +213,10 @@ TEST_F(ChunkTrackTest, ARunnerDroppedOnAnyChunksGroundComesToRestOnIt) {
                 if (hit.gameObject->Name() != "Ground") continue;
                 GameObject* runner = GameObject::Create("Runner");
                 runner->GetTransform().SetPosition(hit.point + Vector3(0, 1, 0));
-                runner->AddComponent<Engine::CapsuleCollider>(Engine::CapsuleCollider::Settings{
-                    .center = {0, RunnerSkeleton::kCapsuleHeight / 2, 0},
-                    .radius = RunnerSkeleton::kCapsuleRadius,
-                    .height = RunnerSkeleton::kCapsuleHeight});
+                runner->AddComponent<Engine::CapsuleCollider>(
+                    Engine::CapsuleCollider::Settings{.center = {0, RunnerSkeleton::kCapsuleHeight / 2, 0},
+                                                      .radius = RunnerSkeleton::kCapsuleRadius,
+                                                      .height = RunnerSkeleton::kCapsuleHeight});
                 runners.emplace_back(runner->AddComponent<Engine::Rigidbody>(Engine::Rigidbody::Settings{
                                          .mass = 60, .constraints = Engine::RigidbodyConstraints::FreezeRotation}),
                                      hit.point.y);

@@ -107,7 +107,8 @@ protected:
         std::vector<float> out;
         for (const Skeleton::LimbSpec& spec : Skeleton::kLimbs)
             if (spec.parent != Limb::Count)
-                out.push_back(glm::distance(LimbOf(runner, spec.limb).Position(), LimbOf(runner, spec.parent).Position()));
+                out.push_back(
+                    glm::distance(LimbOf(runner, spec.limb).Position(), LimbOf(runner, spec.parent).Position()));
         return out;
     }
     static float WorstStretch(const std::vector<float>& rest, const std::vector<float>& now) {
@@ -117,7 +118,8 @@ protected:
     }
     static std::vector<Engine::Quaternion> LimbRotations(const GameObject& runner) {
         std::vector<Engine::Quaternion> out;
-        for (const Skeleton::LimbSpec& spec : Skeleton::kLimbs) out.push_back(LimbOf(runner, spec.limb).LocalRotation());
+        for (const Skeleton::LimbSpec& spec : Skeleton::kLimbs)
+            out.push_back(LimbOf(runner, spec.limb).LocalRotation());
         return out;
     }
 
@@ -134,8 +136,7 @@ protected:
             if (track.channel == Engine::LimbChannel::Rotation)
                 EXPECT_LT(Engine::Math::Angle(limb.LocalRotation(), Engine::Math::Euler(track.Sample(t))), 0.1f)
                     << track.limb;
-            else
-                EXPECT_LT(glm::distance(limb.LocalPosition(), track.Sample(t)), 1e-4f) << track.limb;
+            else EXPECT_LT(glm::distance(limb.LocalPosition(), track.Sample(t)), 1e-4f) << track.limb;
         }
     }
 };
@@ -183,8 +184,10 @@ TEST_F(RunnerTemplateTest, ACopyRefersToItsOwnPartsAndSharesTheLook) {
 TEST_F(RunnerTemplateTest, RoundPartsHaveCoarserStandInsWithinTheirBoundsThatCopiesShare) {
     GameObject& tpl = *RunnerTemplate::BuildPlayer();
     GameObject& copy = *GameObject::Instantiate(tpl);
-    std::vector<std::pair<std::string, bool>> parts{{RunnerTemplate::kLeftHand, true}, {RunnerTemplate::kRightHand, true}};
-    for (const Skeleton::LimbSpec& spec : Skeleton::kLimbs) parts.emplace_back(spec.name, spec.shape != Skeleton::Shape::Box);
+    std::vector<std::pair<std::string, bool>> parts{{RunnerTemplate::kLeftHand, true},
+                                                    {RunnerTemplate::kRightHand, true}};
+    for (const Skeleton::LimbSpec& spec : Skeleton::kLimbs)
+        parts.emplace_back(spec.name, spec.shape != Skeleton::Shape::Box);
     for (const auto& [name, round] : parts) {
         SCOPED_TRACE(name);
         const auto* filter = Named(copy, name).GetGameObject().GetComponent<Engine::MeshFilter>();
@@ -207,7 +210,8 @@ TEST_F(RunnerTemplateTest, RoundPartsHaveCoarserStandInsWithinTheirBoundsThatCop
         const auto [lo, hi] = Bounds(mesh);
         for (const Engine::Mesh* standIn : {filter->FarMesh().get(), filter->ShadowMesh().get()}) {
             const auto [standInLo, standInHi] = Bounds(*standIn);
-            EXPECT_TRUE(glm::all(glm::greaterThanEqual(standInLo, lo - 1e-5f)) && glm::all(glm::lessThanEqual(standInHi, hi + 1e-5f)));
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(standInLo, lo - 1e-5f)) &&
+                        glm::all(glm::lessThanEqual(standInHi, hi + 1e-5f)));
             EXPECT_LT(glm::distance(standInLo + standInHi, lo + hi), 2e-4f);
         }
     }
@@ -221,8 +225,10 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         const auto* person = copy.GetComponent<Tarvex::PersonController>();
         ASSERT_NE(person, nullptr);
         const auto& s = person->settings;
-        EXPECT_EQ(s.leftPunch.Get(), Named(copy, RunnerTemplate::kLeftFist).GetGameObject().GetComponent<Tarvex::Punch>());
-        EXPECT_EQ(s.rightPunch.Get(), Named(copy, RunnerTemplate::kRightFist).GetGameObject().GetComponent<Tarvex::Punch>());
+        EXPECT_EQ(s.leftPunch.Get(),
+                  Named(copy, RunnerTemplate::kLeftFist).GetGameObject().GetComponent<Tarvex::Punch>());
+        EXPECT_EQ(s.rightPunch.Get(),
+                  Named(copy, RunnerTemplate::kRightFist).GetGameObject().GetComponent<Tarvex::Punch>());
         const std::pair<const Engine::Ref<Engine::ParticleSystem>*, const char*> effects[] = {
             {&s.moveParticle, RunnerTemplate::kMoveParticle},
             {&s.punchParticle, RunnerTemplate::kPunchParticle},
@@ -232,7 +238,8 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         for (auto [ref, name] : effects)
             EXPECT_EQ(ref->Get(), Named(copy, name).GetGameObject().GetComponent<Engine::ParticleSystem>()) << name;
         EXPECT_GT(person->Speed(), 0);
-        EXPECT_EQ(s.isCanPunching, !isBot) << "only the player's runner punches; bots knocking each other down fed the lava";
+        EXPECT_EQ(s.isCanPunching, !isBot)
+            << "only the player's runner punches; bots knocking each other down fed the lava";
 
         EXPECT_EQ(copy.GetComponent<Tarvex::PlayerController>() != nullptr, !isBot);
         if (isBot) {
@@ -251,7 +258,8 @@ TEST_F(RunnerTemplateTest, ThePlayerSteersByTheFingerAndABotByItsAgentEachWithIt
         EXPECT_FALSE(agent->UpdatePosition()) << "physics moves the bot, the agent only plans";
         EXPECT_EQ(ai->settings.angryEmoji.Get(), &Named(copy, RunnerTemplate::kAngryEmoji));
         EXPECT_LT(ai->settings.minSpeed, ai->settings.maxSpeed);
-        EXPECT_GT(ai->settings.maxSpeed, person->Speed() + 4) << "a bot behind must win back what the track's bends cost it";
+        EXPECT_GT(ai->settings.maxSpeed, person->Speed() + 4)
+            << "a bot behind must win back what the track's bends cost it";
     }
 }
 
@@ -281,8 +289,9 @@ TEST_F(RunnerTemplateTest, AFistZoneSitsOnItsHandAndOverlapsRunnersOnceSwitchedO
     // A second runner just left of the first, its capsule within reach of the left fist only.
     GameObject& other = Runner({-0.65f, 0, 0});
     auto* heard = other.AddComponent<TriggerLog>();
-    for (auto [fist, hand, arm] : {std::tuple{RunnerTemplate::kLeftFist, RunnerTemplate::kLeftHand, Limb::LowerArmL},
-                                   std::tuple{RunnerTemplate::kRightFist, RunnerTemplate::kRightHand, Limb::LowerArmR}}) {
+    for (auto [fist, hand, arm] :
+         {std::tuple{RunnerTemplate::kLeftFist, RunnerTemplate::kLeftHand, Limb::LowerArmL},
+          std::tuple{RunnerTemplate::kRightFist, RunnerTemplate::kRightHand, Limb::LowerArmR}}) {
         const GameObject& zone = Named(runner, fist).GetGameObject();
         EXPECT_EQ(zone.GetTransform().Parent(), &Named(runner, hand)) << fist;
         EXPECT_EQ(zone.GetTransform().Parent()->Parent(), &LimbOf(runner, arm)) << fist;
@@ -329,7 +338,7 @@ TEST_F(RunnerTemplateTest, TheStateMachineSpeaksTheRunnerVocabulary) {
         {1, "LeftPunch", "LeftPunch", "Run"},
         {0, "RightPunch", "RightPunch", "Idle"},
         {2, "Smash", "Smash", "Rope"},
-        {7, "LeftPunch", "LeftPunch", "Idle"},  // an unknown move state stands
+        {7, "LeftPunch", "LeftPunch", "Idle"},    // an unknown move state stands
         {1, "WinDance", "WinDance", "WinDance"},  // the dance loops until the runner is reset
     };
     for (const auto& row : rows) {

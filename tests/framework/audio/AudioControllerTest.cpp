@@ -39,7 +39,8 @@ protected:
 
     /// A clip of `seconds` at 100 samples per second.
     AudioClip* Clip(const char* name, float seconds) {
-        clips.push_back(std::make_unique<AudioClip>(name, 100, std::vector<float>(static_cast<std::size_t>(seconds * 100), 0.5f)));
+        clips.push_back(
+            std::make_unique<AudioClip>(name, 100, std::vector<float>(static_cast<std::size_t>(seconds * 100), 0.5f)));
         return clips.back().get();
     }
     /// The sound sources on the sound container.
@@ -182,10 +183,16 @@ TEST_F(AudioControllerTest, ASoundAnswersAlikeToItsClipAndToItsName) {
         EXPECT_TRUE(named([&](auto key) { return audio->Pause(key, 0); }));
         Step();
         EXPECT_TRUE(named([&](auto key) { return audio->IsSoundPaused(key); }));
-        named([&](auto key) { audio->PlayOrUnPause(key, 0, false); return true; });
+        named([&](auto key) {
+            audio->PlayOrUnPause(key, 0, false);
+            return true;
+        });
         EXPECT_EQ(Sounds().size(), 1u) << "a paused sound resumes instead of starting again";
         EXPECT_FALSE(named([&](auto key) { return audio->IsSoundPaused(key); }));
-        named([&](auto key) { audio->PlayIfNotPlaying(key, 0, false); return true; });
+        named([&](auto key) {
+            audio->PlayIfNotPlaying(key, 0, false);
+            return true;
+        });
         EXPECT_EQ(Sounds().size(), 1u) << "a playing sound is not started twice";
         Step();  // the resume fade lands
         named([&](auto key) { return audio->SetVolume(key, 0.25f, 0); });
@@ -415,7 +422,8 @@ TEST_F(AudioControllerTest, TheTracePrintsEveryCallThatReachesASourceWithAClip) 
 TEST_F(AudioControllerTest, AFreshInstallationStartsWithBothVolumesAtOneAndSoundsStartAtTheSavedVolume) {
     Data().SetVolumeSound(0.3f);
     audio->Play(BuiltInClips::kCoin, 0, false);
-    EXPECT_FLOAT_EQ(audio->GetSourceVolume(BuiltInClips::kCoin), 0.3f) << "from the first frame, not only after the sweep";
+    EXPECT_FLOAT_EQ(audio->GetSourceVolume(BuiltInClips::kCoin), 0.3f)
+        << "from the first frame, not only after the sweep";
 
     GameObject::DestroyImmediate(&audio->GetGameObject());
     auto store = Lumeno::DataManager::Instance()->DefaultPrefsManager();

@@ -19,11 +19,13 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         Engine::SceneLoader::Register("InitScene", {[] { Engine::GameObject::Create("InitRoot"); }});
-        Engine::SceneLoader::Register("Game", {[] { Engine::GameObject::Create("A"); }, [] { Engine::GameObject::Create("B"); }});
+        Engine::SceneLoader::Register(
+            "Game", {[] { Engine::GameObject::Create("A"); }, [] { Engine::GameObject::Create("B"); }});
         Engine::GameObject::Create("SceneManager")->AddComponent<SceneManager>();
         scenes = SceneManager::Instance();
         scenes->OnSceneLoadStartedEvent().Add([this](SceneName s) { events.push_back("started " + Name(s)); });
-        scenes->OnSceneLoadPercentChangedEvent().Add([this](float p) { events.push_back("percent " + std::to_string(p)); });
+        scenes->OnSceneLoadPercentChangedEvent().Add(
+            [this](float p) { events.push_back("percent " + std::to_string(p)); });
         scenes->OnSceneLoadEndedEvent().Add([this](LoadSceneResult r, SceneName s) {
             static const char* names[] = {"Success", "Failed", "Interrupted"};
             events.push_back(std::string("ended ") + names[static_cast<int>(r)] + " " + Name(s));
@@ -68,7 +70,8 @@ TEST_F(SceneManagerTest, LaterRequestsFirstReportInterruptedWithTheNewScene) {
     Step(10);
     events.clear();
     scenes->ChangeScene(InitScene, false);
-    EXPECT_EQ(events, (std::vector<std::string>{"ended Interrupted InitScene", "started InitScene", "ended Success InitScene"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"ended Interrupted InitScene", "started InitScene",
+                                                "ended Success InitScene"}));
 }
 
 TEST_F(SceneManagerTest, SecondAsyncRequestTakesOverReporting) {

@@ -63,8 +63,8 @@ TEST_F(InputControllerTest, TouchHoldStillThreeFramesRelease) {
     Frame({});
     Frame({InputEvent::Up()});
     const Seen held{"hold", true, {0, 0}, 0, {0, 0}, true};
-    EXPECT_EQ(seen, (std::vector<Seen>{Fresh("touched"), Fresh("hold"), held, held,
-                                       {"released", true, {0, 0}, 0, {0, 0}, true}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        Fresh("touched"), Fresh("hold"), held, held, {"released", true, {0, 0}, 0, {0, 0}, true}}));
 }
 
 TEST_F(InputControllerTest, DragsAccumulateNetDeltaAndDistance) {

@@ -38,9 +38,7 @@ protected:
         return camera;
     }
 
-    void PointerAt(Vector2 pixels) {
-        Frame({InputEvent::MoveTo(pixels)});
-    }
+    void PointerAt(Vector2 pixels) { Frame({InputEvent::MoveTo(pixels)}); }
 
     /// A record advanced once with the pointer at `previous`.
     static MouseData HeldAt(Vector2 previous) { return MouseData(MouseData::GetDefault(0, 0), previous); }

@@ -61,34 +61,25 @@ TEST_P(ParseKeyStringTest, SplitsTheNameByTheKeyGrammar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ParseKeyStringTest,
-    ::testing::Values(ParseCase{"Level_d_int", true, "Level", "int", kDefault},
-                      ParseCase{"VolumeSound_d_float", true, "VolumeSound", "float", kDefault},
-                      ParseCase{"Gems_e_int", true, "Gems", "int", kEncrypted},
-                      ParseCase{"Gems_E_int", true, "Gems", "int", kEncrypted},
-                      ParseCase{"Gems_enc_int", true, "Gems", "int", kEncrypted},
-                      ParseCase{"Gems_de_int", true, "Gems", "int", kDefault},
-                      ParseCase{"Gems_int", true, "Gems", "int", kDefault},
-                      ParseCase{"Gems_e", true, "Gems", "e", kDefault},
-                      ParseCase{"Gems__int", true, "Gems", "int", kDefault},
-                      ParseCase{"_d_int", true, "", "int", kDefault},
-                      ParseCase{"_e_x", true, "", "x", kEncrypted},
-                      ParseCase{"__int", true, "", "int", kDefault},
-                      ParseCase{"Skin_d_Vector3", true, "Skin", "Vector3", kDefault},
-                      ParseCase{"Gems", false, "", "", ""},
-                      ParseCase{"", false, "", "", ""},
-                      ParseCase{"_", false, "", "", ""},
-                      ParseCase{"Gems_", false, "", "", ""},
-                      ParseCase{"Gems_d_", false, "", "", ""},
-                      ParseCase{"A_b_c_d", false, "A", "", ""},
-                      ParseCase{"A_b__", false, "", "", ""}),
+    ::testing::Values(
+        ParseCase{"Level_d_int", true, "Level", "int", kDefault},
+        ParseCase{"VolumeSound_d_float", true, "VolumeSound", "float", kDefault},
+        ParseCase{"Gems_e_int", true, "Gems", "int", kEncrypted},
+        ParseCase{"Gems_E_int", true, "Gems", "int", kEncrypted},
+        ParseCase{"Gems_enc_int", true, "Gems", "int", kEncrypted},
+        ParseCase{"Gems_de_int", true, "Gems", "int", kDefault}, ParseCase{"Gems_int", true, "Gems", "int", kDefault},
+        ParseCase{"Gems_e", true, "Gems", "e", kDefault}, ParseCase{"Gems__int", true, "Gems", "int", kDefault},
+        ParseCase{"_d_int", true, "", "int", kDefault}, ParseCase{"_e_x", true, "", "x", kEncrypted},
+        ParseCase{"__int", true, "", "int", kDefault}, ParseCase{"Skin_d_Vector3", true, "Skin", "Vector3", kDefault},
+        ParseCase{"Gems", false, "", "", ""}, ParseCase{"", false, "", "", ""}, ParseCase{"_", false, "", "", ""},
+        ParseCase{"Gems_", false, "", "", ""}, ParseCase{"Gems_d_", false, "", "", ""},
+        ParseCase{"A_b_c_d", false, "A", "", ""}, ParseCase{"A_b__", false, "", "", ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(KeyManagersTest, EveryMemberWhoseNameParsesGetsAStoreOfItsKindAndTheOthersAreReported) {
     const std::vector<DataManager::KeyMember> members = {
-        {PrefsKey::Level_d_int, "Level_d_int"},
-        {static_cast<PrefsKey>(10), "Gems"},
-        {static_cast<PrefsKey>(11), "Gems_e_int"},
-        {static_cast<PrefsKey>(12), "A_b_c_d"},
+        {PrefsKey::Level_d_int, "Level_d_int"},    {static_cast<PrefsKey>(10), "Gems"},
+        {static_cast<PrefsKey>(11), "Gems_e_int"}, {static_cast<PrefsKey>(12), "A_b_c_d"},
         {static_cast<PrefsKey>(13), "Gems_int"},
     };
     std::vector<std::string> errors;
@@ -248,7 +239,11 @@ TEST_F(DataManagerTest, TheTypeWordDecidesHowAValueIsShown) {
         {"bool", [](IPrefsManager&) {}, "false", false},
         {"string", [&](IPrefsManager& s) { s.SetString(key, "hello"); }, "hello", false},
         {"String", [&](IPrefsManager& s) { s.SetString(key, "{not json"); }, "{not json", false},
-        {"Vector3", [&](IPrefsManager& s) { s.Set(key, std::vector<int>{1, 2}); }, "[1,2]", true},
+        {"Vector3",
+         [&](IPrefsManager& s) {
+             s.Set(key, std::vector<int>{1, 2});
+         },
+         "[1,2]", true},
         {"record", [](IPrefsManager&) {}, "", true},
     };
     DefaultPrefsManager plain{std::make_shared<EngineJsonConverter>()};

@@ -80,8 +80,7 @@ TEST_F(EncryptedPrefsTest, TamperedRecordsReadAsTheDefault) {
          },
          -1},
         {"other key index",
-         [] { Prefs::SetInt("Coins_d_int_used_key", (Prefs::GetInt("Coins_d_int_used_key") + 1) % 10); },
-         -1},
+         [] { Prefs::SetInt("Coins_d_int_used_key", (Prefs::GetInt("Coins_d_int_used_key") + 1) % 10); }, -1},
         {"key index 10", [] { Prefs::SetInt("Coins_d_int_used_key", 10); }, -1},
         {"key index -1", [] { Prefs::SetInt("Coins_d_int_used_key", -1); }, -1},
     };

@@ -56,7 +56,10 @@ TYPED_TEST(PrefsManagerTest, TypedValuesReadBackExactly) {
         EXPECT_EQ(s.GetFloat(PrefsKey::VolumeSound_d_float, 9.0f), value);
         EXPECT_EQ(s.GetFloat(PrefsKey::VolumeSound_d_float), value);
     }
-    for (const char* value : {"plain", "{\"braces\": [1]}", "gr\xc3\xbc\xc3\x9f" "e_", " "}) {
+    for (const char* value : {"plain", "{\"braces\": [1]}",
+                              "gr\xc3\xbc\xc3\x9f"
+                              "e_",
+                              " "}) {
         s.SetString(PrefsKey::VolumeMusic_d_float, value);
         EXPECT_EQ(s.GetString(PrefsKey::VolumeMusic_d_float, "d"), value);
         EXPECT_EQ(s.GetString(PrefsKey::VolumeMusic_d_float), value);
@@ -122,9 +125,7 @@ TYPED_TEST(PrefsManagerTest, ClearRemovesEveryEntryOfTheEngineStore) {
     for (const char* key : {"Coins_d_int", "Foreign", "Another_thing"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
 }
 
-TYPED_TEST(PrefsManagerTest, RefusesANullConverter) {
-    EXPECT_THROW(TypeParam{nullptr}, Engine::ArgumentError);
-}
+TYPED_TEST(PrefsManagerTest, RefusesANullConverter) { EXPECT_THROW(TypeParam{nullptr}, Engine::ArgumentError); }
 
 }  // namespace
 }  // namespace Lumeno::Testing

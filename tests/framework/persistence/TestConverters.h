@@ -35,9 +35,8 @@ struct Record {
     bool operator==(const Record&) const = default;
 
     Engine::JsonValue ToJson() const {
-        return Engine::JsonValue::Object{{"name", name},
-                                         {"score", score},
-                                         {"marks", Engine::JsonTraits<std::vector<float>>::ToJson(marks)}};
+        return Engine::JsonValue::Object{
+            {"name", name}, {"score", score}, {"marks", Engine::JsonTraits<std::vector<float>>::ToJson(marks)}};
     }
     static Record FromJson(const Engine::JsonValue& json) {
         return {json.At("name").AsString(), Engine::JsonTraits<int>::FromJson(json.At("score")),

@@ -205,7 +205,8 @@ TEST_F(PoolTest, SettingsFillThePoolWhenItComesAlive) {
 TEST_F(PoolTest, MissingTemplateIsReportedWhenCopiesAreNeeded) {
     auto* owner = Engine::GameObject::Create("Broken");
     Pool* pool = owner->AddComponent<Pool>(Pool::Settings{.initialCount = 2});
-    ASSERT_EQ(LinesOf(Engine::LogType::Exception), (std::vector<std::string>{"Pool on 'Broken' has no template to copy"}));
+    ASSERT_EQ(LinesOf(Engine::LogType::Exception),
+              (std::vector<std::string>{"Pool on 'Broken' has no template to copy"}));
     EXPECT_EQ(owner->ChildCount(), 0u);
     EXPECT_THROW(pool->Get(), Engine::NullReferenceError);
 }

@@ -135,8 +135,8 @@ TEST_F(PoolsManagerTest, PoolDestroyedElsewhereIsSkippedByTheAllOperations) {
 TEST_F(PoolsManagerTest, ObjectWithChildrenRefusesToBuildPools) {
     auto* owner = Engine::GameObject::Create("Manager");
     Engine::GameObject::Create("Child", owner->GetTransform());
-    auto* manager = owner->AddComponent<PoolsManager>(
-        PoolsManager::Settings{.objectsForPooling = {Template("Line", "Line")}});
+    auto* manager =
+        owner->AddComponent<PoolsManager>(PoolsManager::Settings{.objectsForPooling = {Template("Line", "Line")}});
     EXPECT_FALSE(manager->Enabled());
     EXPECT_EQ(LinesOf(Engine::LogType::Error),
               (std::vector<std::string>{"Remove all children from this game object: Manager"}));
@@ -174,20 +174,35 @@ TEST_P(PoolsManagerSetUpErrors, AreLoggedAndSkipped) {
         EXPECT_NE(errors[i].find(GetParam().errorsContaining[i]), std::string::npos) << errors[i];
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PoolsManagerSetUpErrors, ::testing::Values(
-    SetUpErrorCase{"SameNameTwice", {{"Line", "Line"}, {"Line", "Line"}, {"Dot", "Dot"}}, {"Line", "Dot"}, {2, 2},
-                   {"Duplicate template 'Line'"}},
-    // Only a name that is already a type string counts as a duplicate; a taken type string still
-    // gets its pool made, left unregistered.
-    SetUpErrorCase{"SameTypeUnderAnotherName", {{"Line", "Line"}, {"Thin", "Line"}}, {"Line"}, {2, 2},
-                   {"No type found on template 'Thin'"}},
-    SetUpErrorCase{"ListedTwiceUnderAnotherType", {{"LineTemplate", "Line"}, {"LineTemplate", "Line"}}, {"Line"},
-                   {2, 2}, {"No type found on template 'LineTemplate'"}},
-    SetUpErrorCase{"NameIsAnEarlierType", {{"DotTemplate", "Dot"}, {"Dot", "Square"}}, {"Dot"}, {2},
-                   {"Duplicate template 'Dot'"}},
-    SetUpErrorCase{"NoType", {{"Plain", nullptr}, {"Dot", "Dot"}}, {"Dot"}, {2, 2},
-                   {"No type found on template 'Plain'"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, PoolsManagerSetUpErrors,
+                         ::testing::Values(SetUpErrorCase{"SameNameTwice",
+                                                          {{"Line", "Line"}, {"Line", "Line"}, {"Dot", "Dot"}},
+                                                          {"Line", "Dot"},
+                                                          {2, 2},
+                                                          {"Duplicate template 'Line'"}},
+                                           // Only a name that is already a type string counts as a duplicate; a taken
+                                           // type string still gets its pool made, left unregistered.
+                                           SetUpErrorCase{"SameTypeUnderAnotherName",
+                                                          {{"Line", "Line"}, {"Thin", "Line"}},
+                                                          {"Line"},
+                                                          {2, 2},
+                                                          {"No type found on template 'Thin'"}},
+                                           SetUpErrorCase{"ListedTwiceUnderAnotherType",
+                                                          {{"LineTemplate", "Line"}, {"LineTemplate", "Line"}},
+                                                          {"Line"},
+                                                          {2, 2},
+                                                          {"No type found on template 'LineTemplate'"}},
+                                           SetUpErrorCase{"NameIsAnEarlierType",
+                                                          {{"DotTemplate", "Dot"}, {"Dot", "Square"}},
+                                                          {"Dot"},
+                                                          {2},
+                                                          {"Duplicate template 'Dot'"}},
+                                           SetUpErrorCase{"NoType",
+                                                          {{"Plain", nullptr}, {"Dot", "Dot"}},
+                                                          {"Dot"},
+                                                          {2, 2},
+                                                          {"No type found on template 'Plain'"}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PoolsManagerTest, EmptyTemplateEntryIsLoggedAndSkipped) {
     Engine::Ref<Engine::GameObject> gone = Template("Gone", "Gone");

@@ -88,7 +88,7 @@ TEST_F(ScreenHelpersTest, SafeAreaFitsOnceAndRemovesItself) {
     helper->RecalculateCheck();
     EXPECT_FLOAT_EQ(screen->WorldRect().y, 50.f);
     screen->anchoredPosition.y += 7;  // moved by someone else
-    helper->RecalculateCheck();      // same screen size: no new fit
+    helper->RecalculateCheck();       // same screen size: no new fit
     EXPECT_FLOAT_EQ(screen->WorldRect().y, 57.f);
     Step();  // the start step checks again (same size) and removes the helper
     EXPECT_FLOAT_EQ(screen->WorldRect().y, 57.f);

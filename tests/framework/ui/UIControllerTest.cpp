@@ -141,7 +141,8 @@ TEST_F(UIControllerTest, ASwitchCompletesWhenItsAnimatingPageIsAlreadyInTheReque
         EXPECT_TRUE(Visible(c.target));
         EXPECT_FALSE(Visible(c.start));
         EXPECT_EQ(controller->GetActivePage(), pages[c.target]);
-        EXPECT_TRUE(controller->SetPage(StartPage == c.target ? WinPage : StartPage)) << "the switch is not left pending";
+        EXPECT_TRUE(controller->SetPage(StartPage == c.target ? WinPage : StartPage))
+            << "the switch is not left pending";
         GameObject::DestroyImmediate(&controller->GetGameObject());
         for (auto& [type, page] : pages) page->Show(false, true);
     }

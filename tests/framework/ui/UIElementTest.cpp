@@ -93,8 +93,8 @@ TEST_F(UIElementTest, NestedFollowInListOrderAndEveryOwnAnimationPlays) {
     auto* second = Make<TimedElement>("Second");
     parent->AddNested(first);
     parent->AddNested(second);
-    for (UIElement* e : {static_cast<UIElement*>(parent), static_cast<UIElement*>(first),
-                         static_cast<UIElement*>(second)})
+    for (UIElement* e :
+         {static_cast<UIElement*>(parent), static_cast<UIElement*>(first), static_cast<UIElement*>(second)})
         Record(*e);
     parent->Show(true, true);
     EXPECT_EQ(events, (std::vector<std::string>{"Parent.show(1)", "First.show(1)", "Second.show(1)"}));

@@ -33,14 +33,15 @@ TEST_P(ColorHelpersHexToColor, ParsesRgbAndOptionalAlpha) {
     EXPECT_EQ(ColorHelpers::ToColor(GetParam().text), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ColorHelpersHexToColor, ::testing::Values(
-    HexCase{"FF8000", {255, 128, 0, 255}}, HexCase{"#FF8000", {255, 128, 0, 255}},
-    HexCase{"0xFF8000", {255, 128, 0, 255}}, HexCase{"ff8000", {255, 128, 0, 255}},
-    HexCase{"FF800080", {255, 128, 0, 128}}, HexCase{"#FF800080", {255, 128, 0, 128}},
-    HexCase{"FF8000A", {255, 128, 0, 255}},    // 7 digits: the odd one is ignored
-    HexCase{"FF8000ABC", {255, 128, 0, 255}},  // 9 digits: alpha only for exactly 8
-    HexCase{"12#34#56", {0x12, 0x34, 0x56, 255}}, HexCase{"0x120x34560x", {0x12, 0x34, 0x56, 255}},
-    HexCase{"aBcDeF", {0xAB, 0xCD, 0xEF, 255}}, HexCase{"000000", {0, 0, 0, 255}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColorHelpersHexToColor,
+    ::testing::Values(HexCase{"FF8000", {255, 128, 0, 255}}, HexCase{"#FF8000", {255, 128, 0, 255}},
+                      HexCase{"0xFF8000", {255, 128, 0, 255}}, HexCase{"ff8000", {255, 128, 0, 255}},
+                      HexCase{"FF800080", {255, 128, 0, 128}}, HexCase{"#FF800080", {255, 128, 0, 128}},
+                      HexCase{"FF8000A", {255, 128, 0, 255}},    // 7 digits: the odd one is ignored
+                      HexCase{"FF8000ABC", {255, 128, 0, 255}},  // 9 digits: alpha only for exactly 8
+                      HexCase{"12#34#56", {0x12, 0x34, 0x56, 255}}, HexCase{"0x120x34560x", {0x12, 0x34, 0x56, 255}},
+                      HexCase{"aBcDeF", {0xAB, 0xCD, 0xEF, 255}}, HexCase{"000000", {0, 0, 0, 255}}));
 
 TEST(ColorHelpersTest, HexWithFewerThanSixDigitsIsOutOfRange) {
     for (const char* text : {"", "FF80", "#FF800", "0x0x0x", "##"})
@@ -65,11 +66,12 @@ TEST_P(ColorHelpersColorToHex, ConvertsToBytesThenSixUpperCaseDigits) {
     EXPECT_EQ(ColorHelpers::ToHex(GetParam().color), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ColorHelpersColorToHex, ::testing::Values(
-    FloatHexCase{{1, 0.5f, 0, 1}, "FF8000"},  // 127.5 rounds to 128
-    FloatHexCase{{0, 0, 0, 0}, "000000"}, FloatHexCase{{1, 1, 1, 0.2f}, "FFFFFF"},
-    FloatHexCase{{2, -1, 0.2f, 1}, "FF0033"},  // clamped; 51.0 exactly
-    FloatHexCase{{std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.9f, 1}, "001AE6"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColorHelpersColorToHex,
+    ::testing::Values(FloatHexCase{{1, 0.5f, 0, 1}, "FF8000"},  // 127.5 rounds to 128
+                      FloatHexCase{{0, 0, 0, 0}, "000000"}, FloatHexCase{{1, 1, 1, 0.2f}, "FFFFFF"},
+                      FloatHexCase{{2, -1, 0.2f, 1}, "FF0033"},  // clamped; 51.0 exactly
+                      FloatHexCase{{std::numeric_limits<float>::quiet_NaN(), 0.1f, 0.9f, 1}, "001AE6"}));
 
 TEST(ColorHelpersTest, FloatChannelsRoundHalfToEven) {
     const float twoAndHalf = 2.5f / 255.f;

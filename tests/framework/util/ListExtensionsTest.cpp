@@ -100,10 +100,10 @@ TEST_P(ListExtensionsCyclicIndex, WrapsAround) {
     EXPECT_EQ(ListExtensions::GetCyclicIndexWithOffset(collection, c.origin, c.offset), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ListExtensionsCyclicIndex, ::testing::Values(
-    CyclicCase{5, 4, 3, 2}, CyclicCase{5, 0, -1, 4}, CyclicCase{5, 0, -6, 4}, CyclicCase{5, 2, 0, 2},
-    CyclicCase{5, 0, 5, 0}, CyclicCase{5, 3, 12, 0}, CyclicCase{5, 4, -14, 0}, CyclicCase{1, 0, -7, 0},
-    CyclicCase{2, 1, 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, ListExtensionsCyclicIndex,
+                         ::testing::Values(CyclicCase{5, 4, 3, 2}, CyclicCase{5, 0, -1, 4}, CyclicCase{5, 0, -6, 4},
+                                           CyclicCase{5, 2, 0, 2}, CyclicCase{5, 0, 5, 0}, CyclicCase{5, 3, 12, 0},
+                                           CyclicCase{5, 4, -14, 0}, CyclicCase{1, 0, -7, 0}, CyclicCase{2, 1, 1, 0}));
 
 TEST(ListExtensionsTest, CyclicIndexStaysInRangeForEveryOriginAndOffset) {
     const std::array<char, 7> collection{};

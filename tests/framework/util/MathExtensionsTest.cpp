@@ -18,9 +18,10 @@ TEST_P(MathExtensionsFractionalPart, TruncatesTowardZero) {
     EXPECT_FLOAT_EQ(MathExtensions::GetFractionalPart(GetParam().val), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MathExtensionsFractionalPart, ::testing::Values(
-    FractionCase{1.25f, 0.25f}, FractionCase{-1.25f, -0.25f}, FractionCase{3.f, 0.f}, FractionCase{-0.5f, -0.5f},
-    FractionCase{0.f, 0.f}, FractionCase{-7.f, 0.f}));
+INSTANTIATE_TEST_SUITE_P(Table, MathExtensionsFractionalPart,
+                         ::testing::Values(FractionCase{1.25f, 0.25f}, FractionCase{-1.25f, -0.25f},
+                                           FractionCase{3.f, 0.f}, FractionCase{-0.5f, -0.5f}, FractionCase{0.f, 0.f},
+                                           FractionCase{-7.f, 0.f}));
 
 struct CycledCase {
     float value;
@@ -37,11 +38,13 @@ TEST_P(MathExtensionsCycled, WrapsFromMinUpward) {
         << c.value << " in [" << c.min << ", " << c.max << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MathExtensionsCycled, ::testing::Values(
-    CycledCase{1.25f, 0, 1, 0.25f}, CycledCase{0.5f, 0, 1, 0.5f}, CycledCase{1.f, 0, 1, 0.f},
-    CycledCase{-0.25f, 0, 1, -0.25f},  // below min: not wrapped up
-    CycledCase{-1.25f, 0, 1, -0.25f}, CycledCase{370.f, 0, 360, 10.f}, CycledCase{7.f, 2, 4, 3.f},
-    CycledCase{2.f, 2, 4, 2.f}, CycledCase{5.f, 3, 3, 3.f}));
+INSTANTIATE_TEST_SUITE_P(Table, MathExtensionsCycled,
+                         ::testing::Values(CycledCase{1.25f, 0, 1, 0.25f}, CycledCase{0.5f, 0, 1, 0.5f},
+                                           CycledCase{1.f, 0, 1, 0.f},
+                                           CycledCase{-0.25f, 0, 1, -0.25f},  // below min: not wrapped up
+                                           CycledCase{-1.25f, 0, 1, -0.25f}, CycledCase{370.f, 0, 360, 10.f},
+                                           CycledCase{7.f, 2, 4, 3.f}, CycledCase{2.f, 2, 4, 2.f},
+                                           CycledCase{5.f, 3, 3, 3.f}));
 
 TEST(MathExtensionsSaturatingAdd, StopsAtTheIntLimits) {
     constexpr int kMax = std::numeric_limits<int>::max();

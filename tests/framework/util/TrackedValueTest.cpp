@@ -14,28 +14,59 @@ namespace {
 // One sample value per tracked type; the default value must be the type's own default.
 template <class Tracked>
 struct Sample;
-template <> struct Sample<TrackedBool> { static bool Get() { return true; } };
-template <> struct Sample<TrackedInt> { static std::int32_t Get() { return -42; } };
-template <> struct Sample<TrackedFloat> { static float Get() { return 2.5f; } };
-template <> struct Sample<TrackedDouble> { static double Get() { return 1e-300; } };
-template <> struct Sample<TrackedString> { static std::string Get() { return "hello"; } };
-template <> struct Sample<TrackedDateTime> {
+template <>
+struct Sample<TrackedBool> {
+    static bool Get() { return true; }
+};
+template <>
+struct Sample<TrackedInt> {
+    static std::int32_t Get() { return -42; }
+};
+template <>
+struct Sample<TrackedFloat> {
+    static float Get() { return 2.5f; }
+};
+template <>
+struct Sample<TrackedDouble> {
+    static double Get() { return 1e-300; }
+};
+template <>
+struct Sample<TrackedString> {
+    static std::string Get() { return "hello"; }
+};
+template <>
+struct Sample<TrackedDateTime> {
     static std::chrono::system_clock::time_point Get() {
         return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365));
     }
 };
-template <> struct Sample<TrackedVector2> { static Engine::Vector2 Get() { return {1, 2}; } };
-template <> struct Sample<TrackedVector3> { static Engine::Vector3 Get() { return {1, 2, 3}; } };
-template <> struct Sample<TrackedVector4> { static Engine::Vector4 Get() { return {1, 2, 3, 4}; } };
-template <> struct Sample<TrackedColor> { static Engine::Color Get() { return {0.1f, 0.2f, 0.3f, 0.4f}; } };
-template <> struct Sample<TrackedPageType> { static PageType Get() { return WinPage; } };
+template <>
+struct Sample<TrackedVector2> {
+    static Engine::Vector2 Get() { return {1, 2}; }
+};
+template <>
+struct Sample<TrackedVector3> {
+    static Engine::Vector3 Get() { return {1, 2, 3}; }
+};
+template <>
+struct Sample<TrackedVector4> {
+    static Engine::Vector4 Get() { return {1, 2, 3, 4}; }
+};
+template <>
+struct Sample<TrackedColor> {
+    static Engine::Color Get() { return {0.1f, 0.2f, 0.3f, 0.4f}; }
+};
+template <>
+struct Sample<TrackedPageType> {
+    static PageType Get() { return WinPage; }
+};
 
 template <class Tracked>
 class TrackedTypesTest : public ::testing::Test {};
 
-using TrackedTypes = ::testing::Types<TrackedBool, TrackedInt, TrackedFloat, TrackedDouble, TrackedString,
-                                      TrackedDateTime, TrackedVector2, TrackedVector3, TrackedVector4, TrackedColor,
-                                      TrackedPageType>;
+using TrackedTypes =
+    ::testing::Types<TrackedBool, TrackedInt, TrackedFloat, TrackedDouble, TrackedString, TrackedDateTime,
+                     TrackedVector2, TrackedVector3, TrackedVector4, TrackedColor, TrackedPageType>;
 TYPED_TEST_SUITE(TrackedTypesTest, TrackedTypes);
 
 TYPED_TEST(TrackedTypesTest, StartsAtTypeDefaultAndAnnouncesEveryAssignment) {

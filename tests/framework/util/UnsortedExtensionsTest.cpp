@@ -14,8 +14,8 @@ enum class Shade : std::uint8_t { Light = 1, Dark = 2, Default = 1 };
 
 template <>
 struct EnumInfo<Shade> {
-    static constexpr std::array<std::pair<Shade, std::string_view>, 3> members{{
-        {Shade::Light, "Light"}, {Shade::Dark, "Dark"}, {Shade::Default, "Default"}}};
+    static constexpr std::array<std::pair<Shade, std::string_view>, 3> members{
+        {{Shade::Light, "Light"}, {Shade::Dark, "Dark"}, {Shade::Default, "Default"}}};
 };
 
 namespace {
@@ -42,13 +42,21 @@ void ExpectFlags(std::initializer_list<FlagCase<I>> cases) {
 }
 
 TEST(UnsortedExtensionsTest, HasFlagNeedsEveryCheckedBit) {
-    ExpectFlags<std::uint8_t>({{0b1010, 0b0010, true}, {0b1010, 0b1010, true}, {0b1010, 0b0110, false},
-                               {0, 0, true}, {0xFF, 0x80, true}, {0x7F, 0x80, false}});
+    ExpectFlags<std::uint8_t>({{0b1010, 0b0010, true},
+                               {0b1010, 0b1010, true},
+                               {0b1010, 0b0110, false},
+                               {0, 0, true},
+                               {0xFF, 0x80, true},
+                               {0x7F, 0x80, false}});
     ExpectFlags<std::int16_t>({{0x0F0F, 0x0101, true}, {0x0F0F, 0x1000, false}, {-1, 0x4000, true}, {5, 0, true}});
-    ExpectFlags<std::int32_t>({{6, 2, true}, {6, 3, false}, {-1, std::numeric_limits<std::int32_t>::min(), true},
-                               {0, 1, false}, {0, 0, true}});
+    ExpectFlags<std::int32_t>({{6, 2, true},
+                               {6, 3, false},
+                               {-1, std::numeric_limits<std::int32_t>::min(), true},
+                               {0, 1, false},
+                               {0, 0, true}});
     ExpectFlags<std::int64_t>({{std::int64_t{1} << 40 | 1, std::int64_t{1} << 40, true},
-                               {1, std::int64_t{1} << 40, false}, {-1, std::numeric_limits<std::int64_t>::min(), true}});
+                               {1, std::int64_t{1} << 40, false},
+                               {-1, std::numeric_limits<std::int64_t>::min(), true}});
 }
 
 TEST(UnsortedExtensionsTest, EnumElementsCountCountsNamesNotValues) {

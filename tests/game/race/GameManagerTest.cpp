@@ -240,7 +240,8 @@ TEST_F(GameManagerTest, EveryFrameOfARebuildDrawsOneWholeTrack) {
         for (std::size_t frame = 0; frame < g_renders.size(); ++frame) {
             ASSERT_EQ(g_renders[frame].size(), 1u) << "render " << frame << " draws one level";
             const int drawn = g_renders[frame][0].second;
-            EXPECT_TRUE(drawn == oldChunks || drawn == newChunks) << "render " << frame << " draws " << drawn << " chunks";
+            EXPECT_TRUE(drawn == oldChunks || drawn == newChunks)
+                << "render " << frame << " draws " << drawn << " chunks";
         }
         EXPECT_EQ(g_renders.front()[0], std::make_pair(std::string(c.before), oldChunks));
         EXPECT_EQ(g_renders.back()[0], std::make_pair(std::string(c.after), newChunks));
@@ -254,9 +255,24 @@ TEST_F(GameManagerTest, RebuildRequestsInOneFrameLeaveOneLevelAndTheLastOneWins)
         const char* level;
     };
     const std::vector<Case> cases{
-        {"next, then restart", [this] { manager->NextLevel(); manager->RestartLevel(); }, "Level-2"},
-        {"restart, then next", [this] { manager->RestartLevel(); manager->NextLevel(); }, "Level-3"},
-        {"restart twice", [this] { manager->RestartLevel(); manager->RestartLevel(); }, "Level-3"},
+        {"next, then restart",
+         [this] {
+             manager->NextLevel();
+             manager->RestartLevel();
+         },
+         "Level-2"},
+        {"restart, then next",
+         [this] {
+             manager->RestartLevel();
+             manager->NextLevel();
+         },
+         "Level-3"},
+        {"restart twice",
+         [this] {
+             manager->RestartLevel();
+             manager->RestartLevel();
+         },
+         "Level-3"},
     };
     StartScene();
     for (const Case& c : cases) {

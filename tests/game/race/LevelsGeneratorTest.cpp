@@ -72,7 +72,7 @@ TEST_F(LevelsGeneratorTest, SeedPaletteLavaAndChunkSetFollowTheLevelNumber) {
         Engine::Random::InitState(c.seed);
         for (const std::string& name : Body()) {
             const float r = Engine::Random::Value();
-            const Names candidates = c.bonus ? Names{"BonusA", "BonusB"}
+            const Names candidates = c.bonus     ? Names{"BonusA", "BonusB"}
                                      : r <= 0.5f ? Names{"EasyA", "EasyB"}
                                                  : Names{"EasyA"};
             const int index = Engine::Random::Range(0, static_cast<int>(candidates.size()));
@@ -157,8 +157,8 @@ TEST_F(LevelsGeneratorTest, BandsAddTheirChunksOncePerMatchingBandAndWeightsAreT
         float draw;
         Names expected;
     };
-    for (const Case& c : {Case{0, {"W1", "W05", "W0"}}, Case{0.5f, {"W1", "W05"}}, Case{0.51f, {"W1"}},
-                          Case{1, {"W1"}}}) {
+    for (const Case& c :
+         {Case{0, {"W1", "W05", "W0"}}, Case{0.5f, {"W1", "W05"}}, Case{0.51f, {"W1"}}, Case{1, {"W1"}}}) {
         SCOPED_TRACE(c.draw);
         EXPECT_EQ(names(LevelsGenerator::GetChunksByRandomValue(weighted, c.draw)), c.expected);
     }
@@ -171,9 +171,11 @@ TEST_F(LevelsGeneratorTest, BrokenContentEndsTheTrackWithOneErrorLine) {
         Names expected;
     };
     const std::vector<Case> cases{
-        {"no candidate", [](LevelsGenerator::Settings& s) { s.chunks.clear(); },
+        {"no candidate",
+         [](LevelsGenerator::Settings& s) { s.chunks.clear(); },
          {"Default", "Finish", "Default", "Default", "Default"}},
-        {"chunk without length", [this](LevelsGenerator::Settings& s) { s.chunks = {ChunkTemplate("Flat", 0)}; },
+        {"chunk without length",
+         [this](LevelsGenerator::Settings& s) { s.chunks = {ChunkTemplate("Flat", 0)}; },
          {"Default", "Flat", "Finish", "Default", "Default", "Default"}},
         {"no finish", [](LevelsGenerator::Settings& s) { s.finishChunk = nullptr; }, {}},
         {"no palettes", [](LevelsGenerator::Settings& s) { s.palettes.clear(); }, {}},
@@ -358,8 +360,8 @@ TEST_F(LevelsGeneratorBotsTest, OneBotPerSpawnPointAtMostEachSentToAFinishPoint)
 
 TEST_F(LevelsGeneratorBotsTest, AGenerationReplacedBeforeItsSpawnStepSpawnsNothing) {
     Regenerate(150, 3);
-    Step(1, kDt);                       // its navigation build started, its spawn step is pending
-    generator->GenerateLevel(150, 3);   // replaced without a DestroyLevel in between
+    Step(1, kDt);                      // its navigation build started, its spawn step is pending
+    generator->GenerateLevel(150, 3);  // replaced without a DestroyLevel in between
     Step(kSpawnFrames, kDt);
     EXPECT_EQ(LiveBots().size(), 3u) << "only the current level's bots";
     EXPECT_EQ(generator->CurrentLevel()->bots.size(), 3u);

@@ -54,10 +54,10 @@ TEST_F(RaceFeedbackTest, EachMomentOfThePlayersRunnerPlaysItsClip) {
         float value;
         std::string_view clip;
     } cases[] = {
-        {Kind::Start, 0, Clips::kStart},     {Kind::Coin, 0, Clips::kCoin},         {Kind::Punch, 0, Clips::kPunch},
-        {Kind::Knockdown, 0, Clips::kKnockdown}, {Kind::Death, 0, Clips::kDeath},   {Kind::Jump, 0, Clips::kJump},
-        {Kind::Speed, 1.5f, Clips::kSpeedUp}, {Kind::Speed, 0.5f, Clips::kSlowDown}, {Kind::Rope, 0, Clips::kRope},
-        {Kind::Finish, 0, Clips::kFinish},   {Kind::Win, 0, Clips::kWin},           {Kind::Lose, 0, Clips::kLose},
+        {Kind::Start, 0, Clips::kStart},         {Kind::Coin, 0, Clips::kCoin},         {Kind::Punch, 0, Clips::kPunch},
+        {Kind::Knockdown, 0, Clips::kKnockdown}, {Kind::Death, 0, Clips::kDeath},       {Kind::Jump, 0, Clips::kJump},
+        {Kind::Speed, 1.5f, Clips::kSpeedUp},    {Kind::Speed, 0.5f, Clips::kSlowDown}, {Kind::Rope, 0, Clips::kRope},
+        {Kind::Finish, 0, Clips::kFinish},       {Kind::Win, 0, Clips::kWin},           {Kind::Lose, 0, Clips::kLose},
     };
     for (const auto& c : cases) {
         const bool raceWide = c.kind == Kind::Start || c.kind == Kind::Win || c.kind == Kind::Lose;
@@ -118,8 +118,8 @@ TEST_F(RaceFeedbackTest, HapticsFollowThePlayersFallsAndTheResultUnlessSwitchedO
     Raise(Kind::Death, player);
     Raise(Kind::Win, nullptr);
     Raise(Kind::Lose, nullptr);
-    EXPECT_EQ(felt, (std::vector<Request>{{HKind::Impact, 1}, {HKind::Impact, 2}, {HKind::Notification, 0},
-                                          {HKind::Notification, 2}}));
+    EXPECT_EQ(felt, (std::vector<Request>{
+                        {HKind::Impact, 1}, {HKind::Impact, 2}, {HKind::Notification, 0}, {HKind::Notification, 2}}));
     felt.clear();
     Lumeno::DataManager::Instance()->DataContainer().SetHapticsEnabled(false);
     Raise(Kind::Death, player);

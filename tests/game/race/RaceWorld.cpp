@@ -110,15 +110,14 @@ LevelsGenerator::Settings RaceWorld::BaseSettings() {
     PaletteManager::Settings targets{};
     targets.ground = &groundMaterial;
     auto* palletManager = GameObject::Create("PaletteManager")->AddComponent<PaletteManager>(targets);
-    LevelsGenerator::Settings s{.randomSeed = 7,
-                                .defaultChunk = defaultChunk,
-                                .finishChunk = finish,
-                                .chunks = {ChunkTemplate("EasyA", 20, 1), ChunkTemplate("EasyB", 15, 0.5f),
-                                           ChunkTemplate("Hard", 25, 1, 2)},
-                                .bonusChunks = {ChunkTemplate("BonusA", 20), ChunkTemplate("BonusB", 30)},
-                                .difficultySettings = {{.minLevelRange = 1, .maxLevelRange = 100,
-                                                        .difficultyLevel = 1}},
-                                .palletManager = palletManager};
+    LevelsGenerator::Settings s{
+        .randomSeed = 7,
+        .defaultChunk = defaultChunk,
+        .finishChunk = finish,
+        .chunks = {ChunkTemplate("EasyA", 20, 1), ChunkTemplate("EasyB", 15, 0.5f), ChunkTemplate("Hard", 25, 1, 2)},
+        .bonusChunks = {ChunkTemplate("BonusA", 20), ChunkTemplate("BonusB", 30)},
+        .difficultySettings = {{.minLevelRange = 1, .maxLevelRange = 100, .difficultyLevel = 1}},
+        .palletManager = palletManager};
     for (auto& p : palettes) s.palettes.emplace_back(p.get());
     return s;
 }

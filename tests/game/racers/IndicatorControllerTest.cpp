@@ -9,8 +9,8 @@ namespace Tarvex {
 namespace {
 
 using Engine::GameObject;
-using Engine::Testing::ExpectNear;
 using Engine::Vector3;
+using Engine::Testing::ExpectNear;
 
 class IndicatorControllerTest : public Engine::Testing::TestWorld {};
 

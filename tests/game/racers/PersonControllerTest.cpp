@@ -41,7 +41,8 @@ TEST_F(PersonControllerTest, EachMotionOperationAddsOnePhysicsStepOfMotion) {
     };
     const Case cases[] = {
         {"forward", 0, [](PersonController& p) { p.MoveForward(); }, {0, 0, 0.2f}},
-        {"forward with bonus", 0,
+        {"forward with bonus",
+         0,
          [](PersonController& p) {
              p.SetAdditionalSpeed(5);
              p.MoveForward();
@@ -49,11 +50,18 @@ TEST_F(PersonControllerTest, EachMotionOperationAddsOnePhysicsStepOfMotion) {
          {0, 0, 0.3f}},
         {"forward follows the heading", 90, [](PersonController& p) { p.MoveForward(); }, {0.2f, 0, 0}},
         {"half sideways", 0, [](PersonController& p) { p.MoveByX(0.5f); }, {0.05f, 0, 0}},
-        {"sideways is along world x whatever the heading", 90, [](PersonController& p) { p.MoveByX(0.5f); },
+        {"sideways is along world x whatever the heading",
+         90,
+         [](PersonController& p) { p.MoveByX(0.5f); },
          {0.05f, 0, 0}},
         {"sideways beyond full moves as full", 0, [](PersonController& p) { p.MoveByX(3); }, {0.1f, 0, 0}},
         {"sideways beyond full to the left", 0, [](PersonController& p) { p.MoveByX(-1.5f); }, {-0.1f, 0, 0}},
-        {"free motion", 0, [](PersonController& p) { p.Move({0, 0, -4}); }, {0, 0, -0.08f}},
+        {"free motion",
+         0,
+         [](PersonController& p) {
+             p.Move({0, 0, -4});
+         },
+         {0, 0, -0.08f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +213,8 @@ TEST_F(PersonControllerTest, TheHandFollowsTheSideOfTheContact) {
         const char* hand;
         const char* trigger;
     };
-    const Case cases[] = {{0.2f, "RightFist", "RightPunch"}, {0, "LeftFist", "LeftPunch"}, {-0.2f, "LeftFist", "LeftPunch"}};
+    const Case cases[] = {
+        {0.2f, "RightFist", "RightPunch"}, {0, "LeftFist", "LeftPunch"}, {-0.2f, "LeftFist", "LeftPunch"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hand);
         GameObject& bumper = *MakeRunner("Bumper", {1, 0, 0});

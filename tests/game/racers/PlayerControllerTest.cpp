@@ -54,9 +54,9 @@ TEST_F(PlayerControllerTest, OutsideARaceTheFingerNeitherMovesNorTurnsTheRunner)
 
 TEST_F(PlayerControllerTest, TheDragFromTheTouchDownPointShiftsAndSteers) {
     struct Case {
-        float dx;        // pixels on a 1080 wide screen
-        float perStep;   // sideways units per physics step: fraction of width * 5 * 0.02
-        float yaw;       // settled steering yaw: (fraction / 0.5) clamped, times 30 degrees
+        float dx;       // pixels on a 1080 wide screen
+        float perStep;  // sideways units per physics step: fraction of width * 5 * 0.02
+        float yaw;      // settled steering yaw: (fraction / 0.5) clamped, times 30 degrees
     };
     const Case cases[] = {{270, 0.025f, 15}, {-270, -0.025f, -15}, {1620, 0.1f, 30}, {0, 0, 0}};
     Engine::Screen::SetSize(1080, 1920);

@@ -30,7 +30,8 @@ protected:
     /// Builds the runner under `parent` (a template when given one), the controller added last.
     GameObject* Runner(GameObject* runner, bool activeByDefault = false) {
         runner->GetTransform().SetPosition({0, 5, 0});
-        auto* collider = runner->AddComponent<Engine::CapsuleCollider>(Engine::CapsuleCollider::Settings{.radius = 0.3f});
+        auto* collider =
+            runner->AddComponent<Engine::CapsuleCollider>(Engine::CapsuleCollider::Settings{.radius = 0.3f});
         auto* body = runner->AddComponent<Rigidbody>();
         auto* animator = runner->AddComponent<Engine::Animator>();
         GameObject* root = GameObject::Create("Pelvis", runner->GetTransform());
@@ -39,12 +40,11 @@ protected:
         Body("ThighR", root->GetTransform(), Engine::Layers::kRagdoll, {0.2f, 4.5f, 0});
         Body("Hammer", root->GetTransform(), Engine::Layers::kDefault, {1, 5, 0});
         Body("Hidden", root->GetTransform(), Engine::Layers::kRagdoll, {0, 6, 0})->SetActive(false);
-        runner->AddComponent<RagdollController>(RagdollController::Settings{
-            .root = &root->GetTransform(),
-            .mainCollider = collider,
-            .mainRigidobdy = body,
-            .animationController = animator,
-            .isActiveByDefault = activeByDefault});
+        runner->AddComponent<RagdollController>(RagdollController::Settings{.root = &root->GetTransform(),
+                                                                            .mainCollider = collider,
+                                                                            .mainRigidobdy = body,
+                                                                            .animationController = animator,
+                                                                            .isActiveByDefault = activeByDefault});
         return runner;
     }
 

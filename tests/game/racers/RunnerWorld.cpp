@@ -32,7 +32,8 @@ Engine::AnimatorController::Definition Vocabulary() {
                        {.name = "WinDance", .type = Engine::AnimatorParameterType::Trigger}},
         .states = {{.name = "Idle"}, {.name = "Run"}},
         .defaultState = "Idle"};
-    d.transitions.push_back({.from = "Idle", .to = "Run", .conditions = {{"MoveState", Engine::AnimatorConditionMode::Equals, 1}}});
+    d.transitions.push_back(
+        {.from = "Idle", .to = "Run", .conditions = {{"MoveState", Engine::AnimatorConditionMode::Equals, 1}}});
     for (const char* trigger : {"LeftPunch", "RightPunch", "Smash", "WinDance"}) {
         d.states.push_back({.name = trigger});
         d.transitions.push_back(
@@ -99,7 +100,8 @@ GameObject* RunnerWorld::MakeRunner(const std::string& name, Vector3 position, P
                                     bool player) {
     GameObject* runner = Build(GameObject::Create(name), position, std::move(settings));
     if (player) {
-        manager->settings.player = runner->AddComponent<PlayerController>(PlayerController::Settings{.maxXDelta = 0.5f});
+        manager->settings.player =
+            runner->AddComponent<PlayerController>(PlayerController::Settings{.maxXDelta = 0.5f});
     }
     return runner;
 }
@@ -137,7 +139,8 @@ GameObject* RunnerWorld::Build(GameObject* runner, Vector3 position, PersonContr
     pelvis->SetLayer(Engine::Layers::kRagdoll);
     pelvis->GetTransform().SetLocalPosition({0, 0.9f, 0});
     pelvis->AddComponent<Engine::BoxCollider>(Engine::BoxCollider::Settings{.size = Vector3(0.3f)});
-    pelvis->AddComponent<Engine::Rigidbody>(Engine::Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
+    pelvis->AddComponent<Engine::Rigidbody>(
+        Engine::Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
     settings.leftPunch = AddFist(*runner, "LeftFist", -0.3f);
     settings.rightPunch = AddFist(*runner, "RightFist", 0.3f);
     settings.moveParticle = AddEffect(*runner, "MoveParticle", true);

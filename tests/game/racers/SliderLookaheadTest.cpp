@@ -21,7 +21,8 @@ protected:
         g.GetTransform().SetPosition(position);
         g.AddComponent<Engine::BoxCollider>();
         if (kills) g.AddComponent<DeathOnCollision>();
-        g.AddComponent<MovingObstacle>(MovingObstacle::Settings{.moveDuration = 1, .direction = {1, 0, 0}, .moveDistance = 6});
+        g.AddComponent<MovingObstacle>(
+            MovingObstacle::Settings{.moveDuration = 1, .direction = {1, 0, 0}, .moveDistance = 6});
         return g;
     }
 };
@@ -58,7 +59,8 @@ TEST_F(SliderLookaheadTest, ARunnerJustInsideTheLaneStepsBackFromABlockItCannotO
     Step(1, 0.001f);
     EXPECT_FLOAT_EQ(SliderLookahead::SafeShare({0, 0, 19.2f}, {0, 0, 4}, 0.3f, 1.8f), -0.5f);
     slider.SetActive(false);
-    EXPECT_FLOAT_EQ(SliderLookahead::SafeShare({0, 0, 19.2f}, {0, 0, 4}, 0.3f, 1.8f), 1) << "an inactive block is out of play";
+    EXPECT_FLOAT_EQ(SliderLookahead::SafeShare({0, 0, 19.2f}, {0, 0, 4}, 0.3f, 1.8f), 1)
+        << "an inactive block is out of play";
 }
 
 }  // namespace

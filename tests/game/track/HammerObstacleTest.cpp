@@ -26,13 +26,14 @@ protected:
         point->GetTransform().SetPosition({0, 0.1f, 21});
         hammer = &pivot->GetTransform();
         this->head = head->AddComponent<DeathOnCollision>();
-        pivot->AddComponent<HammerObstacle>(HammerObstacle::Settings{.rotatingTransform = hammer,
-                                                                     .startDelay = 2,
-                                                                     .rotationAngle = 60,
-                                                                     .duration = 1,
-                                                                     .particleTemplate = effect->GetComponent<Engine::ParticleSystem>(),
-                                                                     .particlePoint = &point->GetTransform(),
-                                                                     .deathOnCollision = this->head});
+        pivot->AddComponent<HammerObstacle>(
+            HammerObstacle::Settings{.rotatingTransform = hammer,
+                                     .startDelay = 2,
+                                     .rotationAngle = 60,
+                                     .duration = 1,
+                                     .particleTemplate = effect->GetComponent<Engine::ParticleSystem>(),
+                                     .particlePoint = &point->GetTransform(),
+                                     .deathOnCollision = this->head});
     }
 
     /// Runs frames up to `seconds` of game time since the start of the test.

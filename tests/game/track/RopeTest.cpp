@@ -65,8 +65,7 @@ TEST_F(RopeTest, CarriesARunningRunnerTwentyUnitsAlongTheTrackAndLetsItRunOn) {
     StepSeconds(1, kDt);
     EXPECT_GT(player->GetTransform().Position().z, hang.z + 25) << "running on";
     EXPECT_LT(player->GetTransform().Position().y, 0.1f) << "back on the ground";
-    EXPECT_LT(AngleBetween(rope->GetTransform().Rotation(), Engine::Math::Euler({-30, 0, 0})), 0.1f)
-        << "no swing back";
+    EXPECT_LT(AngleBetween(rope->GetTransform().Rotation(), Engine::Math::Euler({-30, 0, 0})), 0.1f) << "no swing back";
     EXPECT_TRUE(Gravity(*bot)) << "the bot behind found the rope spent";
 }
 

@@ -27,7 +27,8 @@ AudioClip::Recipe CountingRecipe(std::size_t count, int& runs) {
 
 TEST_F(AudioClipTest, AClipFromARecipeKnowsItsLengthAndMakesItsSamplesOnceWhenFirstRead) {
     int runs = 0;
-    AudioClip clip("lazy", AudioMixer::kSampleRate, AudioMixer::kSampleRate / 2, CountingRecipe(AudioMixer::kSampleRate / 2, runs));
+    AudioClip clip("lazy", AudioMixer::kSampleRate, AudioMixer::kSampleRate / 2,
+                   CountingRecipe(AudioMixer::kSampleRate / 2, runs));
     EXPECT_FLOAT_EQ(clip.Length(), 0.5f);
 
     // Playing it headless runs the playback clock on the length alone.

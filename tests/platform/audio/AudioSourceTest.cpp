@@ -85,8 +85,8 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAClipAndAnotherClipStopsPlayback) {
 
 TEST_F(AudioSourceTest, VolumeIsClampedToZeroToOne) {
     AudioSource* s = Source(nullptr);
-    const std::pair<float, float> cases[] = {{0.3f, 0.3f}, {1.5f, 1.f}, {-0.2f, 0.f},
-                                             {std::numeric_limits<float>::quiet_NaN(), 0.f}};
+    const std::pair<float, float> cases[] = {
+        {0.3f, 0.3f}, {1.5f, 1.f}, {-0.2f, 0.f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
     for (auto [given, kept] : cases) {
         s->SetVolume(given);
         EXPECT_EQ(s->Volume(), kept) << given;
@@ -144,7 +144,8 @@ TEST_F(AudioSourceTest, BuiltInClipsAreFoundByNameAudibleAndWithinRange) {
         EXPECT_EQ(BuiltInClips::Find(name), clip) << "shared, not rebuilt";
         const auto& s = clip->Samples();
         ASSERT_FALSE(s.empty());
-        const float peak = std::abs(*std::max_element(s.begin(), s.end(), [](float x, float y) { return std::abs(x) < std::abs(y); }));
+        const float peak =
+            std::abs(*std::max_element(s.begin(), s.end(), [](float x, float y) { return std::abs(x) < std::abs(y); }));
         EXPECT_GT(peak, 0.05f);
         EXPECT_LE(peak, 1.f);
     }

@@ -41,8 +41,7 @@ TEST_F(DataFilesTest, FindsTheFolderForEachWayTheGameIsRun) {
         {"installed", nullptr, root / "prefix" / "bin" / "tarvex", root / "prefix" / "share" / "tarvex"},
         {"in the build tree", nullptr, root / "build" / "src" / "app" / "tarvex", layout.buildData},
         {"an empty override counts as unset", "", root / "build" / "src" / "app" / "tarvex", layout.buildData},
-        {"the override wins over an installed folder", mine.c_str(), root / "prefix" / "bin" / "tarvex",
-         root / "mine"},
+        {"the override wins over an installed folder", mine.c_str(), root / "prefix" / "bin" / "tarvex", root / "mine"},
         // A copied binary without its data still names the installed place, not a build tree it is not in.
         {"elsewhere", nullptr, root / "loose" / "tarvex", root / "share" / "tarvex"},
         {"beside, not inside, the build tree", nullptr, root / "build-2" / "tarvex", root / "share" / "tarvex"},

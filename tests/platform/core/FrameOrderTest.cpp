@@ -70,8 +70,13 @@ TEST_F(FrameOrderTest, PhasesRunInTheDocumentedOrder) {
 TEST_F(FrameOrderTest, PhysicsStepsFollowScaledTimeWithCatchUpLimit) {
     GameObject::Create("R")->AddComponent<Recorder>();
     auto steps = [] { return std::count(g_order.begin(), g_order.end(), "physics"); };
-    struct Case { float dt; float scale; long expected; };
-    for (Case c : {Case{0.01f, 1, 0}, Case{0.01f, 1, 1}, Case{0.05f, 1, 2}, Case{0.5f, 1, 5}, Case{0.1f, 0, 0}, Case{0.04f, 0.5f, 1}}) {
+    struct Case {
+        float dt;
+        float scale;
+        long expected;
+    };
+    for (Case c : {Case{0.01f, 1, 0}, Case{0.01f, 1, 1}, Case{0.05f, 1, 2}, Case{0.5f, 1, 5}, Case{0.1f, 0, 0},
+                   Case{0.04f, 0.5f, 1}}) {
         g_order.clear();
         Time::SetTimeScale(c.scale);
         Step(1, c.dt);

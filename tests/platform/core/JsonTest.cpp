@@ -38,22 +38,20 @@ TEST_P(JsonText, ParsesToKindAndDumpsCompactly) {
     EXPECT_EQ(JsonValue::Parse(value.Dump()), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(JsonValues, JsonText, ::testing::Values(
-    TextCase{"null", "null", JsonType::Null},
-    TextCase{"true", "true", JsonType::Bool},
-    TextCase{" false ", "false", JsonType::Bool},
-    TextCase{"-7", "-7", JsonType::Int},
-    TextCase{"9223372036854775807", "9223372036854775807", JsonType::Int},
-    TextCase{"-9223372036854775808", "-9223372036854775808", JsonType::Int},
-    TextCase{"18446744073709551615", "18446744073709551615", JsonType::UInt},
-    TextCase{"3.0", "3.0", JsonType::Double},
-    TextCase{"-0.0", "-0.0", JsonType::Double},
-    TextCase{"2.5e-3", "0.0025", JsonType::Double},
-    TextCase{R"("a\"b\\c\n\u0001")", R"("a\"b\\c\n\u0001")", JsonType::String},
-    TextCase{R"("\u00e9")", "\"\xC3\xA9\"", JsonType::String},
-    TextCase{"[ ]", "[]", JsonType::Array},
-    TextCase{"\n[ 1 , \"x\" , null , [ ] ]\t", R"([1,"x",null,[]])", JsonType::Array},
-    TextCase{R"({ "b" : 1 , "a" : { "c" : [ true ] } })", R"({"a":{"c":[true]},"b":1})", JsonType::Object}));
+INSTANTIATE_TEST_SUITE_P(
+    JsonValues, JsonText,
+    ::testing::Values(TextCase{"null", "null", JsonType::Null}, TextCase{"true", "true", JsonType::Bool},
+                      TextCase{" false ", "false", JsonType::Bool}, TextCase{"-7", "-7", JsonType::Int},
+                      TextCase{"9223372036854775807", "9223372036854775807", JsonType::Int},
+                      TextCase{"-9223372036854775808", "-9223372036854775808", JsonType::Int},
+                      TextCase{"18446744073709551615", "18446744073709551615", JsonType::UInt},
+                      TextCase{"3.0", "3.0", JsonType::Double}, TextCase{"-0.0", "-0.0", JsonType::Double},
+                      TextCase{"2.5e-3", "0.0025", JsonType::Double},
+                      TextCase{R"("a\"b\\c\n\u0001")", R"("a\"b\\c\n\u0001")", JsonType::String},
+                      TextCase{R"("\u00e9")", "\"\xC3\xA9\"", JsonType::String}, TextCase{"[ ]", "[]", JsonType::Array},
+                      TextCase{"\n[ 1 , \"x\" , null , [ ] ]\t", R"([1,"x",null,[]])", JsonType::Array},
+                      TextCase{R"({ "b" : 1 , "a" : { "c" : [ true ] } })", R"({"a":{"c":[true]},"b":1})",
+                               JsonType::Object}));
 
 class JsonBadText : public ::testing::TestWithParam<std::string> {};
 
@@ -68,9 +66,10 @@ TEST_P(JsonBadText, ThrowsJsonErrorWithReason) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(JsonBadTexts, JsonBadText, ::testing::Values(
-    "", "   ", "{", "[1,]", "{'a':1}", "tru", "1 2", "[1] x", "01", "NaN", "1e400",
-    "// comment\n1", std::string("\"\xFF\""), std::string("\"a\0b\"", 5)));
+INSTANTIATE_TEST_SUITE_P(JsonBadTexts, JsonBadText,
+                         ::testing::Values("", "   ", "{", "[1,]", "{'a':1}", "tru", "1 2", "[1] x", "01", "NaN",
+                                           "1e400", "// comment\n1", std::string("\"\xFF\""),
+                                           std::string("\"a\0b\"", 5)));
 
 TEST(JsonNesting, AcceptsUpToTheLimitAndRefusesDeeperText) {
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
@@ -144,8 +143,8 @@ TEST(JsonValueAccess, MembersByKey) {
 
 template <class T>
 class JsonIntegers : public ::testing::Test {};
-using IntegerTypes = ::testing::Types<char, signed char, unsigned char, short, unsigned short, int, unsigned,
-                                      long, unsigned long, long long, unsigned long long>;
+using IntegerTypes = ::testing::Types<char, signed char, unsigned char, short, unsigned short, int, unsigned, long,
+                                      unsigned long, long long, unsigned long long>;
 TYPED_TEST_SUITE(JsonIntegers, IntegerTypes);
 
 TYPED_TEST(JsonIntegers, LimitsRoundTripAndOverflowThrows) {
@@ -166,15 +165,26 @@ TYPED_TEST(JsonIntegers, LimitsRoundTripAndOverflowThrows) {
 }
 
 TEST(JsonFloats, RoundTripBitExactly) {
-    const float floats[] = {0.1f, -0.0f, 1.0f / 3.0f, 16777216.0f, std::numeric_limits<float>::min(),
-                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::lowest(), 3.14159274f};
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            1.0f / 3.0f,
+                            16777216.0f,
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            3.14159274f};
     for (const float value : floats) {
         const float back = Json::Deserialize<float>(Json::Serialize(value));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value)) << Json::Serialize(value);
     }
-    const double doubles[] = {0.1, -0.0, 1.0 / 3.0, 9007199254740993.0, std::numeric_limits<double>::denorm_min(),
-                              std::numeric_limits<double>::max(), 2.2250738585072014e-308};
+    const double doubles[] = {0.1,
+                              -0.0,
+                              1.0 / 3.0,
+                              9007199254740993.0,
+                              std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::max(),
+                              2.2250738585072014e-308};
     for (const double value : doubles) {
         const double back = Json::Deserialize<double>(Json::Serialize(value));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value)) << Json::Serialize(value);
@@ -190,8 +200,12 @@ TEST(JsonFloats, ReadIntegersAndRefuseOutOfRange) {
 }
 
 TEST(JsonStrings, RoundTripAnyUtf8IncludingNul) {
-    const std::string values[] = {"", "plain", "quote \" backslash \\ slash /", "tab\tnewline\n",
-                                  std::string("a\0b", 3), "\xE2\x82\xAC \xF0\x9F\x8F\x81"};
+    const std::string values[] = {"",
+                                  "plain",
+                                  "quote \" backslash \\ slash /",
+                                  "tab\tnewline\n",
+                                  std::string("a\0b", 3),
+                                  "\xE2\x82\xAC \xF0\x9F\x8F\x81"};
     for (const auto& value : values) EXPECT_EQ(Json::Deserialize<std::string>(Json::Serialize(value)), value);
     EXPECT_EQ(Json::Serialize(std::string("a\0b", 3)), R"("a\u0000b")");
 }

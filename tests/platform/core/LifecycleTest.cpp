@@ -97,8 +97,8 @@ public:
 }  // namespace
 
 TEST_F(LifecycleTest, AnImmediateLoadCancelsBackgroundLoadsStillUnderWay) {
-    SceneLoader::Register("Slow", {[] { GameObject::Create("SlowA")->AddComponent<Probe>(); },
-                                   [] { GameObject::Create("SlowB"); }});
+    SceneLoader::Register(
+        "Slow", {[] { GameObject::Create("SlowA")->AddComponent<Probe>(); }, [] { GameObject::Create("SlowB"); }});
     SceneLoader::Register("Now", {[] { GameObject::Create("NowA"); }});
     auto op = SceneLoader::LoadAsync("Slow");
     Step();  // the first step has built SlowA, not yet alive
@@ -162,8 +162,8 @@ TEST_F(LifecycleTest, InstantiateRemapsEveryReferenceOfALargeTree) {
 }
 
 TEST_F(LifecycleTest, AsyncSceneLoadSpansFramesAndReportsProgress) {
-    SceneLoader::Register("Two", {[] { GameObject::Create("X")->AddComponent<Probe>(); },
-                                  [] { GameObject::Create("Y"); }});
+    SceneLoader::Register("Two",
+                          {[] { GameObject::Create("X")->AddComponent<Probe>(); }, [] { GameObject::Create("Y"); }});
     auto* old = GameObject::Create("Old");
     Ref<GameObject> oldRef = old;
     auto op = SceneLoader::LoadAsync("Two");
@@ -285,7 +285,8 @@ TEST_F(LifecycleTest, DestroyingATreeTakesExactlyItsObjectsOutOfTheScene) {
     auto* keepA = GameObject::Create("KeepA");
     auto* root = GameObject::Create("Root");
     for (int i = 0; i < 5; ++i) GameObject::Create("Child", root->GetTransform())->AddComponent<Probe>();
-    auto* grandchild = GameObject::Create("Grandchild", root->GetTransform().GetChild(2)->GetGameObject().GetTransform());
+    auto* grandchild =
+        GameObject::Create("Grandchild", root->GetTransform().GetChild(2)->GetGameObject().GetTransform());
     auto* elsewhere = GameObject::Create("Elsewhere");
     GameObject::Create("Under", elsewhere->GetTransform());
     auto* keepB = GameObject::Create("KeepB");
@@ -341,8 +342,8 @@ TEST_F(LifecycleTest, EachPassRunsTheHooksOfBaseAndDerivedClassesInTheOrderTheyW
     EXPECT_EQ(Lifecycle::LiveCount(), 5u) << "components without frame hooks are live all the same";
     g_calls.clear();
     Step(1, 0.02f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.start", "a.physics", "p.physics", "b.physics", "a.frame",
-                                                 "p.frame", "p.after", "h.after"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.start", "a.physics", "p.physics", "b.physics", "a.frame", "p.frame",
+                                                 "p.after", "h.after"}));
 
     // Going live again puts a component at the end of every pass it takes part in.
     first->GetComponent<StepAndFrame>()->SetEnabled(false);

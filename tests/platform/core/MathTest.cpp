@@ -9,12 +9,12 @@ using namespace Engine;
 // Euler angles turn about z, then x, then y, each about the world's own axis; the result is exactly
 // the product of those three turns (poses are compared bit for bit across runs).
 TEST(MathTest, EulerIsExactlyTheTurnsAboutYThenXThenZ) {
-    const std::vector<Vector3> angles = {{0, 0, 0}, {90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {12.5f, -73, 181},
-                                         {-0.001f, 359.9f, 45}, {720, -540, 1e-6f}};
+    const std::vector<Vector3> angles = {
+        {0, 0, 0}, {90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {12.5f, -73, 181}, {-0.001f, 359.9f, 45}, {720, -540, 1e-6f}};
     for (Vector3 d : angles) {
         SCOPED_TRACE(::testing::Message() << d.x << ", " << d.y << ", " << d.z);
-        const Quaternion expected = Math::AngleAxis(d.y, {0, 1, 0}) * Math::AngleAxis(d.x, {1, 0, 0}) *
-                                    Math::AngleAxis(d.z, {0, 0, 1});
+        const Quaternion expected =
+            Math::AngleAxis(d.y, {0, 1, 0}) * Math::AngleAxis(d.x, {1, 0, 0}) * Math::AngleAxis(d.z, {0, 0, 1});
         const Quaternion q = Math::Euler(d);
         EXPECT_EQ(q.w, expected.w);
         EXPECT_EQ(q.x, expected.x);

@@ -43,7 +43,10 @@ TEST_F(RoutineTest, WaitUntilIsCheckedOncePerFrame) {
     int checks = 0;
     bool flag = false;
     auto r = [&]() -> Routine {
-        co_await WaitUntil{[&] { ++checks; return flag; }};
+        co_await WaitUntil{[&] {
+            ++checks;
+            return flag;
+        }};
         trace.push_back("resumed");
     };
     host->StartRoutine(r());
@@ -55,8 +58,14 @@ TEST_F(RoutineTest, WaitUntilIsCheckedOncePerFrame) {
 }
 
 TEST_F(RoutineTest, ScaledAndUnscaledWaits) {
-    auto scaled = [&]() -> Routine { co_await WaitSeconds{1.f}; trace.push_back("scaled"); };
-    auto unscaled = [&]() -> Routine { co_await WaitSecondsUnscaled{1.f}; trace.push_back("unscaled"); };
+    auto scaled = [&]() -> Routine {
+        co_await WaitSeconds{1.f};
+        trace.push_back("scaled");
+    };
+    auto unscaled = [&]() -> Routine {
+        co_await WaitSecondsUnscaled{1.f};
+        trace.push_back("unscaled");
+    };
     Time::SetTimeScale(0);
     host->StartRoutine(scaled());
     host->StartRoutine(unscaled());

@@ -84,19 +84,22 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
         std::function<void(Tree&)> between;
     };
     const std::vector<Case> cases = {
-        {"world pose read", [](Tree& t) {
+        {"world pose read",
+         [](Tree& t) {
              (void)t.grandchild->Position();
              (void)t.grandchild->Rotation();
              (void)t.grandchild->LossyScale();
          }},
         {"change flag cleared", [](Tree& t) { t.grandchild->ClearChanged(); }},
         {"moved queue taken", [](Tree&) { (void)Transform::TakeMoved(); }},
-        {"followed from now", [](Tree& t) {
+        {"followed from now",
+         [](Tree& t) {
              t.grandchild->SetFollowed(false);
              (void)Transform::TakeMoved();
              t.grandchild->SetFollowed(true);
          }},
-        {"attached", [](Tree& t) {
+        {"attached",
+         [](Tree& t) {
              t.extra = &GameObject::Create("E", *t.child)->GetTransform();
              t.extra->ClearChanged();
          }},
@@ -118,7 +121,8 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
         std::vector<Transform*> moved = Transform::TakeMoved();
         for (Transform* x : {t.child, t.grandchild}) {
             EXPECT_TRUE(x->HasChanged()) << x->GetGameObject().Name();
-            EXPECT_NE(std::find(moved.begin(), moved.end(), x), moved.end()) << x->GetGameObject().Name() << " is queued";
+            EXPECT_NE(std::find(moved.begin(), moved.end(), x), moved.end())
+                << x->GetGameObject().Name() << " is queued";
         }
         ExpectNear(t.grandchild->Position(), {2, 1, 1});
         if (t.extra) {
@@ -137,11 +141,26 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
         std::function<void(Transform&)> change;
     };
     const std::vector<Case> cases = {
-        {"local position", [](Transform& t) { t.SetLocalPosition({1, -2, 0.5f}); }},
-        {"local rotation", [](Transform& t) { t.SetLocalEulerAngles({10, 70, -20}); }},
-        {"local scale", [](Transform& t) { t.SetLocalScale({1, 3, 2}); }},
-        {"world pose", [](Transform& t) { t.SetPositionAndRotation({4, 5, 6}, Math::Euler({0, -45, 30})); }},
-        {"parent moved", [](Transform& t) { t.Parent()->SetLocalEulerAngles({0, 0, 90}); }},
+        {"local position",
+         [](Transform& t) {
+             t.SetLocalPosition({1, -2, 0.5f});
+         }},
+        {"local rotation",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({10, 70, -20});
+         }},
+        {"local scale",
+         [](Transform& t) {
+             t.SetLocalScale({1, 3, 2});
+         }},
+        {"world pose",
+         [](Transform& t) {
+             t.SetPositionAndRotation({4, 5, 6}, Math::Euler({0, -45, 30}));
+         }},
+        {"parent moved",
+         [](Transform& t) {
+             t.Parent()->SetLocalEulerAngles({0, 0, 90});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,12 +18,8 @@ namespace {
 
 class InputScriptTest : public Testing::TestWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-    }
+    void SetUp() override { TestWorld::SetUp(); }
+    void TearDown() override { TestWorld::TearDown(); }
     Engine::Testing::TempDirectory dir{"tarvex-input"};
 };
 
@@ -74,7 +70,8 @@ TEST_F(InputScriptTest, AKeyWithAStateOnlyGoesDownOrUpAndStaysHeldBetween) {
 }
 
 TEST_F(InputScriptTest, DownAndUpOnOneFrameAreBothSeenThere) {
-    ASSERT_EQ(InputScript::Load(R"({"events":[{"frame":1,"pointer":"down","x":1,"y":2},{"frame":1,"pointer":"up"}]})"), "");
+    ASSERT_EQ(InputScript::Load(R"({"events":[{"frame":1,"pointer":"down","x":1,"y":2},{"frame":1,"pointer":"up"}]})"),
+              "");
     Step();
     EXPECT_TRUE(Input::PointerWentDown());
     EXPECT_TRUE(Input::PointerReleased());
@@ -170,21 +167,27 @@ TEST_P(InputScriptRefusedFile, IsOneLineAndKeepsTheTimeline) {
     EXPECT_TRUE(Input::PointerWentDown());
 }
 
-INSTANTIATE_TEST_SUITE_P(InputScriptRefusedFiles, InputScriptRefusedFile, ::testing::Values(
-    RefusedFile{"Directory", [](const std::filesystem::path& dir) { return dir.string(); }, "is a directory"},
-    RefusedFile{"Fifo", [](const std::filesystem::path& dir) {
-        const std::string fifo = (dir / "events.fifo").string();
-        mkfifo(fifo.c_str(), 0600);
-        return fifo;
-    }, "is not a regular file"},
-    RefusedFile{"EndlessDevice", [](const std::filesystem::path&) { return std::string("/dev/zero"); },
-                "is not a regular file"},
-    RefusedFile{"OverTheSizeCap", [](const std::filesystem::path& dir) {
-        const auto file = dir / "huge.json";
-        std::ofstream(file) << R"({"events":[]})";
-        std::filesystem::resize_file(file, InputScript::kMaxFileBytes + 1);  // sparse: no real disk use
-        return file.string();
-    }, "is larger than 16 MiB"}),
+INSTANTIATE_TEST_SUITE_P(
+    InputScriptRefusedFiles, InputScriptRefusedFile,
+    ::testing::Values(
+        RefusedFile{"Directory", [](const std::filesystem::path& dir) { return dir.string(); }, "is a directory"},
+        RefusedFile{"Fifo",
+                    [](const std::filesystem::path& dir) {
+                        const std::string fifo = (dir / "events.fifo").string();
+                        mkfifo(fifo.c_str(), 0600);
+                        return fifo;
+                    },
+                    "is not a regular file"},
+        RefusedFile{"EndlessDevice", [](const std::filesystem::path&) { return std::string("/dev/zero"); },
+                    "is not a regular file"},
+        RefusedFile{"OverTheSizeCap",
+                    [](const std::filesystem::path& dir) {
+                        const auto file = dir / "huge.json";
+                        std::ofstream(file) << R"({"events":[]})";
+                        std::filesystem::resize_file(file, InputScript::kMaxFileBytes + 1);  // sparse: no real disk use
+                        return file.string();
+                    },
+                    "is larger than 16 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputScriptTest, AFileOfExactlyTheCapIsRead) {

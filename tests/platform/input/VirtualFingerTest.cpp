@@ -39,7 +39,8 @@ TEST_F(VirtualFingerTest, SteerKeysHoldTheFingerAndDragItTheirWay) {
         EXPECT_FLOAT_EQ(Input::PointerPosition().x, Centre());
         Step(30);
         const float moved = Input::PointerPosition().x - Centre();
-        EXPECT_NEAR(moved, c.direction * VirtualFinger::kDragRate * static_cast<float>(Screen::Width()) * 30 / 60.f, 1.f);
+        EXPECT_NEAR(moved, c.direction * VirtualFinger::kDragRate * static_cast<float>(Screen::Width()) * 30 / 60.f,
+                    1.f);
         EXPECT_TRUE(Input::PointerHeld());
         Key(c.key, false);
         Step(2);

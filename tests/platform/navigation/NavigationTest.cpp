@@ -176,7 +176,7 @@ TEST_F(NavigationTest, AgentsGoRoundCostlyGroundWhereTheWayRoundCostsLessAndOver
         const char* name;
         float fromX, toX;  // the costly box across the middle chunk, z 12..18
         float cost;
-        bool round;        // expected to keep left of it, through x -5..fromX
+        bool round;  // expected to keep left of it, through x -5..fromX
     };
     const Case cases[] = {
         {"dear with a way round", -2, 5, 10, true},
@@ -215,7 +215,8 @@ TEST_F(NavigationTest, NextPositionResetsWhereTheAgentPlansFrom) {
         EXPECT_NEAR(glm::length(Vector2(agent->NextPosition().x - body.x, agent->NextPosition().z - body.z)), 0, 0.05f);
         Step(10);
         const Vector3 toTarget = glm::normalize(Vector3(0, 0, 27) - agent->NextPosition());
-        EXPECT_GT(glm::dot(glm::normalize(agent->DesiredVelocity()), toTarget), 0.9f) << "heads for the target from there";
+        EXPECT_GT(glm::dot(glm::normalize(agent->DesiredVelocity()), toTarget), 0.9f)
+            << "heads for the target from there";
     }
 }
 

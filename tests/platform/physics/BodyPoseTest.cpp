@@ -29,7 +29,8 @@ TEST_F(BodyPoseTest, ABodySwitchedToKinematicStaysWhereItIs) {
     Physics::SetGravity(Vector3(0));
     for (float dt : kFrameTimes) {
         SCOPED_TRACE(Named(dt));
-        auto* body = Box("Body", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
+        auto* body =
+            Box("Body", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
         body->SetVelocity({0, 0, 10});
         StepSeconds(0.5f, dt);
         const float reached = body->Position().z;
@@ -77,7 +78,8 @@ TEST_F(BodyPoseTest, TurningADynamicBodyByCodeKeepsItsMotionAndItsInterpolation)
     for (bool move : {true, false}) {
         for (float dt : kFrameTimes) {
             SCOPED_TRACE(Named(dt) + (move ? ", moved each step" : ", by its velocity"));
-            auto* body = Box("Body", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
+            auto* body = Box("Body", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})
+                             ->GetComponent<Rigidbody>();
             body->GetGameObject().AddComponent<Walker>()->move = move;
             if (!move) body->SetVelocity({0, 0, 5});
             // 50 steps of 0.1 forward, one degree of turn each.
@@ -85,7 +87,8 @@ TEST_F(BodyPoseTest, TurningADynamicBodyByCodeKeepsItsMotionAndItsInterpolation)
             while (Time::Now() - start < 1.f - 1e-4f) {
                 Step(1, dt);
                 // Drawn at most one step behind the simulation.
-                ASSERT_LT(body->Position().z - body->GetTransform().Position().z, 0.11f) << "at " << Time::Now() - start;
+                ASSERT_LT(body->Position().z - body->GetTransform().Position().z, 0.11f)
+                    << "at " << Time::Now() - start;
             }
             EXPECT_NEAR(body->Position().z, 5.f, 0.15f);
             EXPECT_NEAR(body->GetTransform().Position().z, 5.f, 0.15f);

@@ -140,7 +140,8 @@ TEST_F(CollisionTest, CollisionCallbacksMayRemoveEitherObject) {
         } else {
             EXPECT_FALSE(GameObject::Find("Ground") && GameObject::Find("Ground")->ActiveInHierarchy());
             // With the ground gone, both crates fall.
-            for (const char* name : {"Left", "Right"}) EXPECT_LT(GameObject::Find(name)->GetTransform().Position().y, 0.f) << name;
+            for (const char* name : {"Left", "Right"})
+                EXPECT_LT(GameObject::Find(name)->GetTransform().Position().y, 0.f) << name;
         }
     }
 }

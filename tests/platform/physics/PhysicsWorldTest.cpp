@@ -24,7 +24,8 @@ TEST_F(PhysicsWorldTest, PersistentObjectsShareTheWorldOfEachActiveScene) {
     EXPECT_FALSE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 4.4f)) << "the old scene's body left the world";
     Steps(150);
     EXPECT_NEAR(keeper->GetTransform().Position().y, 0.5f, 0.03f);
-    EXPECT_NEAR(GameObject::Find("Newcomer")->GetTransform().Position().y, 0.5f, 0.03f) << "lands on the persistent floor";
+    EXPECT_NEAR(GameObject::Find("Newcomer")->GetTransform().Position().y, 0.5f, 0.03f)
+        << "lands on the persistent floor";
     SceneLoader::ClearRegistrations();
 }
 

@@ -12,7 +12,7 @@ struct Limb {
     const char* parent;  // null: the runner itself
     Vector3 position;    // relative to the runner
     Vector3 size;
-    Vector3 anchor;      // joint point relative to the limb, toward its parent
+    Vector3 anchor;  // joint point relative to the limb, toward its parent
     bool hinge;
 };
 
@@ -37,20 +37,26 @@ protected:
         Ground();
         runner = GameObject::Create("Runner");
         runner->GetTransform().SetPosition({0, 0, 0});
-        mainCollider = runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.3f});
-        mainBody = runner->AddComponent<Rigidbody>(Rigidbody::Settings{.constraints = RigidbodyConstraints::FreezeRotation});
+        mainCollider =
+            runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.3f});
+        mainBody =
+            runner->AddComponent<Rigidbody>(Rigidbody::Settings{.constraints = RigidbodyConstraints::FreezeRotation});
         for (const Limb& l : kLimbs) {
             Transform& parent = l.parent ? GameObject::Find(l.parent)->GetTransform() : runner->GetTransform();
             GameObject* g = GameObject::Create(l.name, parent);
             g->SetLayer(Layers::kRagdoll);
             g->GetTransform().SetPosition(l.position);
             g->AddComponent<BoxCollider>(BoxCollider::Settings{.size = l.size});
-            auto* body = g->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
+            auto* body =
+                g->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
             limbs.push_back(body);
             if (!l.parent) continue;
-            JointSettings js{.connectedBody = GameObject::Find(l.parent)->GetComponent<Rigidbody>(), .anchor = l.anchor,
+            JointSettings js{.connectedBody = GameObject::Find(l.parent)->GetComponent<Rigidbody>(),
+                             .anchor = l.anchor,
                              .axis = glm::normalize(l.anchor)};
-            if (l.hinge) g->AddComponent<HingeJoint>(HingeJoint::Settings{.joint = js, .useLimits = true, .minAngle = -90, .maxAngle = 0});
+            if (l.hinge)
+                g->AddComponent<HingeJoint>(
+                    HingeJoint::Settings{.joint = js, .useLimits = true, .minAngle = -90, .maxAngle = 0});
             else g->AddComponent<CharacterJoint>(CharacterJoint::Settings{.joint = js});
         }
     }
@@ -85,7 +91,8 @@ protected:
         return out;
     }
     static float Gap(const Hold& h) {
-        return glm::distance(h.limb->TransformPoint(h.anchor), h.parent->Position() + h.parent->Rotation() * h.onParent);
+        return glm::distance(h.limb->TransformPoint(h.anchor),
+                             h.parent->Position() + h.parent->Rotation() * h.onParent);
     }
 
     GameObject* runner = nullptr;
@@ -137,7 +144,8 @@ TEST_F(RagdollTest, AKinematicAnchorThatDetectsNothingStillHoldsADynamicBody) {
     GameObject* anchor = GameObject::Create("Anchor");
     anchor->GetTransform().SetPosition({5, 3, 0});
     anchor->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(0.2f)});
-    auto* anchorBody = anchor->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
+    auto* anchorBody =
+        anchor->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true, .detectCollisions = false});
     GameObject* weight = Box("Weight", {5, 2, 0}, {});
     weight->AddComponent<CharacterJoint>(
         CharacterJoint::Settings{.joint = {.connectedBody = anchorBody, .anchor = {0, 1, 0}, .axis = {0, 1, 0}}});

@@ -13,7 +13,8 @@ namespace {
 using RaycastTest = PhysicsTest;
 
 /// Names of what a ray along +z from the origin hits first, or "" for nothing.
-std::string FirstHit(float maxDistance, std::uint32_t mask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+std::string FirstHit(float maxDistance, std::uint32_t mask,
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
     RaycastHit hit;
     if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, maxDistance, mask, triggers)) return "";
     return hit.gameObject->Name();
@@ -78,7 +79,8 @@ TEST_F(RaycastTest, RayStartingInsideAColliderSkipsIt) {
     // A runner's ground check starts inside its own capsule body.
     GameObject* runner = GameObject::Create("Runner");
     runner->GetTransform().SetPosition({0, -1, 0});
-    runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f, .direction = 2});
+    runner->AddComponent<CapsuleCollider>(
+        CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f, .direction = 2});
     runner->AddComponent<Rigidbody>(Rigidbody::Settings{.useGravity = false});
     EXPECT_EQ(FirstHit(100, Layers::kAllLayers), "Ahead");
 }
@@ -139,7 +141,8 @@ TEST_F(RaycastTest, ScreenPointRayFromTheCameraHitsWhatIsUnderThePoint) {
         const char* expected;
     };
     // 3 units right at a distance of 10 is about 0.29 of the half-height at 60 degrees.
-    const Case cases[] = {{{500 - 290, 500}, "Left"}, {{500 + 290, 500}, "Right"}, {{500, 500}, ""}, {{500 + 290, 900}, ""}};
+    const Case cases[] = {
+        {{500 - 290, 500}, "Left"}, {{500 + 290, 500}, "Right"}, {{500, 500}, ""}, {{500 + 290, 900}, ""}};
     for (const Case& c : cases) {
         RaycastHit hit;
         const bool any = Physics::Raycast(camera->ScreenPointToRay(c.screen), hit);

@@ -20,9 +20,19 @@ struct RestCase {
 TEST_F(RigidbodyTest, BodiesFallOntoGroundAndComeToRest) {
     const RestCase cases[] = {
         {"box", [](GameObject& g) { g.AddComponent<BoxCollider>(); }, 0.5f},
-        {"sphere", [](GameObject& g) { g.AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.4f}); }, 0.4f},
-        {"capsule", [](GameObject& g) { g.AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.radius = 0.3f, .height = 1.6f, .direction = 2}); }, 0.3f},
-        {"scaled box", [](GameObject& g) { g.GetTransform().SetLocalScale({1, 2, 1}); g.AddComponent<BoxCollider>(); }, 1.f},
+        {"sphere", [](GameObject& g) { g.AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.4f}); },
+         0.4f},
+        {"capsule",
+         [](GameObject& g) {
+             g.AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.radius = 0.3f, .height = 1.6f, .direction = 2});
+         },
+         0.3f},
+        {"scaled box",
+         [](GameObject& g) {
+             g.GetTransform().SetLocalScale({1, 2, 1});
+             g.AddComponent<BoxCollider>();
+         },
+         1.f},
     };
     Ground();
     std::vector<Rigidbody*> bodies;
@@ -79,14 +89,17 @@ TEST_F(RigidbodyTest, CapsuleRunnerMovedEveryStepStaysOnTopOfTheGround) {
         if (meshGround) {
             GameObject* floor = GameObject::Create("Floor");
             floor->GetTransform().SetPosition({0, 0, 30});
-            floor->AddComponent<MeshCollider>(MeshCollider::Settings{.mesh = std::make_shared<Mesh>(Mesh::Plane({10, 80}))});
+            floor->AddComponent<MeshCollider>(
+                MeshCollider::Settings{.mesh = std::make_shared<Mesh>(Mesh::Plane({10, 80}))});
         } else {
             for (int i = 0; i < 6; ++i) StaticBox("Chunk", {0, -0.5f, i * 10.f}, {10, 1, 10});
         }
         GameObject* runner = GameObject::Create("Runner");
         runner->GetTransform().SetPosition({0, 1.0f, -2});
-        runner->AddComponent<CapsuleCollider>(CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f, .height = 2});
-        auto* body = runner->AddComponent<Rigidbody>(Rigidbody::Settings{.constraints = RigidbodyConstraints::FreezeRotation});
+        runner->AddComponent<CapsuleCollider>(
+            CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f, .height = 2});
+        auto* body =
+            runner->AddComponent<Rigidbody>(Rigidbody::Settings{.constraints = RigidbodyConstraints::FreezeRotation});
         Steps(25);
         float lowest = 10, highest = -10;
         for (int i = 0; i < 250; ++i) {
@@ -252,7 +265,8 @@ TEST_F(RigidbodyTest, CollidersOnChildrenFormOneCompoundBody) {
 
 TEST_F(RigidbodyTest, InterpolationBlendsFramesBetweenSteps) {
     Physics::SetGravity(Vector3(0));
-    auto* smooth = Box("Smooth", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
+    auto* smooth =
+        Box("Smooth", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
     auto* plain = Box("Plain", {0, 5, 0}, {})->GetComponent<Rigidbody>();
     smooth->SetVelocity({1, 0, 0});
     plain->SetVelocity({1, 0, 0});
@@ -288,7 +302,8 @@ TEST_F(RigidbodyTest, ABlendedBodyAtRestStandsExactlyWhereItIsAndIsNotWrittenAga
 
 TEST_F(RigidbodyTest, ABlendedParentDoesNotCarryOffTheBodiesBelowIt) {
     Physics::SetGravity(Vector3(0));
-    for (RigidbodyInterpolation childInterpolation : {RigidbodyInterpolation::Interpolate, RigidbodyInterpolation::None}) {
+    for (RigidbodyInterpolation childInterpolation :
+         {RigidbodyInterpolation::Interpolate, RigidbodyInterpolation::None}) {
         SCOPED_TRACE(childInterpolation == RigidbodyInterpolation::None ? "plain child" : "blended child");
         auto* parent =
             Box("Parent", {0, 0, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();

@@ -47,13 +47,23 @@ TEST_F(SyncTest, WhatCodeChangedIsSeenByTheNextRayAtTheCostOfWhatChanged) {
         std::size_t visits;  // the body and its colliders, or the one collider
     };
     const Case cases[] = {
-        {"body moved", [](GameObject& m) { m.GetTransform().SetPosition({0, 0, 5}); }, "Mover", 3},
-        {"collider below the body moved", [](GameObject& m) { m.GetTransform().GetChild(0)->SetPosition({0, 0, 4}); }, "Arm", 1},
-        {"layer changed", [](GameObject& m) {
+        {"body moved",
+         [](GameObject& m) {
+             m.GetTransform().SetPosition({0, 0, 5});
+         },
+         "Mover", 3},
+        {"collider below the body moved",
+         [](GameObject& m) {
+             m.GetTransform().GetChild(0)->SetPosition({0, 0, 4});
+         },
+         "Arm", 1},
+        {"layer changed",
+         [](GameObject& m) {
              m.GetTransform().SetPosition({0, 0, 5});
              Hit();
              m.SetLayer(Layers::kIgnoreRaycast);
-         }, "", 0},
+         },
+         "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +86,8 @@ TEST_F(SyncTest, ASpinningSphereIsSeenWhereverItOrItsParentTakesIt) {
     coin->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.5f, .isTrigger = true});
     GameObject* offset = GameObject::Create("Offset", holder->GetTransform());
     offset->GetTransform().SetLocalPosition({0, 0, 8});
-    offset->AddComponent<SphereCollider>(SphereCollider::Settings{.center = {0, 1, 0}, .radius = 0.5f, .isTrigger = true});
+    offset->AddComponent<SphereCollider>(
+        SphereCollider::Settings{.center = {0, 1, 0}, .radius = 0.5f, .isTrigger = true});
     Steps(1);
     auto spin = [&] {
         for (GameObject* g : {coin, offset}) g->GetTransform().Rotate({0, 0, 90});

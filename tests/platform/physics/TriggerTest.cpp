@@ -37,8 +37,8 @@ TEST_F(TriggerTest, EnterStayEveryStepAndExitOnBothSides) {
     Steps(1);
     EXPECT_EQ(Take(), (Lines{"Mover: enter Zone", "Zone: enter Mover"}));
     Steps(3);
-    EXPECT_EQ(Take(), (Lines{"Mover: stay Zone", "Mover: stay Zone", "Mover: stay Zone", "Zone: stay Mover", "Zone: stay Mover",
-                             "Zone: stay Mover"}));
+    EXPECT_EQ(Take(), (Lines{"Mover: stay Zone", "Mover: stay Zone", "Mover: stay Zone", "Zone: stay Mover",
+                             "Zone: stay Mover", "Zone: stay Mover"}));
     s.mover->GetTransform().SetPosition({5, 0, 0});
     Steps(1);
     EXPECT_EQ(Take(), (Lines{"Mover: exit Zone", "Zone: exit Mover"}));
@@ -87,16 +87,28 @@ TEST_F(TriggerTest, DisablingOrDestroyingEitherSideMidOverlapEndsTheOverlap) {
         Lines later;  // over the next steps
     };
     const Case cases[] = {
-        {"zone collider disabled", [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
-         {"Mover: exit Zone", "Zone: exit Mover"}, {}},
+        {"zone collider disabled",
+         [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
+         {"Mover: exit Zone", "Zone: exit Mover"},
+         {}},
         {"mover deactivated", [](TriggerScene& s) { s.mover->SetActive(false); }, {"Zone: exit Mover"}, {}},
-        {"mover destroyed now", [](TriggerScene& s) { GameObject::DestroyImmediate(s.mover.Get()); }, {"Zone: exit Mover"}, {}},
-        {"zone destroyed at the end of the frame", [](TriggerScene& s) { GameObject::Destroy(s.zone.Get()); },
-         {"Mover: exit Zone"}, {}},
+        {"mover destroyed now",
+         [](TriggerScene& s) { GameObject::DestroyImmediate(s.mover.Get()); },
+         {"Zone: exit Mover"},
+         {}},
+        {"zone destroyed at the end of the frame",
+         [](TriggerScene& s) { GameObject::Destroy(s.zone.Get()); },
+         {"Mover: exit Zone"},
+         {}},
         // A kinematic collider without its body is static, and static pairs never overlap.
-        {"mover body disabled", [](TriggerScene& s) { s.body->SetEnabled(false); }, {}, {"Mover: exit Zone", "Zone: exit Mover"}},
-        {"zone stops being a trigger", [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetIsTrigger(false); },
-         {"Mover: exit Zone", "Zone: exit Mover"}, {}},
+        {"mover body disabled",
+         [](TriggerScene& s) { s.body->SetEnabled(false); },
+         {},
+         {"Mover: exit Zone", "Zone: exit Mover"}},
+        {"zone stops being a trigger",
+         [](TriggerScene& s) { s.zone->GetComponent<BoxCollider>()->SetIsTrigger(false); },
+         {"Mover: exit Zone", "Zone: exit Mover"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

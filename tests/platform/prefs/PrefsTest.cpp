@@ -88,10 +88,8 @@ public:
 
 private:
     static void Apply(const char* name, const std::optional<std::string>& value) {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
 };
@@ -100,11 +98,20 @@ private:
 
 TEST_F(PrefsTest, EachTypeRoundTripsAndSurvivesReopening) {
     const std::vector<int> ints{std::numeric_limits<int>::min(), -1, 0, 7, std::numeric_limits<int>::max()};
-    const std::vector<float> floats{0.1f, -0.0f, 1.0f / 3.0f, std::numeric_limits<float>::denorm_min(),
-                                    std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(),
+    const std::vector<float> floats{0.1f,
+                                    -0.0f,
+                                    1.0f / 3.0f,
+                                    std::numeric_limits<float>::denorm_min(),
+                                    std::numeric_limits<float>::max(),
+                                    -std::numeric_limits<float>::infinity(),
                                     std::bit_cast<float>(0x7FC01234u) /* NaN with a payload */};
-    const std::vector<std::string> strings{"", "plain", "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x8F\x81", std::string("a\0b", 3),
-                                           "\xFF\xFE not UTF-8", std::string(100000, 'x')};
+    const std::vector<std::string> strings{"",
+                                           "plain",
+                                           "Gr\xC3\xBC\xC3\x9F"
+                                           "e \xF0\x9F\x8F\x81",
+                                           std::string("a\0b", 3),
+                                           "\xFF\xFE not UTF-8",
+                                           std::string(100000, 'x')};
     for (std::size_t i = 0; i < ints.size(); ++i) Prefs::SetInt("int" + std::to_string(i), ints[i]);
     for (std::size_t i = 0; i < floats.size(); ++i) Prefs::SetFloat("float" + std::to_string(i), floats[i]);
     for (std::size_t i = 0; i < strings.size(); ++i) Prefs::SetString("string" + std::to_string(i), strings[i]);
@@ -270,15 +277,17 @@ TEST_P(PrefsDataDirectory, ResolvesInOrder) {
     EXPECT_EQ(Prefs::DataDirectory(GetParam().cli), fs::path(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(PrefsDirectories, PrefsDataDirectory, ::testing::Values(
-    DirectoryCase{"CommandLineFirst", "/cli", "/env", "/xdg", "/cli"},
-    DirectoryCase{"RelativeCommandLineKept", "rel/dir", "/env", "/xdg", "rel/dir"},
-    DirectoryCase{"EmptyCommandLineIgnored", "", "/env", "/xdg", "/env"},
-    DirectoryCase{"EnvironmentSecond", std::nullopt, "/env", "/xdg", "/env"},
-    DirectoryCase{"EmptyEnvironmentIgnored", std::nullopt, "", "/xdg", "/xdg/tarvex"},
-    DirectoryCase{"XdgThird", std::nullopt, std::nullopt, "/xdg", "/xdg/tarvex"},
-    DirectoryCase{"RelativeXdgIgnored", std::nullopt, std::nullopt, "relative", "/home/runner/.local/share/tarvex"},
-    DirectoryCase{"HomeLast", std::nullopt, std::nullopt, std::nullopt, "/home/runner/.local/share/tarvex"}),
+INSTANTIATE_TEST_SUITE_P(
+    PrefsDirectories, PrefsDataDirectory,
+    ::testing::Values(
+        DirectoryCase{"CommandLineFirst", "/cli", "/env", "/xdg", "/cli"},
+        DirectoryCase{"RelativeCommandLineKept", "rel/dir", "/env", "/xdg", "rel/dir"},
+        DirectoryCase{"EmptyCommandLineIgnored", "", "/env", "/xdg", "/env"},
+        DirectoryCase{"EnvironmentSecond", std::nullopt, "/env", "/xdg", "/env"},
+        DirectoryCase{"EmptyEnvironmentIgnored", std::nullopt, "", "/xdg", "/xdg/tarvex"},
+        DirectoryCase{"XdgThird", std::nullopt, std::nullopt, "/xdg", "/xdg/tarvex"},
+        DirectoryCase{"RelativeXdgIgnored", std::nullopt, std::nullopt, "relative", "/home/runner/.local/share/tarvex"},
+        DirectoryCase{"HomeLast", std::nullopt, std::nullopt, std::nullopt, "/home/runner/.local/share/tarvex"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Bad files ----------------------------------------------------------------------------------
@@ -296,7 +305,8 @@ bool IsTimestampedAsideName(const std::string& name) {
 
 // Store with enough entries to span several pages.
 void FillStore() {
-    for (int i = 0; i < 200; ++i) Prefs::SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 200; ++i)
+        Prefs::SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
 }
 
 struct BadFileCase {
@@ -330,24 +340,28 @@ TEST_P(PrefsBadFile, IsMovedAsideWithOneErrorLineAndReplacedByAFreshStore) {
     EXPECT_EQ(_errors.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(PrefsBadFiles, PrefsBadFile, ::testing::Values(
-    BadFileCase{"Garbage", [](const fs::path& file) { WriteBytes(file, "this is not a database at all \x01\x02\x03\xFF"); }},
-    BadFileCase{"GarbageOfPageSize", [](const fs::path& file) { WriteBytes(file, std::string(8192, '\x5A')); }},
-    BadFileCase{"Truncated", [](const fs::path& file) {
-        fs::resize_file(file, fs::file_size(file) / 2);
-    }},
-    BadFileCase{"ForeignSchema", [](const fs::path& file) {
-        // Rename the table inside the file: still a valid database, but not ours.
-        std::string bytes = ReadBytes(file);
-        for (std::size_t at = bytes.find("prefs"); at != std::string::npos; at = bytes.find("prefs", at))
-            bytes.replace(at, 5, "other");
-        WriteBytes(file, bytes);
-    }},
-    BadFileCase{"UnknownFormatVersion", [](const fs::path& file) {
-        std::string bytes = ReadBytes(file);
-        bytes[63] = 7;  // user_version, big-endian at offset 60 of the database header
-        WriteBytes(file, bytes);
-    }}),
+INSTANTIATE_TEST_SUITE_P(
+    PrefsBadFiles, PrefsBadFile,
+    ::testing::Values(
+        BadFileCase{"Garbage",
+                    [](const fs::path& file) { WriteBytes(file, "this is not a database at all \x01\x02\x03\xFF"); }},
+        BadFileCase{"GarbageOfPageSize", [](const fs::path& file) { WriteBytes(file, std::string(8192, '\x5A')); }},
+        BadFileCase{"Truncated", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+        BadFileCase{"ForeignSchema",
+                    [](const fs::path& file) {
+                        // Rename the table inside the file: still a valid database, but not ours.
+                        std::string bytes = ReadBytes(file);
+                        for (std::size_t at = bytes.find("prefs"); at != std::string::npos;
+                             at = bytes.find("prefs", at))
+                            bytes.replace(at, 5, "other");
+                        WriteBytes(file, bytes);
+                    }},
+        BadFileCase{"UnknownFormatVersion",
+                    [](const fs::path& file) {
+                        std::string bytes = ReadBytes(file);
+                        bytes[63] = 7;  // user_version, big-endian at offset 60 of the database header
+                        WriteBytes(file, bytes);
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, AsideNameGetsACounterInsteadOfReplacingAnExistingFile) {
@@ -370,7 +384,8 @@ TEST_F(PrefsTest, AsideNameGetsACounterInsteadOfReplacingAnExistingFile) {
     for (const auto& placeholder : placeholders) EXPECT_EQ(ReadBytes(placeholder), "placeholder");
     const auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), placeholders.size() + 1);
-    const auto moved = std::find_if(aside.begin(), aside.end(), [](const fs::path& p) { return p.string().ends_with("-1"); });
+    const auto moved =
+        std::find_if(aside.begin(), aside.end(), [](const fs::path& p) { return p.string().ends_with("-1"); });
     ASSERT_NE(moved, aside.end());
     EXPECT_EQ(ReadBytes(*moved), "garbage, not a database");
     EXPECT_EQ(_errors.size(), 1u);
@@ -519,12 +534,13 @@ TEST_P(PrefsFirstRun, ProgressIsKeptInMemoryWhenTheStoreCannotBeWritten) {
     EXPECT_EQ(ReadBytes(File()), "");  // nothing reached the disk, and no file is left damaged
 }
 
-INSTANTIATE_TEST_SUITE_P(PrefsFirstRuns, PrefsFirstRun, ::testing::Values(
-    FirstRunCase{"EmptyReadOnlyFile", true, FaultyDisk::Fault::ReadOnly},
-    FirstRunCase{"EmptyFileOnAFullDisk", true, FaultyDisk::Fault::Full},
-    FirstRunCase{"NoFileOnAFullDisk", false, FaultyDisk::Fault::Full},
-    FirstRunCase{"NoFileInAReadOnlyDirectory", false, FaultyDisk::Fault::ReadOnly}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PrefsFirstRuns, PrefsFirstRun,
+                         ::testing::Values(FirstRunCase{"EmptyReadOnlyFile", true, FaultyDisk::Fault::ReadOnly},
+                                           FirstRunCase{"EmptyFileOnAFullDisk", true, FaultyDisk::Fault::Full},
+                                           FirstRunCase{"NoFileOnAFullDisk", false, FaultyDisk::Fault::Full},
+                                           FirstRunCase{"NoFileInAReadOnlyDirectory", false,
+                                                        FaultyDisk::Fault::ReadOnly}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class PrefsFullDisk : public PrefsTest, public ::testing::WithParamInterface<bool> {};
 

@@ -49,7 +49,8 @@ TEST_P(FontAtlasTest, EveryGlyphsInkLiesInTheBoxItsMetricsName) {
         int ink = 0;
         for (int y = b.y0; y < b.y1; ++y)
             for (int x = b.x0; x < b.x1; ++x) {
-                const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.width) + static_cast<std::size_t>(x);
+                const auto i =
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.width) + static_cast<std::size_t>(x);
                 inABox[i] = true;
                 ink += pixels[i];
             }

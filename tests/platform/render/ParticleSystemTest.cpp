@@ -99,8 +99,8 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsEmission) {
 }
 
 TEST_F(ParticleSystemTest, ParticlesMoveWithinTheConeAroundUpAndFeelGravity) {
-    auto* p = Make({.rateOverTime = 0, .burstCount = 50, .startLifetime = 10, .startSpeed = 2, .spreadAngle = 30,
-                    .gravity = 0});
+    auto* p = Make(
+        {.rateOverTime = 0, .burstCount = 50, .startLifetime = 10, .startSpeed = 2, .spreadAngle = 30, .gravity = 0});
     for (const auto& particle : p->Particles()) {
         const Vector3 dir = glm::normalize(particle.velocity);
         EXPECT_GE(dir.y, std::cos(glm::radians(30.f)) - 1e-4f);
@@ -112,8 +112,13 @@ TEST_F(ParticleSystemTest, ParticlesMoveWithinTheConeAroundUpAndFeelGravity) {
 }
 
 TEST_F(ParticleSystemTest, ColourAndSizeChangeOverLife) {
-    auto* p = Make({.rateOverTime = 0, .burstCount = 1, .startLifetime = 1, .startSize = 1, .endSize = 0,
-                    .startColor = {1, 0, 0, 1}, .endColor = {0, 0, 1, 0}});
+    auto* p = Make({.rateOverTime = 0,
+                    .burstCount = 1,
+                    .startLifetime = 1,
+                    .startSize = 1,
+                    .endSize = 0,
+                    .startColor = {1, 0, 0, 1},
+                    .endColor = {0, 0, 1, 0}});
     StepSeconds(0.5f);
     const auto& particle = p->Particles().front();
     const float t = particle.age / particle.lifetime;

@@ -352,8 +352,9 @@ TEST_F(SceneRenderTest, GetMaterialGivesOneRendererItsOwnColour) {
 }
 
 TEST_F(SceneRenderTest, ATexturedMaterialTintsTheTextureAndAMissingTextureFallsBackToTheColour) {
-    Resources::RegisterAsset("SceneRenderTestGreen",
-                             [] { return std::make_unique<Texture2D>("SceneRenderTestGreen", Image(1, 1, Color32{0, 255, 0, 255})); });
+    Resources::RegisterAsset("SceneRenderTestGreen", [] {
+        return std::make_unique<Texture2D>("SceneRenderTestGreen", Image(1, 1, Color32{0, 255, 0, 255}));
+    });
     Material textured("Textured", Color{1, 1, 1, 1});
     textured.SetTextureName("SceneRenderTestGreen");
     Material missing("Missing", Color{1, 0, 0, 1});
@@ -457,8 +458,14 @@ TEST_F(SceneRenderTest, ParticlesAreDrawnWhilePresentAndGoneWhenCleared) {
     auto* effect = GameObject::Create("Effect");
     effect->SetActive(false);
     auto* particles = effect->AddComponent<ParticleSystem>();
-    particles->settings = {.rateOverTime = 0, .burstCount = 30, .startLifetime = 10, .startSpeed = 0.5f,
-                           .startSize = 1, .endSize = 1, .startColor = {1, 1, 0, 1}, .endColor = {1, 1, 0, 1}};
+    particles->settings = {.rateOverTime = 0,
+                           .burstCount = 30,
+                           .startLifetime = 10,
+                           .startSpeed = 0.5f,
+                           .startSize = 1,
+                           .endSize = 1,
+                           .startColor = {1, 1, 0, 1},
+                           .endColor = {1, 1, 0, 1}};
     effect->SetActive(true);
     const int lit = CountDiffering(RenderFrame(), kBackground, 0, 0, kWidth, kHeight);
     EXPECT_GT(lit, 50);

@@ -75,9 +75,18 @@ TEST_F(ScreenshotTest, AScreenshotThatCannotBeWrittenIsOneErrorAndMakesCloseFail
         const char* expectedInError;
     };
     const Case cases[] = {
-        {"final, unwritable", {.finalPath = "/nonexistent-dir/last.png", .everyFrames = 0, .everyDirectory = {}}, 2, "/nonexistent-dir/last.png"},
-        {"final, no frame", {.finalPath = "/nonexistent-dir/last.png", .everyFrames = 0, .everyDirectory = {}}, 0, "no frame was drawn"},
-        {"every frame, unwritable", {.finalPath = {}, .everyFrames = 1, .everyDirectory = "/proc/no-such-dir"}, 5, "/proc/no-such-dir"},
+        {"final, unwritable",
+         {.finalPath = "/nonexistent-dir/last.png", .everyFrames = 0, .everyDirectory = {}},
+         2,
+         "/nonexistent-dir/last.png"},
+        {"final, no frame",
+         {.finalPath = "/nonexistent-dir/last.png", .everyFrames = 0, .everyDirectory = {}},
+         0,
+         "no frame was drawn"},
+        {"every frame, unwritable",
+         {.finalPath = {}, .everyFrames = 1, .everyDirectory = "/proc/no-such-dir"},
+         5,
+         "/proc/no-such-dir"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,7 +33,9 @@ protected:
 
 TEST_F(TextLayoutTest, DecodesUtf8AndReplacesInvalidBytes) {
     EXPECT_EQ(TextLayout::Decode("A\xC3\xA9\xE2\x82\xAC"), std::u32string(U"A\u00E9\u20AC"));
-    EXPECT_EQ(TextLayout::Decode("a\xFF" "b"), std::u32string(U"a\uFFFDb"));
+    EXPECT_EQ(TextLayout::Decode("a\xFF"
+                                 "b"),
+              std::u32string(U"a\uFFFDb"));
     EXPECT_EQ(TextLayout::Decode("\xC3"), std::u32string(U"\uFFFD")) << "a sequence cut short";
 }
 

@@ -83,7 +83,8 @@ TEST_P(UIFillTest, FillAmountDrawsThatShareOfTheImageFromTheLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, UIFillTest,
-                         ::testing::Values(FillCase{0.f, 0.f}, FillCase{0.5f, 0.5f}, FillCase{1.f, 1.f}, FillCase{0.25f, 0.25f}));
+                         ::testing::Values(FillCase{0.f, 0.f}, FillCase{0.5f, 0.5f}, FillCase{1.f, 1.f},
+                                           FillCase{0.25f, 0.25f}));
 
 TEST_F(UIRenderTest, TextInkStaysInsideItsRectangleAndFollowsAlignment) {
     struct Case {
@@ -199,7 +200,8 @@ TEST_F(UIRenderTest, AMaterialTextureIsDrawnUprightAndFillCropsItInsteadOfSquash
     image->GetComponent<UIImage>()->SetFillAmount(0.5f);
     frame = RenderFrame();
     // Squashed, the point at 0.4 of the width would show the texture at 0.8: blue.
-    EXPECT_TRUE(Near(frame.At(x0 + 2 * (x1 - x0) / 5, bottom), Color32{255, 0, 0, 255})) << "the left half keeps its texels";
+    EXPECT_TRUE(Near(frame.At(x0 + 2 * (x1 - x0) / 5, bottom), Color32{255, 0, 0, 255}))
+        << "the left half keeps its texels";
     EXPECT_TRUE(Near(frame.At(right, bottom), kBlack)) << "the right half is not drawn";
 }
 

@@ -81,7 +81,8 @@ TEST_F(AnalyticsClientTest, AnEventBeforeInitialisationIsDroppedWithAWarning) {
     AnalyticsClient::ProgressionEvent(Status::Complete, "1");
 
     EXPECT_FALSE(fs::exists(AnalyticsClient::FilePath()));
-    EXPECT_EQ(LinesOf(Engine::LogType::Warning), std::vector<std::string>{"Analytics event before initialisation dropped: complete 1"});
+    EXPECT_EQ(LinesOf(Engine::LogType::Warning),
+              std::vector<std::string>{"Analytics event before initialisation dropped: complete 1"});
 }
 
 TEST_F(AnalyticsClientTest, AnUnwritableDirectoryIsReportedOnceAndEventsStillReachListeners) {

@@ -8,7 +8,7 @@ using namespace Engine;
 namespace {
 class TweenEaseTest : public Testing::TweenWorld {};
 
-constexpr Ease kAll[] = {Ease::Linear,  Ease::Flash,    Ease::OutQuad,   Ease::InQuad, Ease::InOutQuad,
+constexpr Ease kAll[] = {Ease::Linear,   Ease::Flash,   Ease::OutQuad,   Ease::InQuad, Ease::InOutQuad,
                          Ease::OutCubic, Ease::InCubic, Ease::InOutSine, Ease::OutBack};
 }  // namespace
 
@@ -27,8 +27,8 @@ TEST_F(TweenEaseTest, CurvesInBetween) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},       {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::Linear, 0.3f, 0.3f},       {Ease::OutQuad, 0.5f, 0.75f},        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::OutCubic, 0.5f, 0.875f},
         {Ease::InCubic, 0.5f, 0.125f},    {Ease::InOutSine, 0.25f, 0.146447f}, {Ease::InOutSine, 0.5f, 0.5f},
         {Ease::OutBack, 0.5f, 1.087698f}, {Ease::Flash, 0.25f, 0.778800f},
     };

@@ -66,8 +66,8 @@ TEST_F(TweenTest, DelayLeavesTheValueAloneAndTheStartIsReadWhenItEnds) {
 TEST_F(TweenTest, LoopTypesRepeatRewindOrAddUp) {
     struct Case {
         LoopType type;
-        std::vector<float> values;     // after each frame
-        std::vector<float> stepEnds;   // seen by OnStepComplete: the end value of each loop
+        std::vector<float> values;    // after each frame
+        std::vector<float> stepEnds;  // seen by OnStepComplete: the end value of each loop
     };
     const Case cases[] = {
         {LoopType::Restart, {0, 0.5f, 0, 0.5f, 0, 0.5f, 1}, {1, 1, 1}},
@@ -79,10 +79,10 @@ TEST_F(TweenTest, LoopTypesRepeatRewindOrAddUp) {
         value = 0;
         std::vector<float> stepEnds;
         std::vector<float> completions;
-        TweenHandle tween = ValueTo(1, 0.5f)
-                                .SetLoops(3, c.type)
-                                .OnStepComplete([&] { stepEnds.push_back(value); })
-                                .OnComplete([&] { completions.push_back(static_cast<float>(stepEnds.size())); });
+        TweenHandle tween =
+            ValueTo(1, 0.5f).SetLoops(3, c.type).OnStepComplete([&] { stepEnds.push_back(value); }).OnComplete([&] {
+                completions.push_back(static_cast<float>(stepEnds.size()));
+            });
         ExpectValues(ValuesOver(7), c.values);
         ExpectValues(stepEnds, c.stepEnds);
         ExpectValues(completions, {3});  // once, after the last step

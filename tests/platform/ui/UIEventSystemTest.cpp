@@ -72,7 +72,7 @@ protected:
 TEST_F(UIEventSystemTest, ClickGoesToTheTopmostElementUnderThePointer) {
     auto& t = canvas->GetTransform();
     auto* back = Button("Back", t, {200, 200}, {400, 400});
-    Button("Front", t, {300, 300}, {200, 200});       // later sibling: drawn above Back
+    Button("Front", t, {300, 300}, {200, 200});                     // later sibling: drawn above Back
     Button("Child", back->GetTransform(), {100, 100}, {100, 100});  // child of Back, inside it at 50..150
 
     struct Case {
@@ -80,16 +80,16 @@ TEST_F(UIEventSystemTest, ClickGoesToTheTopmostElementUnderThePointer) {
         const char* expected;  // empty: nothing hit
     };
     const Case cases[] = {
-        {{20, 20}, "Back click at 20,20"},      // canvas (40,40): only Back
-        {{50, 50}, "Child click at 50,50"},     // canvas (100,100): Child above its parent
-        {{150, 150}, "Front click at 150,150"}, // canvas (300,300): Front above Back
-        {{260, 260}, ""},                       // outside everything
+        {{20, 20}, "Back click at 20,20"},       // canvas (40,40): only Back
+        {{50, 50}, "Child click at 50,50"},      // canvas (100,100): Child above its parent
+        {{150, 150}, "Front click at 150,150"},  // canvas (300,300): Front above Back
+        {{260, 260}, ""},                        // outside everything
     };
     for (const Case& c : cases) {
         calls.clear();
         Tap(c.pixels);
-        const std::vector<std::string> expected = *c.expected ? std::vector<std::string>{c.expected}
-                                                              : std::vector<std::string>{};
+        const std::vector<std::string> expected =
+            *c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
         EXPECT_EQ(calls, expected) << c.pixels.x << "," << c.pixels.y;
     }
 }

@@ -48,9 +48,9 @@ TEST_F(UILayoutTest, CanvasScalesReferenceHeightToScreenHeight) {
         float scale, canvasWidth;
     };
     const Case cases[] = {
-        {1080, 1920, 1.f, 1080.f},  // reference screen
-        {540, 960, 0.5f, 1080.f},   // same aspect, half the pixels
-        {1080, 2400, 1.25f, 864.f}, // taller phone: width shrinks in canvas units
+        {1080, 1920, 1.f, 1080.f},   // reference screen
+        {540, 960, 0.5f, 1080.f},    // same aspect, half the pixels
+        {1080, 2400, 1.25f, 864.f},  // taller phone: width shrinks in canvas units
         {1920, 1080, 0.5625f, 3413.3333f},
     };
     for (const Case& c : cases) {
@@ -175,8 +175,7 @@ TEST_F(UILayoutTest, EdgeAnchoringOnEveryEdge) {
         const Rect after = r->WorldRect();
         if (c.edge == UIRect::Edge::Bottom || c.edge == UIRect::Edge::Top)
             ExpectRect(after, before.x, c.start, before.width, 60);
-        else
-            ExpectRect(after, c.start, before.y, 60, before.height);
+        else ExpectRect(after, c.start, before.y, 60, before.height);
     }
 }
 
