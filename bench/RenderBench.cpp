@@ -36,6 +36,7 @@
 #include "platform/render/SceneShader.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/ui/UICanvas.h"
+#include "VirtualDisplay.h"
 
 namespace {
 using namespace Engine;
@@ -278,21 +279,10 @@ void BM_RaceFrame540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceFrame540x960)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
-/// Without a display, runs this program again under a virtual X server.
-void EnsureDisplay(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((display && *display) || std::getenv("TARVEX_BENCH_NO_XVFB")) return;
-    setenv("TARVEX_BENCH_NO_XVFB", "1", 1);  // do not recurse when xvfb-run gives no display
-    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                            const_cast<char*>("-screen 0 1280x1024x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());  // returns only when xvfb-run is missing
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-    EnsureDisplay(argc, argv);
+    BenchSupport::EnsureDisplay(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
