@@ -61,6 +61,10 @@ std::string StartXvfb() {
 }  // namespace
 
 std::string TestDisplay::Ensure() {
+    // The software rasteriser draws on the calling thread instead of a pool of its own. Tests run
+    // many at a time, and the leak checker, which stops every thread to scan it, now and then
+    // crashes on one of that pool's threads.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (const char* d = std::getenv("DISPLAY"); d && *d) return std::string("display ") + d;
     const std::string display = StartXvfb();
     if (display.empty()) return "no DISPLAY and no Xvfb; SDL's own choice";

@@ -1,6 +1,7 @@
 #pragma once
 // Gives render tests a display: the one in DISPLAY, else a private Xvfb server started on a free
 // display number (stopped when the test process exits), else whatever SDL can find without one.
+// The software rasteriser is kept to the drawing thread.
 #include <string>
 
 namespace Engine::Testing {
