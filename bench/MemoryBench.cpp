@@ -35,6 +35,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/SceneShader.h"
 #include "platform/render/ShadowMap.h"
+#include "BareShadowTarget.h"
 #include "VirtualDisplay.h"
 
 namespace {
@@ -158,24 +159,12 @@ bool RunBareGl() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
 
-    GLuint depth = 0, fbo = 0;
-    glGenTextures(1, &depth);
-    glBindTexture(GL_TEXTURE_2D, depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    const BenchSupport::BareShadowTarget shadow;
 
     glEnable(GL_DEPTH_TEST);
     for (int frame = 0; frame < kTouchFrame; ++frame) {
         WindowHost::BeginFrame();
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
         glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUseProgram(programs[0]);
@@ -184,7 +173,7 @@ bool RunBareGl() {
         glViewport(0, 0, 540, 960);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, depth);
+        glBindTexture(GL_TEXTURE_2D, shadow.depth);
         for (std::size_t p = 1; p < programs.size(); ++p) {
             glUseProgram(programs[p]);
             glUniform1i(glGetUniformLocation(programs[p], "uShadowMap"), 1);

@@ -36,6 +36,7 @@
 #include "platform/render/SceneShader.h"
 #include "platform/render/ShadowMap.h"
 #include "platform/ui/UICanvas.h"
+#include "BareShadowTarget.h"
 #include "VirtualDisplay.h"
 
 namespace {
@@ -68,26 +69,8 @@ public:
             _programs[v] = Compile(SceneShader::Variant(SceneShader::kVertex, v & 1, v & 2),
                                    SceneShader::Variant(SceneShader::kFragment, v & 1, v & 2));
         glGenBuffers(1, &_instances);
-        glGenTextures(1, &_depth);
-        glBindTexture(GL_TEXTURE_2D, _depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMap::kSize, ShadowMap::kSize, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     ~BareFrame() {
-        glDeleteFramebuffers(1, &_fbo);
-        glDeleteTextures(1, &_depth);
         glDeleteBuffers(1, &_instances);
         glDeleteProgram(_shadow);
         for (GLuint p : _programs) glDeleteProgram(p);
@@ -103,7 +86,7 @@ public:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.instances.size() * sizeof(Matrix4)), l.instances.data(),
                      GL_STREAM_DRAW);
         if (l.shadows) {
-            glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, _target.fbo);
             glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
             glEnable(GL_DEPTH_TEST);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -121,7 +104,7 @@ public:
         }
         for (GLuint p : _programs) SetFrameUniforms(p);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, l.shadows ? _depth : 0);
+        glBindTexture(GL_TEXTURE_2D, l.shadows ? _target.depth : 0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -195,7 +178,8 @@ private:
     }
 
     DrawList _list;
-    GLuint _shadow = 0, _instances = 0, _depth = 0, _fbo = 0;
+    GLuint _shadow = 0, _instances = 0;
+    BenchSupport::BareShadowTarget _target;
     std::array<GLuint, 4> _programs{};
 };
 
