@@ -94,6 +94,7 @@ RaceRun RunRace() {
     InputScript::Load(kDemoInput, "race bench");
     SceneLoader::Load("InitScene");
     auto& physics = PhysicsDetail::PhysicsSystem::Get();
+    physics.MeasureSimulation(true);
     const double bulletBefore = physics.SimulationSeconds();
     std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> crowds;
     RaceRun run;

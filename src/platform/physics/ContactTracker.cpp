@@ -1,6 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Guarded.h"
@@ -79,12 +80,15 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             // Bullet's normal lies on body 1 and points toward body 0.
             const Vector3 normal = FromBullet(p.m_normalWorldOnB);
             _points.push_back(
-                Point{Key{IdOf(a), IdOf(b)}, a, b,
+                Point{Key{IdOf(a), IdOf(b)}, static_cast<std::uint32_t>(_points.size()), a, b,
                       ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
                                    swapped ? -normal : normal, p.getDistance(), a->component, b->component}});
         }
     }
-    std::stable_sort(_points.begin(), _points.end(), [](const Point& x, const Point& y) { return x.key < y.key; });
+    // The reading order breaks ties, so this sorts as a stable sort would, without the buffer a
+    // stable sort allocates on every call.
+    std::sort(_points.begin(), _points.end(),
+              [](const Point& x, const Point& y) { return std::tie(x.key, x.order) < std::tie(y.key, y.order); });
     for (std::size_t first = 0; first < _points.size();) {
         std::size_t last = first;
         const Point& f = _points[first];

@@ -54,6 +54,7 @@ private:
 
     struct Point {
         Key key;
+        std::uint32_t order = 0;  // as read from the manifolds: ties of a key keep it
         const ColliderRecord* a = nullptr;
         const ColliderRecord* b = nullptr;
         ContactPoint contact;  // as seen from a
