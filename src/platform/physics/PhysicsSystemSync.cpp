@@ -97,7 +97,8 @@ void PhysicsSystem::MarkPending(ColliderRecord& c) {
 }
 
 void PhysicsSystem::CollectMoved() {
-    for (Transform* t : Transform::TakeMoved()) {
+    Transform::TakeMoved(_moved);
+    for (Transform* t : _moved) {
         // Written back by the world itself after a step (and cleared there): nothing to follow.
         if (!t->HasChanged()) continue;
         auto it = _followers.find(t);
