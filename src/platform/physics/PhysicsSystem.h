@@ -151,7 +151,8 @@ private:
         BodyRecord* body;
         bool movedByCode;
     };
-    std::vector<InterpolationEntry> _interpolation;  // kept for its storage
+    std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first
+    bool _blendDirty = true;                         // a body came, went or changed mode
     bool _depthOrderDirty = true;
     std::uint64_t _depthOrderVersion = 0;
     std::size_t _lastSyncVisits = 0;
