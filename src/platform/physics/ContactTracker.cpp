@@ -87,6 +87,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     // stable sort allocates on every call.
     std::sort(_points.begin(), _points.end(),
               [](const Point& x, const Point& y) { return std::tie(x.key, x.order) < std::tie(y.key, y.order); });
+    // Points and pairs are both in key order: one walk over the pairs finds each point's pair.
+    auto walk = _pairs.begin();
     for (std::size_t first = 0; first < _points.size();) {
         std::size_t last = first;
         const Point& f = _points[first];
@@ -97,8 +99,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         const std::size_t begin = first;
         first = last;
         if (!overlapping) continue;
-        auto [it, inserted] = _pairs.try_emplace(f.key);
-        Pair& pair = it->second;
+        while (walk != _pairs.end() && walk->first < f.key) ++walk;
+        bool inserted = walk == _pairs.end() || walk->first != f.key;
+        if (inserted) walk = _pairs.emplace_hint(walk, f.key, Pair{});
+        Pair& pair = walk->second;
         if (!inserted && (pair.trigger != trigger || pair.exiting)) {
             pair = Pair{};
             ++_erasures;  // the pair that was ends
