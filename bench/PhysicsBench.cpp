@@ -1,13 +1,16 @@
 // One frame (exactly one physics step) of a race-sized scene through the engine: runners, each a
 // dynamic capsule carrying 10 limb bodies joined by 9 cone-twist joints and casting its ground ray
-// every frame, except the first runner, knocked down: its limbs are a dynamic ragdoll; 20 chunks
-// of static boxes; 30 kinematic obstacles moved every step.
+// every frame, except the first runner, knocked down: its limbs are a dynamic ragdoll lying on the
+// floor; 20 chunks of static boxes; 30 kinematic obstacles moved every step.
 // The limit is the same work done by a bare Bullet world: the same bodies with the same groups and
 // masks, the same pair filter (layers both ways, then a pair needs a dynamic side), the same
 // ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
 // Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
 // Static objects sleep in both, as Bullet's own static bodies do: the engine asks that of Bullet,
-// so the bare world that sets its floor asks it too.
+// so the bare world that sets its floor asks it too. A runner's capsule stands above its object's
+// origin: the engine holds it in a compound shape, the bare world centres its body on the capsule,
+// as a bare program would, so the compound's cost counts as ours. The counters `awake` and
+// `bare_awake` (dynamic bodies awake at the end) show whether the two worlds still did the same.
 // BotScaling: the engine frame's cost per runner at 50 runners over that at 5.
 // Both sides are timed in this thread's CPU time, so that other work on a shared machine does not
 // land on one side of a ratio only.
