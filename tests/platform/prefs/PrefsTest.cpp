@@ -527,6 +527,7 @@ TEST_F(PrefsTest, StoreFileThatIsADirectoryIsLeftAloneAndMemoryIsUsed) {
 
 TEST_F(PrefsTest, FailedWriteMovesToMemoryWithTheValuesItHad) {
     Prefs::SetInt("before", 1);
+    Prefs::Flush();  // its commit must not hold the lock the holder takes next
     {
         WriteLockHolder holder(File().string() + "-shm");
         ASSERT_TRUE(holder.Locked());
