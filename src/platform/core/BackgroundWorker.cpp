@@ -21,6 +21,10 @@ struct BackgroundWorker::State {
     bool stopping = false;
     std::thread thread;
 
+    void Start() {
+        thread = std::thread([this] { Run(); });
+    }
+
     void Run() {
         const sched_param priority{};
         sched_setscheduler(0, SCHED_BATCH, &priority);  // best effort: an ordinary thread still works
@@ -41,7 +45,7 @@ struct BackgroundWorker::State {
     }
 };
 
-BackgroundWorker::BackgroundWorker() : _state(std::make_unique<State>()) {}
+BackgroundWorker::BackgroundWorker() : _state(std::make_unique<State>()) { _state->Start(); }
 
 BackgroundWorker::~BackgroundWorker() {
     State& state = Current();
@@ -69,7 +73,7 @@ void BackgroundWorker::Post(std::function<void()> job) {
         std::lock_guard lock(state.mutex);
         state.jobs.push_back(std::move(job));
     }
-    if (!state.thread.joinable()) state.thread = std::thread([&state] { state.Run(); });
+    if (!state.thread.joinable()) state.Start();
     else state.wake.notify_one();
 }
 

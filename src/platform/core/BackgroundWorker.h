@@ -10,11 +10,13 @@
 // of the CPU, so the work is not starved.
 //
 // Contracts:
-// - The thread starts with the first Post; jobs run one at a time, in posting order.
+// - The thread starts with the worker, so make the worker before the frames that use it; jobs run
+//   one at a time, in posting order.
 // - Drain and the destructor return once every job posted before them has run.
 // - Post and Drain come from one thread at a time.
 // - A child of a fork has none of its parent's threads: the worker there forgets the parent's
 //   thread and its queue, and starts a fresh thread on its next Post.
+// - The thread starts under the batch policy where the system allows it, else as an ordinary one.
 #include <functional>
 #include <memory>
 

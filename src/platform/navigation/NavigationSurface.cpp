@@ -34,7 +34,9 @@ BackgroundWorker& Builder() {
 NavigationSurface::NavigationSurface() = default;
 NavigationSurface::NavigationSurface(Settings settings) : _settings(settings) {}
 NavigationSurface::NavigationSurface(const NavigationSurface& other) : Component(other), _settings(other._settings) {}
-NavigationSurface::~NavigationSurface() = default;
+NavigationSurface::~NavigationSurface() {
+    if (_pendingWanted) *_pendingWanted = false;
+}
 
 void NavigationSurface::ClearData() {
     if (_pending.valid()) {
