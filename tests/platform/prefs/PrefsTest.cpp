@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -307,29 +308,28 @@ TEST_F(PrefsTest, AWriteDoesNotWaitForTheDisk) {
 
 // Writes reach the file in the order they were made, whatever mix of sets and deletes.
 TEST_F(PrefsTest, WritesReachTheFileInCallOrder) {
+    constexpr int kKeys = 5;
+    const auto key = [](int k) { return fmt::format("k{}", k % kKeys); };
+    const auto held = [&] {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (int k = 0; k < kKeys; ++k)
+            if (Prefs::HasKey(key(k))) entries.emplace_back(key(k), Prefs::GetString(key(k)));
+        return entries;
+    };
     for (int i = 0; i < 50; ++i) {
         Prefs::SetInt("counter", i);
-        Prefs::SetString("k" + std::to_string(i % 5), std::to_string(i));
-        if (i % 7 == 0) Prefs::DeleteKey("k" + std::to_string((i + 1) % 5));
+        Prefs::SetString(key(i), std::to_string(i));
+        if (i % 7 == 0) Prefs::DeleteKey(key(i + 1));
         if (i == 30) Prefs::DeleteAll();
     }
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (int k = 0; k < 5; ++k) {
-        const std::string key = "k" + std::to_string(k);
-        if (Prefs::HasKey(key)) expected.emplace_back(key, Prefs::GetString(key));
-    }
+    const auto expected = held();
     ASSERT_EQ(Prefs::GetInt("counter"), 49);
     ASSERT_FALSE(expected.empty());
-    ASSERT_LT(expected.size(), 5u) << "a later delete must win over an earlier set";
+    ASSERT_LT(expected.size(), static_cast<std::size_t>(kKeys)) << "a later delete must win over an earlier set";
 
     Reopen();  // closing waits for the writer
     EXPECT_EQ(Prefs::GetInt("counter"), 49);
-    std::vector<std::pair<std::string, std::string>> reopened;
-    for (int k = 0; k < 5; ++k) {
-        const std::string key = "k" + std::to_string(k);
-        if (Prefs::HasKey(key)) reopened.emplace_back(key, Prefs::GetString(key));
-    }
-    EXPECT_EQ(reopened, expected);
+    EXPECT_EQ(held(), expected);
     EXPECT_TRUE(_errors.empty());
 }
 
