@@ -22,16 +22,9 @@ struct Slider {
     Engine::Vector3 half;    // half extents, widened by the runner's radius and the margin across
 };
 
-/// Storage kept from call to call: every bot looks ahead every frame.
-struct Scratch {
-    std::vector<Slider> near;
-    /// Box centres by step of the horizon, then by slider: the same for every share tried.
-    std::vector<Engine::Vector3> centres;
-};
-
 /// The killing sliders whose box may come within reach of the runner within the horizon.
-void Near(Engine::Vector3 feet, float reach, float radius, float height, std::vector<Slider>& near) {
-    near.clear();
+std::vector<Slider> Near(Engine::Vector3 feet, float reach, float radius, float height) {
+    std::vector<Slider> near;
     for (const MovingObstacle* obstacle : MovingObstacle::InPlay()) {
         const DeathOnCollision* killer = obstacle->GetComponent<DeathOnCollision>();
         const Engine::BoxCollider* box = obstacle->GetComponent<Engine::BoxCollider>();
@@ -48,22 +41,17 @@ void Near(Engine::Vector3 feet, float reach, float radius, float height, std::ve
         if (away > reach + sweep + glm::length(Engine::Vector2(half.x, half.z)) + across) continue;
         near.push_back({obstacle, offset, half + Engine::Vector3(across, 0, across)});
     }
+    return near;
 }
 
 /// Seconds until the runner, moving with `velocity`, first touches a slider; infinity if never
-/// within the horizon. `centres` holds the steps worked out so far and gains those it needs.
-float FirstContact(const std::vector<Slider>& sliders, std::vector<Engine::Vector3>& centres, Engine::Vector3 feet,
-                   Engine::Vector3 velocity) {
-    const std::size_t count = sliders.size();
-    std::size_t step = 0;
-    for (float t = kStep; t <= SliderLookahead::kHorizon + 1e-4f; t += kStep, ++step) {
-        if (centres.size() == step * count)
-            for (const Slider& s : sliders) centres.push_back(s.obstacle->PositionIn(t) + s.offset);
+/// within the horizon.
+float FirstContact(const std::vector<Slider>& sliders, Engine::Vector3 feet, Engine::Vector3 velocity) {
+    for (float t = kStep; t <= SliderLookahead::kHorizon + 1e-4f; t += kStep) {
         const Engine::Vector3 at = feet + velocity * t;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Engine::Vector3& centre = centres[step * count + i];
-            if (std::abs(at.x - centre.x) < sliders[i].half.x && std::abs(at.z - centre.z) < sliders[i].half.z)
-                return t;
+        for (const Slider& s : sliders) {
+            const Engine::Vector3 centre = s.obstacle->PositionIn(t) + s.offset;
+            if (std::abs(at.x - centre.x) < s.half.x && std::abs(at.z - centre.z) < s.half.z) return t;
         }
     }
     return std::numeric_limits<float>::infinity();
@@ -72,15 +60,13 @@ float FirstContact(const std::vector<Slider>& sliders, std::vector<Engine::Vecto
 }  // namespace
 
 float SliderLookahead::SafeShare(Engine::Vector3 feet, Engine::Vector3 velocity, float radius, float height) {
-    thread_local Scratch scratch;
     velocity.y = 0;
     const float speed = glm::length(velocity);
-    Near(feet, speed * kHorizon, radius, height, scratch.near);
-    if (scratch.near.empty()) return 1;
-    scratch.centres.clear();
+    const std::vector<Slider> sliders = Near(feet, speed * kHorizon, radius, height);
+    if (sliders.empty()) return 1;
     float best = kShares.front(), latest = -1;
     for (float share : kShares) {
-        const float contact = FirstContact(scratch.near, scratch.centres, feet, velocity * share);
+        const float contact = FirstContact(sliders, feet, velocity * share);
         if (contact == std::numeric_limits<float>::infinity()) return share;
         if (contact > latest) {
             latest = contact;
