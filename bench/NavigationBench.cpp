@@ -2,7 +2,7 @@
 // walkable colliders, then Recast and the Detour tile cache) against the same tile-cache pipeline
 // written against the bare libraries on the same triangles (the limit: the same work with nothing
 // of ours in between), both timed in the CPU time of the thread that builds. And the agent updates
-// of 6 agents on a 20-chunk track, reported per agent and frame, against the bare crowd updating
+// of 6 agents on a 20-chunk track with costly patches, reported per agent and frame, against the bare crowd updating
 // the same agents on the same data for the same frames (the limit), both in thread CPU time.
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationData.h"
 #include "platform/navigation/NavigationGeometry.h"
 #include "platform/navigation/NavigationSurface.h"
@@ -54,6 +55,10 @@ NavigationSurface* BuildTrack() {
         box({2.5f, 0.1f, z}, {2, 0.2f, 2}, Layers::kGround);
         box({-5.5f, 1, z}, {1, 2, kChunkLength}, Layers::kDefault);
         box({5.5f, 1, z}, {1, 2, kChunkLength}, Layers::kDefault);
+        // Costly ground, as the game's tracks have: the agents' own shortcut that minds costs runs.
+        GameObject* mud = GameObject::Create("Mud", track->GetTransform());
+        mud->GetTransform().SetPosition({-2.5f, 0, z});
+        mud->AddComponent<NavigationArea>(NavigationArea::Settings{.size = {2, 0.5f, 2}, .cost = 3});
     }
     return surface;
 }
