@@ -2,8 +2,9 @@
 // walkable colliders, then Recast and the Detour tile cache) against the same tile-cache pipeline
 // written against the bare libraries on the same triangles (the limit: the same work with nothing
 // of ours in between), both timed in the CPU time of the thread that builds. And the agent updates
-// of 6 agents on a 20-chunk track with costly patches, reported per agent and frame, against the bare crowd updating
-// the same agents on the same data for the same frames (the limit), both in thread CPU time.
+// of 6 agents on a 20-chunk track with costly patches, reported per agent and frame, against the
+// bare crowd updating the same agents on the same data for the same frames (the limit), both in
+// thread CPU time.
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshBuilder.h>
