@@ -19,14 +19,13 @@ Transform::~Transform() {
     if (_queued) std::erase(MovedQueue(), this);
 }
 
-std::vector<Transform*> Transform::TakeMoved() {
-    std::vector<Transform*> moved = std::move(MovedQueue());
-    MovedQueue().clear();
-    for (Transform* t : moved) {
+void Transform::TakeMoved(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(MovedQueue());
+    for (Transform* t : into) {
         t->_queued = false;
         t->Unmark();
     }
-    return moved;
 }
 
 std::uint64_t Transform::HierarchyVersion() { return hierarchyVersion; }

@@ -81,7 +81,9 @@ public:
         _followed = followed;
         if (followed && !_queued) Unmark();
     }
-    static std::vector<Transform*> TakeMoved();
+    /// Replaces `into` with the queue; the queue keeps the storage `into` had, so neither side
+    /// allocates again once both have grown.
+    static void TakeMoved(std::vector<Transform*>& into);
     /// Rises whenever a transform changes its parent.
     static std::uint64_t HierarchyVersion();
 

@@ -94,6 +94,7 @@ struct ColliderRecord {
     bool moveBehind = false;  // may have moved while its body was parked: counts as moved at the next visit
     bool following = false;   // its transform's moves are queued for the sync
     bool pending = false;     // in the list of what the next sync visits
+    bool meshListed = false;  // in the list of mesh colliders
 };
 
 struct BodyRecord {

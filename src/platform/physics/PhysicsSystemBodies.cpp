@@ -27,6 +27,7 @@ int DepthOf(const GameObject& g) {
 }  // namespace
 
 void PhysicsSystem::UnplaceBody(BodyRecord& b) {
+    _blendDirty = true;  // it may leave the world, or come back in another mode (PlaceBody)
     if (b.parked) {
         b.parked = false;
         b.placeDirty = true;
@@ -250,6 +251,7 @@ const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
             _depthOrder.push_back(b.get());
         }
         std::stable_sort(_depthOrder.begin(), _depthOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+        _blendDirty = true;
     }
     return _depthOrder;
 }
@@ -279,10 +281,16 @@ void PhysicsSystem::Interpolate() {
     // Parents first, and whether code moved a body is read before any write: blending a parent
     // moves the transforms of the bodies below it, which must not read as a move by code (the next
     // step would teleport them there, tearing jointed bodies apart).
+    // The bodies blended (dynamic ones in the world) are listed again only when that set or the
+    // order changed.
+    const std::vector<BodyRecord*>& order = DepthOrder();
     std::vector<InterpolationEntry>& entries = _interpolation;
-    entries.clear();
-    for (BodyRecord* b : DepthOrder())
-        if (b->inWorld && !b->kinematic) entries.push_back({b, b->component->GetTransform().HasChanged()});
+    if (std::exchange(_blendDirty, false)) {
+        entries.clear();
+        for (BodyRecord* b : order)
+            if (b->inWorld && !b->kinematic) entries.push_back({b, false});
+    }
+    for (InterpolationEntry& e : entries) e.movedByCode = e.body->component->GetTransform().HasChanged();
     for (const InterpolationEntry& e : entries) {
         BodyRecord& b = *e.body;
         Transform& t = b.component->GetTransform();

@@ -91,11 +91,16 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
              (void)t.grandchild->LossyScale();
          }},
         {"change flag cleared", [](Tree& t) { t.grandchild->ClearChanged(); }},
-        {"moved queue taken", [](Tree&) { (void)Transform::TakeMoved(); }},
+        {"moved queue taken",
+         [](Tree&) {
+             std::vector<Transform*> taken;
+             Transform::TakeMoved(taken);
+         }},
         {"followed from now",
          [](Tree& t) {
              t.grandchild->SetFollowed(false);
-             (void)Transform::TakeMoved();
+             std::vector<Transform*> taken;
+             Transform::TakeMoved(taken);
              t.grandchild->SetFollowed(true);
          }},
         {"attached",
@@ -118,7 +123,9 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
         c.between(t);
 
         t.parent->SetLocalPosition({2, 0, 0});
-        std::vector<Transform*> moved = Transform::TakeMoved();
+        std::vector<Transform*> moved{t.parent};  // whatever it held is replaced
+        Transform::TakeMoved(moved);
+        EXPECT_EQ(std::find(moved.begin(), moved.end(), t.parent), moved.end()) << "what the buffer held is gone";
         for (Transform* x : {t.child, t.grandchild}) {
             EXPECT_TRUE(x->HasChanged()) << x->GetGameObject().Name();
             EXPECT_NE(std::find(moved.begin(), moved.end(), x), moved.end())
