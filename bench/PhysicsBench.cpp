@@ -6,8 +6,9 @@
 // masks, the same pair filter (layers both ways, then a pair needs a dynamic side), the same
 // ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
 // Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
-// Static objects sleep in both, as Bullet's own static bodies do: the engine asks that of Bullet,
-// so the bare world that sets its floor asks it too.
+// Static objects sleep in both, as Bullet's own static bodies do, and a step refreshes the bounds
+// of awake objects only: the engine asks that of Bullet, so the bare world that sets its floor
+// asks it too.
 // BotScaling: the engine frame's cost per runner at 50 runners over that at 5.
 // Both sides are timed in this thread's CPU time, so that other work on a shared machine does not
 // land on one side of a ratio only.
@@ -178,6 +179,7 @@ struct BareWorld {
     }
 
     explicit BareWorld(int runnerCount) {
+        world.setForceUpdateAllAabbs(false);  // as the engine's world (PhysicsWorld.h)
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         for (const StaticBoxDesc& b : ChunkBoxes()) {
