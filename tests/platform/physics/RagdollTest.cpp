@@ -136,6 +136,11 @@ TEST_F(RagdollTest, SwitchedToDynamicTheRagdollFallsAndStaysJoined) {
     Steps(20);
     for (Rigidbody* b : limbs) EXPECT_TRUE(b->IsKinematic());
     EXPECT_NEAR(runner->GetTransform().Position().y, 0, 0.06f);
+    // Holding no dynamic limb any more, the limbs leave the simulation again: a move of the runner
+    // costs the sync its own body and collider only.
+    runner->GetTransform().Translate({0, 0, 1});
+    EXPECT_FALSE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, 0.1f));
+    EXPECT_EQ(Physics::LastSyncVisits(), 2u);
 }
 
 TEST_F(RagdollTest, AKinematicAnchorThatDetectsNothingStillHoldsADynamicBody) {
