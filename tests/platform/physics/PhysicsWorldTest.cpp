@@ -77,6 +77,8 @@ TEST_F(PhysicsWorldTest, LayersNameMaskAndResetToTheBuiltIns) {
     Runtime::Reset();
     EXPECT_EQ(Layers::NameToLayer("Bots"), -1);
     EXPECT_TRUE(Layers::Collide(3, 12));
+    EXPECT_FALSE(Layers::Collide(Layers::kRagdoll, Layers::kRagdoll)) << "limbs meet only through their joints";
+    EXPECT_TRUE(Layers::Collide(Layers::kRagdoll, Layers::kGround));
 }
 
 TEST_F(PhysicsWorldTest, StaticsLeftAloneForManyStepsAreStillFoundWhereTheyStand) {
