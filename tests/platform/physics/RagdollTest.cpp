@@ -143,6 +143,27 @@ TEST_F(RagdollTest, SwitchedToDynamicTheRagdollFallsAndStaysJoined) {
     EXPECT_EQ(Physics::LastSyncVisits(), 2u);
 }
 
+TEST_F(RagdollTest, KnockedDownAgainFurtherOnTheRagdollFallsWhereTheRunnerIsNow) {
+    Steps(10);
+    const std::vector<Hold> holds = Holds();
+    SetRagdoll(true);
+    Steps(100);
+    SetRagdoll(false);
+    Steps(5);
+    // Up again, the runner runs on; its limbs are carried along, out of the simulation.
+    for (int i = 0; i < 30; ++i) {
+        mainBody->MovePosition(mainBody->Position() + Vector3(0, 0, 0.1f));
+        Steps(1);
+    }
+    SetRagdoll(true);
+    Steps(100);
+    for (Rigidbody* b : limbs) {
+        EXPECT_NEAR(b->GetTransform().Position().z, 3.f, 1.f) << b->GetGameObject().Name() << " fell where it was";
+        EXPECT_NEAR(b->Position().z, b->GetTransform().Position().z, 1e-3f) << b->GetGameObject().Name();
+    }
+    for (const Hold& h : holds) EXPECT_LT(Gap(h), 0.05f) << h.limb->GetGameObject().Name();
+}
+
 TEST_F(RagdollTest, AKinematicAnchorThatDetectsNothingStillHoldsADynamicBody) {
     // Kept out of the simulation while it holds only kinematic limbs, the anchor must come in as
     // soon as a joint makes it hold a dynamic body.
