@@ -6,7 +6,8 @@
 // masks, the same pair filter (layers both ways, then a pair needs a dynamic side), the same
 // ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
 // Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
-// Static objects sleep in both, as Bullet's own static bodies do: the engine asks that of Bullet,
+// Static objects sleep in both, as Bullet's own static bodies do, a step refreshes the bounds of
+// awake objects only, and bodies sleep by the engine's thresholds: the engine asks that of Bullet,
 // so the bare world that sets its floor asks it too. A runner's capsule stands above its object's
 // origin: the engine holds it in a compound shape, the bare world centres its body on the capsule,
 // as a bare program would, so the compound's cost counts as ours. The counters `awake` and
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -159,6 +161,16 @@ struct BareFilter final : btOverlapFilterCallback {
 int Group(int layer) { return static_cast<int>(Layers::MaskOf(layer)); }
 int Mask(int layer) { return static_cast<int>(Layers::CollisionMask(layer)); }
 
+/// The engine's sleeping thresholds: Bullet's, with the angular one raised for a body smaller than
+/// a metre until turning moves no point of it faster than the linear one.
+void SleepAsTheEngine(btRigidBody& body) {
+    btVector3 centre;
+    btScalar radius = 0;
+    body.getCollisionShape()->getBoundingSphere(centre, radius);
+    const btScalar reach = centre.length() + radius;
+    body.setSleepingThresholds(0.8f, std::max(1.0f, 0.8f / reach));
+}
+
 /// The same bodies, filter, joints, moves and rays in a plain Bullet world.
 struct BareWorld {
     btDefaultCollisionConfiguration config{PhysicsDetail::PoolSizes()};  // the engine's pool sizes
@@ -194,6 +206,7 @@ struct BareWorld {
     }
 
     explicit BareWorld(int runnerCount) {
+        world.setForceUpdateAllAabbs(false);  // as the engine's world (PhysicsWorld.h)
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         for (const StaticBoxDesc& b : ChunkBoxes()) {
@@ -226,6 +239,7 @@ struct BareWorld {
                 std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, limb, inertia));
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(o.x, o.y, o.z)));
             body->setDamping(0, 0.05f / 1.05f);
+            SleepAsTheEngine(*body);
             world.addRigidBody(body.get(), Group(Layers::kRagdoll), Mask(Layers::kRagdoll));
             limbs.push_back(std::move(body));
             if (LimbParent(l) < 0) continue;
@@ -246,6 +260,7 @@ struct BareWorld {
             const Vector3 start = RunnerStart(r);
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y + 1, start.z)));
             body->setAngularFactor(0);
+            SleepAsTheEngine(*body);
             world.addRigidBody(body.get(), Group(Layers::kDefault), Mask(Layers::kDefault));
             runners.push_back(std::move(body));
         }

@@ -113,7 +113,7 @@ struct BodyRecord {
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
     /// dynamic body.
     bool parked = false;
-    bool holdsDynamic = false;  // found holding a dynamic body by a joint: never parked again
+    bool holdsDynamic = false;  // found holding a dynamic body by a joint: not parked while it does
     bool poseBehind = false;    // parked, its transform unfollowed: the Bullet pose may be stale
     bool following = false;     // its transform's moves are queued for the sync
     bool kinematic = false;     // as placed

@@ -15,9 +15,8 @@
 // body by a joint; while parked it does not follow its transform either, and catches up when it
 // is placed. A body made of one centred convex collider on its own object uses that shape without
 // a compound. Static objects sleep, as Bullet's static bodies do: a step tests them against no
-// sleeping body, except in the step after code placed or moved them. (Their bounds are still
-// refreshed every step: left alone, the broadphase moves them into a tree that ray tests walk at
-// twice the cost.) Contact storage is kept from step to step.
+// sleeping body, except in the step after code placed or moved them; a step does not refresh their
+// bounds either (PhysicsWorld.h). Contact storage is kept from step to step.
 // Filtering: PairFilter.h. One file per concern: PhysicsSystem.cpp (world, registration, step),
 // PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
 // PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
