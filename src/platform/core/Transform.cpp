@@ -19,14 +19,15 @@ Transform::~Transform() {
     if (_queued) std::erase(MovedQueue(), this);
 }
 
-std::vector<Transform*> Transform::TakeMoved() {
-    std::vector<Transform*> moved = std::move(MovedQueue());
+const std::vector<Transform*>& Transform::TakeMoved() {
+    static std::vector<Transform*> taken;
+    taken.swap(MovedQueue());
     MovedQueue().clear();
-    for (Transform* t : moved) {
+    for (Transform* t : taken) {
         t->_queued = false;
         t->Unmark();
     }
-    return moved;
+    return taken;
 }
 
 std::uint64_t Transform::HierarchyVersion() { return hierarchyVersion; }

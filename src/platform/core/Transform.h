@@ -81,7 +81,9 @@ public:
         _followed = followed;
         if (followed && !_queued) Unmark();
     }
-    static std::vector<Transform*> TakeMoved();
+    /// The transforms queued since the last call, in the order they were queued. The list stays
+    /// valid until the next call; its storage is reused, so taking it costs no allocation.
+    static const std::vector<Transform*>& TakeMoved();
     /// Rises whenever a transform changes its parent.
     static std::uint64_t HierarchyVersion();
 

@@ -191,3 +191,22 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
         GameObject::DestroyImmediate(&root.GetGameObject());
     }
 }
+
+// The taken list is reused from call to call: each take holds exactly what moved since the one
+// before, in queue order, and nothing from earlier takes.
+TEST_F(TransformTest, EachTakeOfTheMovedQueueHoldsOnlyWhatMovedSinceTheLastOne) {
+    auto& a = GameObject::Create("A")->GetTransform();
+    auto& b = GameObject::Create("B")->GetTransform();
+    auto& c = GameObject::Create("C")->GetTransform();
+    for (Transform* t : {&a, &b, &c}) t->SetFollowed(true);
+    (void)Transform::TakeMoved();
+    const std::vector<std::vector<Transform*>> rounds = {{&b, &a}, {&c}, {}, {&a, &b, &c}};
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        for (Transform* t : rounds[round]) {
+            t->SetLocalPosition(t->LocalPosition() + Vector3(1, 0, 0));
+            t->SetLocalPosition(t->LocalPosition() + Vector3(0, 1, 0));  // queued once all the same
+        }
+        EXPECT_EQ(Transform::TakeMoved(), rounds[round]);
+    }
+}
