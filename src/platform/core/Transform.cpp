@@ -11,6 +11,11 @@ std::vector<Transform*>& MovedQueue() {
     return queue;
 }
 std::uint64_t hierarchyVersion = 0;
+
+// glm::normalize, bit for bit: a quaternion whose squared length is exactly 1 comes out of it as it
+// went in, and most rotations written per frame are such, so their square root and division are
+// left out.
+Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
 }  // namespace
 
 Transform::Transform() = default;
@@ -135,7 +140,7 @@ void Transform::SetLocalPosition(Vector3 p) {
     MarkChanged(kPositionCached);
 }
 void Transform::SetLocalRotation(Quaternion q) {
-    _localRotation = glm::normalize(q);
+    _localRotation = Normalized(q);
     MarkChanged(kRotationCached);
 }
 void Transform::SetLocalScale(Vector3 s) {
@@ -178,7 +183,7 @@ Vector3 Transform::WorkOutLossyScale() const {
 
 // Both locals depend on the parent alone, so one change mark covers them.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    _localRotation = Normalized(_parent ? glm::inverse(_parent->Rotation()) * q : q);
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     MarkChanged(kPositionCached | kRotationCached);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -208,5 +210,33 @@ TEST_F(TransformTest, EachTakeOfTheMovedQueueHoldsOnlyWhatMovedSinceTheLastOne) 
             t->SetLocalPosition(t->LocalPosition() + Vector3(0, 1, 0));  // queued once all the same
         }
         EXPECT_EQ(Transform::TakeMoved(), rounds[round]);
+    }
+}
+
+// A written rotation is stored normalised, bit for bit as glm::normalize gives it, whether or not
+// it was of unit length already (nearly unit ones included: they must still be normalised).
+TEST_F(TransformTest, WrittenRotationsAreStoredExactlyNormalised) {
+    const std::vector<Quaternion> rotations = {{1, 0, 0, 0},
+                                               {0.5f, 0.5f, 0.5f, 0.5f},
+                                               {2, 0, 0, 0},
+                                               {1.0000001f, 0, 0, 0},
+                                               {0.9999999f, 0.0001f, 0, 0},
+                                               {-0.f, 0, -1, 0},
+                                               Math::Euler({0, 33, 0}),
+                                               Math::Euler({12, -70, 5}) * Math::Euler({0, 3, 0}),
+                                               {3, -4, 1, 0.5f}};
+    auto& parent = GameObject::Create("P")->GetTransform();
+    parent.SetLocalEulerAngles({0, 25, 10});
+    auto& child = GameObject::Create("C", parent)->GetTransform();
+    auto bits = [](Quaternion q) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                          std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+    };
+    for (const Quaternion& q : rotations) {
+        SCOPED_TRACE(::testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+        child.SetLocalRotation(q);
+        EXPECT_EQ(bits(child.LocalRotation()), bits(glm::normalize(q)));
+        child.SetPositionAndRotation({1, 2, 3}, q);
+        EXPECT_EQ(bits(child.LocalRotation()), bits(glm::normalize(glm::inverse(parent.Rotation()) * q)));
     }
 }
