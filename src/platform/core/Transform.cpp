@@ -16,6 +16,9 @@ std::uint64_t hierarchyVersion = 0;
 // went in, and most rotations written per frame are such, so their square root and division are
 // left out.
 Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
+// glm::inverse, bit for bit: the conjugate divided by the squared length, which for most stored
+// rotations is exactly 1 (see Normalized), so the divisions are left out.
+Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
 }  // namespace
 
 Transform::Transform() = default;
@@ -172,7 +175,7 @@ Quaternion Transform::WorkOutRotation() const {
     return _worldRotation;
 }
 
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q); }
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? Inverse(_parent->Rotation()) * q : q); }
 
 Vector3 Transform::WorkOutLossyScale() const {
     _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
@@ -183,7 +186,7 @@ Vector3 Transform::WorkOutLossyScale() const {
 
 // Both locals depend on the parent alone, so one change mark covers them.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    _localRotation = Normalized(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     MarkChanged(kPositionCached | kRotationCached);
 }
@@ -195,10 +198,10 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     const Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
-    return (glm::inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
+    return (Inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
 }
 Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
-Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(Rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Inverse(Rotation()) * d; }
 
 void Transform::LookAt(Vector3 target, Vector3 up) { SetRotation(Math::LookRotation(target - Position(), up)); }
 

@@ -214,7 +214,8 @@ TEST_F(TransformTest, EachTakeOfTheMovedQueueHoldsOnlyWhatMovedSinceTheLastOne) 
 }
 
 // A written rotation is stored normalised, bit for bit as glm::normalize gives it, whether or not
-// it was of unit length already (nearly unit ones included: they must still be normalised).
+// it was of unit length already (nearly unit ones included: they must still be normalised), and
+// mapping into its space inverts it bit for bit as glm::inverse does.
 TEST_F(TransformTest, WrittenRotationsAreStoredExactlyNormalised) {
     const std::vector<Quaternion> rotations = {{1, 0, 0, 0},
                                                {0.5f, 0.5f, 0.5f, 0.5f},
@@ -238,5 +239,16 @@ TEST_F(TransformTest, WrittenRotationsAreStoredExactlyNormalised) {
         EXPECT_EQ(bits(child.LocalRotation()), bits(glm::normalize(q)));
         child.SetPositionAndRotation({1, 2, 3}, q);
         EXPECT_EQ(bits(child.LocalRotation()), bits(glm::normalize(glm::inverse(parent.Rotation()) * q)));
+        // Mapping back into the child's space inverts the stored rotations exactly as glm does.
+        const Vector3 p{0.3f, -7, 2.5f};
+        const Vector3 inParent = (glm::inverse(parent.LocalRotation()) * (p - parent.LocalPosition())) / Vector3(1);
+        const Vector3 local = (glm::inverse(child.LocalRotation()) * (inParent - child.LocalPosition())) / Vector3(1);
+        const Vector3 direction = glm::inverse(child.Rotation()) * p;
+        EXPECT_EQ(bits({0, local.x, local.y, local.z}),
+                  bits({0, child.InverseTransformPoint(p).x, child.InverseTransformPoint(p).y,
+                        child.InverseTransformPoint(p).z}));
+        EXPECT_EQ(bits({0, direction.x, direction.y, direction.z}),
+                  bits({0, child.InverseTransformDirection(p).x, child.InverseTransformDirection(p).y,
+                        child.InverseTransformDirection(p).z}));
     }
 }
