@@ -9,24 +9,6 @@ Quaternion AngleAxis(float degrees, Vector3 axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
-namespace {
-// The turn glm::angleAxis gives about a unit axis, bit for bit. Per-frame poses turn about one or
-// two axes at a time, so the sine and cosine of a zero half angle (the angle itself, and 1 exactly,
-// whichever sign the zero has) are not worked out.
-Quaternion AxisTurn(float radians, Vector3 axis) {
-    const float half = radians * 0.5f;
-    if (half == 0.f) return {1.f, axis * half};
-    return glm::angleAxis(radians, axis);
-}
-}  // namespace
-
-// The axes are unit vectors already (normalising them gives them back exactly), so the turns
-// about them skip AngleAxis's normalisation: per-frame poses are built from these.
-Quaternion Euler(Vector3 d) {
-    return AxisTurn(glm::radians(d.y), kUp) * AxisTurn(glm::radians(d.x), kRight) *
-           AxisTurn(glm::radians(d.z), kForward);
-}
-
 Vector3 ToEuler(Quaternion q) {
     // Inverse of Euler(): q = Ry * Rx * Rz.
     Matrix4 m = glm::mat4_cast(glm::normalize(q));
