@@ -3,9 +3,9 @@
 // rebuild (destroy, generate, navigation, spawn) against 5 ms, the frame budget this work may take
 // out of a 16.7 ms frame while the rest of the game still renders; and how long after NEXT the
 // level is ready to race. The frames' wall time includes what the machine's other work takes
-// from the main thread; their CPU time is reported beside it. NEXT saves the level number
-// durably before the rebuild, in the same frame; the longest wait for that call is reported too,
-// as it grows with the disk's other traffic, not with the rebuild.
+// from the main thread; their CPU time is reported beside it. NEXT saves the level number before
+// the rebuild, in the same frame; the longest NEXT call is reported too, since a save that
+// waited for the disk would show there first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,11 +49,13 @@ void BM_LevelRebuild(benchmark::State& state) {
             Engine::Runtime::Frame(BenchSupport::RealGame::kFrame);
             longest = std::max(longest, Ms(Clock::now() - frameStart).count());
             longestCpu = std::max(longestCpu, ThreadCpuMs() - cpuStart);
-            if (game.HasBots()) break;
-            // The rest of a 60 Hz frame passes as it would on screen; the worker thread keeps going.
+            const bool ready = game.HasBots();
+            if (ready) slowestReady = std::max(slowestReady, Ms(Clock::now() - next).count());
+            // The rest of a 60 Hz frame passes as it would on screen, the ready frame's too: the
+            // next NEXT never follows it within the same frame, and background work keeps going.
             std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+            if (ready) break;
         }
-        slowestReady = std::max(slowestReady, Ms(Clock::now() - next).count());
         if (!game.HasBots()) {
             state.SkipWithError("a rebuilt level never spawned its bots");
             return;

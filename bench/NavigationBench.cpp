@@ -1,8 +1,10 @@
 // Navigation costs. The build of a real level's surface through the engine (collecting the
 // walkable colliders, then Recast and the Detour tile cache) against the same tile-cache pipeline
 // written against the bare libraries on the same triangles (the limit: the same work with nothing
-// of ours in between), both timed in the CPU time of the thread that builds. And one frame of agent updates for 6
-// agents on a 20-chunk track, reported per agent, against the bare crowd update of the same data (the limit).
+// of ours in between), both timed in the CPU time of the thread that builds. And the agent updates
+// of 6 agents on a 20-chunk track with costly patches, reported per agent and frame, against the
+// bare crowd updating the same agents on the same data for the same frames (the limit), both in
+// thread CPU time.
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshBuilder.h>
@@ -12,7 +14,6 @@
 #include <Recast.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -25,6 +26,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavigationAgent.h"
+#include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationData.h"
 #include "platform/navigation/NavigationGeometry.h"
 #include "platform/navigation/NavigationSurface.h"
@@ -54,6 +56,10 @@ NavigationSurface* BuildTrack() {
         box({2.5f, 0.1f, z}, {2, 0.2f, 2}, Layers::kGround);
         box({-5.5f, 1, z}, {1, 2, kChunkLength}, Layers::kDefault);
         box({5.5f, 1, z}, {1, 2, kChunkLength}, Layers::kDefault);
+        // Costly ground, as the game's tracks have: the agents' own shortcut that minds costs runs.
+        GameObject* mud = GameObject::Create("Mud", track->GetTransform());
+        mud->GetTransform().SetPosition({-2.5f, 0, z});
+        mud->AddComponent<NavigationArea>(NavigationArea::Settings{.size = {2, 0.5f, 2}, .cost = 3});
     }
     return surface;
 }
@@ -209,14 +215,6 @@ private:
     Walkable _process;
 };
 
-template <class F>
-double SecondsPerRun(int runs, F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) f();
-    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
-    return d.count() / runs;
-}
-
 /// CPU seconds of the calling thread: a single-threaded build's cost, whatever else the machine runs.
 double ThreadCpuSeconds() {
     timespec t{};
@@ -265,36 +263,41 @@ void BM_CrowdUpdatePerAgent(benchmark::State& state) {
         agents.push_back(
             g->AddComponent<NavigationAgent>(NavigationAgent::Settings{.speed = 6, .updatePosition = false}));
     }
+    // Both sides run the same cycles: the agents sent off from the start, then 20 s of frames (they
+    // are still under way at its end). The send-off is ours on both sides and timed on neither.
+    constexpr int kCycleFrames = 1200;
+    constexpr float kDt = 1.f / 60;
     auto restart = [&] {
         for (NavigationAgent* a : agents) {
             a->SetNextPosition(a->GetTransform().Position());
             a->SetDestination({a->GetTransform().Position().x, 0, 148});
         }
     };
-    restart();
-    constexpr float kDt = 1.f / 60;
-    auto& system = NavigationDetail::NavigationSystem::Get();
+    auto cycleSeconds = [&](auto&& update) {
+        restart();
+        const double start = ThreadCpuSeconds();
+        for (int frame = 0; frame < kCycleFrames; ++frame) update();
+        return ThreadCpuSeconds() - start;
+    };
     dtCrowd& crowd = surface->Data()->Crowd();
-    int frame = 0;
-    const double limit = SecondsPerRun(600, [&] {
-        crowd.update(kDt, nullptr);
-        if (++frame % 600 == 0) restart();
-    });
-    restart();
-    frame = 0;
-    const auto start = std::chrono::steady_clock::now();
+    auto& system = NavigationDetail::NavigationSystem::Get();
+    cycleSeconds([&] { system.Update(kDt); });  // warm-up: paths, caches
+    // A limit cycle beside each of ours, so that a machine whose speed drifts moves both alike.
+    double limit = 0, elapsed = 0;
     for (auto _ : state) {
-        system.Update(kDt);
-        // The agents reach the end after ~25 s; send them off again from the start.
-        if (++frame % 1200 == 0) restart();
+        limit += cycleSeconds([&] { crowd.update(kDt, nullptr); });
+        const double cycle = cycleSeconds([&] { system.Update(kDt); });
+        state.SetIterationTime(cycle);
+        elapsed += cycle;
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double perFrame = elapsed.count() / static_cast<double>(state.iterations());
+    limit /= static_cast<double>(state.iterations() * kCycleFrames);
+    const double perFrame = elapsed / static_cast<double>(state.iterations() * kCycleFrames);
     state.counters["per_agent_us"] = benchmark::Counter(perFrame / kAgents * 1e6);
+    state.counters["limit_per_agent_us"] = benchmark::Counter(limit / kAgents * 1e6);
     state.counters["ratio"] = benchmark::Counter(perFrame / limit);
     Runtime::Reset();
 }
-BENCHMARK(BM_CrowdUpdatePerAgent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdUpdatePerAgent)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "framework/ui/UIController.h"
-#include "game/autopilot/PathPlanner.h"
 #include "game/race/GameManager.h"
 #include "game/race/LevelsGenerator.h"
 #include "game/racers/PersonController.h"
@@ -110,7 +109,7 @@ void Autopilot::Race() {
     }
     if (_planFrames-- <= 0) {
         const PersonController* person = player->PersonController();
-        _targetX = PathPlanner::TargetX(runner, person ? person->Speed() + person->AdditionalSpeed() : 0.f);
+        _targetX = _planner.TargetX(runner, person ? person->Speed() + person->AdditionalSpeed() : 0.f);
         _planFrames = kPlanEvery - 1;
     }
     const float drag = std::clamp(kSteerGain * (_targetX - runner.x), -kMaxDrag, kMaxDrag);

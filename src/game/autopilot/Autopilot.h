@@ -7,6 +7,7 @@
 //
 // Lives on a persistent object; the pointer events it queues are applied at the next frame's
 // input phase.
+#include "game/autopilot/PathPlanner.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -46,6 +47,7 @@ private:
     Engine::Vector2 _anchor{0};
     /// A result button was pressed: the finger lifts next frame, nothing else until the page goes.
     bool _tapping = false;
+    PathPlanner _planner;
 };
 
 }  // namespace Tarvex

@@ -125,23 +125,22 @@ void MarkLoose(Grid& grid, Engine::Vector3 position, float speed, const DeathOnC
 }
 
 /// The moving killers of the chunks ahead, by what is known of their motion.
-void MarkMovers(Grid& grid, Engine::Vector3 position, float speed) {
+void MarkMovers(Grid& grid, Engine::Vector3 position, float speed, TrackMovers& movers) {
     const GameManager* manager = GameManager::Instance();
     const LevelsGenerator* generator = manager ? manager->LevelsGenerator() : nullptr;
     const Level* level = generator ? generator->CurrentLevel() : nullptr;
     if (!level || speed <= 0) return;
     const float farZ = RowZ(position, PathPlanner::kRows);
-    for (const Engine::Ref<ChunkArea>& chunk : level->allChunks) {
-        const ChunkArea* area = chunk.Get();
-        if (!area) continue;
-        const Engine::GameObject& root = area->GetGameObject();
-        for (const HammerObstacle* hammer : root.GetComponentsInChildren<HammerObstacle>())
-            MarkHammer(grid, position, *hammer);
-        for (const SpikesObstacle* spikes : root.GetComponentsInChildren<SpikesObstacle>())
-            MarkSpikes(grid, position, *spikes);
-        for (const DeathOnCollision* killer : root.GetComponentsInChildren<DeathOnCollision>())
-            MarkLoose(grid, position, speed, *killer);
-        for (const MovingObstacle* slider : root.GetComponentsInChildren<MovingObstacle>()) {
+    for (const TrackMovers::Chunk& chunk : movers.Of(*level)) {
+        for (const auto& ref : chunk.hammers)
+            if (const HammerObstacle* hammer = TrackMovers::Active(ref)) MarkHammer(grid, position, *hammer);
+        for (const auto& ref : chunk.spikes)
+            if (const SpikesObstacle* spikes = TrackMovers::Active(ref)) MarkSpikes(grid, position, *spikes);
+        for (const auto& ref : chunk.killers)
+            if (const DeathOnCollision* killer = TrackMovers::Active(ref)) MarkLoose(grid, position, speed, *killer);
+        for (const auto& ref : chunk.sliders) {
+            const MovingObstacle* slider = TrackMovers::Active(ref);
+            if (!slider) continue;
             const float z = slider->GetTransform().Position().z;
             if (z > position.z - 2 && z < farZ + 2) MarkSlider(grid, position, speed, *slider);
         }
@@ -189,6 +188,23 @@ Costs CellCosts(const Grid& grid) {
 
 float PathPlanner::LaneX(int lane) { return (static_cast<float>(lane) - (kLanes - 1) / 2.f) * kLaneWidth; }
 
+PathPlanner::Seen PathPlanner::SeenAs(const Engine::GameObject& object) {
+    for (const Seen& seen : _seen)
+        if (seen.object == &object) return seen;
+    const SpeedBonus* zone = object.GetComponent<SpeedBonus>();
+    Seen& seen = _seen.emplace_back();
+    seen.object = &object;
+    seen.marked = object.GetComponentInParent<MovingObstacle>() != nullptr ||
+                  object.GetComponentInParent<HammerObstacle>() != nullptr ||
+                  object.GetComponentInParent<SpikesObstacle>() != nullptr;
+    seen.kills = Kills(object);
+    seen.runner = object.GetComponentInParent<PersonController>() != nullptr;
+    seen.ground = object.Layer() == Engine::Layers::kGround;
+    seen.slow = zone && zone->settings.additionalSpeed < 0;
+    seen.bonus = zone || object.GetComponent<Coin>() != nullptr;
+    return seen;
+}
+
 PathPlanner::Probed PathPlanner::Probe(float x, float z, float feetY) {
     Engine::Vector3 origin{x, feetY + kLookAbove, z};
     float depth = kLookDepth;
@@ -198,19 +214,15 @@ PathPlanner::Probed PathPlanner::Probe(float x, float z, float feetY) {
         if (!Engine::Physics::Raycast(origin, -Engine::Math::kUp, hit, depth, Engine::Layers::kAllLayers,
                                       Engine::QueryTriggerInteraction::Collide))
             return {Cell::Blocked};  // no ground: a fall
-        const Engine::GameObject& object = *hit.gameObject;
+        const Seen object = SeenAs(*hit.gameObject);
         // Sliders and hammers are marked by their motion (MarkMovers), not where they are now.
-        const bool marked = object.GetComponentInParent<MovingObstacle>() != nullptr ||
-                            object.GetComponentInParent<HammerObstacle>() != nullptr ||
-                            object.GetComponentInParent<SpikesObstacle>() != nullptr;
-        if (!marked && Kills(object)) return {Cell::Hazard, hit.point.y};
+        if (!object.marked && object.kills) return {Cell::Hazard, hit.point.y};
         const bool overhead = hit.point.y > feetY + kHeadroom;
-        const bool passThrough = marked || overhead || (hit.collider && hit.collider->IsTrigger()) ||
-                                 object.GetComponentInParent<PersonController>() != nullptr;
-        if (!passThrough) return {object.Layer() == Engine::Layers::kGround ? found : Cell::Blocked, hit.point.y};
-        const SpeedBonus* zone = object.GetComponent<SpeedBonus>();
-        if (zone && zone->settings.additionalSpeed < 0) found = Cell::Slow;
-        else if (found == Cell::Free && (object.GetComponent<Coin>() != nullptr || zone)) found = Cell::Bonus;
+        const bool passThrough =
+            object.marked || overhead || (hit.collider && hit.collider->IsTrigger()) || object.runner;
+        if (!passThrough) return {object.ground ? found : Cell::Blocked, hit.point.y};
+        if (object.slow) found = Cell::Slow;
+        else if (found == Cell::Free && object.bonus) found = Cell::Bonus;
         const float below = hit.distance + 0.01f;
         origin.y -= below;
         depth -= below;
@@ -220,6 +232,8 @@ PathPlanner::Probed PathPlanner::Probe(float x, float z, float feetY) {
 }
 
 float PathPlanner::TargetX(Engine::Vector3 position, float speed) {
+    // Objects may come and go between two looks ahead; within one, nothing changes.
+    _seen.clear();
     Grid grid{};
     std::array<float, kLanes> previousHeight;
     previousHeight.fill(position.y);
@@ -233,7 +247,7 @@ float PathPlanner::TargetX(Engine::Vector3 position, float speed) {
             if (ground) previousHeight[lane] = probed.height;
             grid[row][lane] = cell;
         }
-    MarkMovers(grid, position, speed);
+    MarkMovers(grid, position, speed, _movers);
     const Costs costs = CellCosts(grid);
 
     // Cheapest way from each cell to the far row.

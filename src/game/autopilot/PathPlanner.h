@@ -13,6 +13,12 @@
 // The cheapest line from the runner's lane to the far row, moving at most kMaxLaneChange lanes per
 // row, wins;
 // the planner answers with the x of that line a few rows ahead.
+//
+// What the rays hit is sorted out once per object and look ahead (many rays meet the same ground),
+// and the movers of the level are listed once per chunk (TrackMovers).
+#include <vector>
+
+#include "game/autopilot/TrackMovers.h"
 #include "platform/core/Math.h"
 
 namespace Tarvex {
@@ -40,12 +46,33 @@ public:
     /// Lanes a runner can cross within one row at full steering.
     static constexpr int kMaxLaneChange = 2;
 
-    /// What a downward ray finds at (x, z), for a runner whose feet are at height `feetY`.
-    static Probed Probe(float x, float z, float feetY);
     /// The x to head for now, for a runner at `position` running at `speed` along the track.
-    static float TargetX(Engine::Vector3 position, float speed);
+    float TargetX(Engine::Vector3 position, float speed);
     /// The x of lane `lane` (0 is the leftmost).
     static float LaneX(int lane);
+
+private:
+    /// What a probe needs to know of an object a ray hit.
+    struct Seen {
+        const Engine::GameObject* object = nullptr;
+        /// Part of a slider, hammer or spikes: marked by its motion, looked through.
+        bool marked = false;
+        bool kills = false;
+        bool runner = false;
+        bool ground = false;
+        /// A zone that slows.
+        bool slow = false;
+        /// A coin or a speed zone.
+        bool bonus = false;
+    };
+
+    /// What a downward ray finds at (x, z), for a runner whose feet are at height `feetY`.
+    Probed Probe(float x, float z, float feetY);
+    /// `object` sorted out, once per look ahead.
+    Seen SeenAs(const Engine::GameObject& object);
+
+    std::vector<Seen> _seen;
+    TrackMovers _movers;
 };
 
 }  // namespace Tarvex

@@ -1,7 +1,8 @@
 #include "platform/navigation/NavigationSurface.h"
 
-#include <chrono>
+#include <utility>
 
+#include "platform/core/BackgroundWorker.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
@@ -24,20 +25,25 @@ NavigationDetail::BuildSettings BuildSettingsOf(const NavigationSurface::Setting
     return s;
 }
 
-template <class T>
-bool IsReady(const std::future<T>& f) {
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+BackgroundWorker& Builder() {
+    static BackgroundWorker worker;
+    return worker;
 }
 }  // namespace
 
 NavigationSurface::NavigationSurface() = default;
 NavigationSurface::NavigationSurface(Settings settings) : _settings(settings) {}
 NavigationSurface::NavigationSurface(const NavigationSurface& other) : Component(other), _settings(other._settings) {}
-NavigationSurface::~NavigationSurface() = default;
+NavigationSurface::~NavigationSurface() {
+    if (_pendingWanted) *_pendingWanted = false;
+}
 
 void NavigationSurface::ClearData() {
-    if (_pending.valid()) _abandoned.push_back(std::move(_pending));
-    DropAbandoned();
+    if (_pending.valid()) {
+        *_pendingWanted = false;
+        _pending = {};
+        _pendingWanted.reset();
+    }
     if (!_data) return;
     NavigationSystem::Get().RemoveData(*_data);
     _data.reset();
@@ -69,15 +75,23 @@ void NavigationSurface::BuildDataInBackground() {
     ClearData();
     NavigationDetail::TriangleSoup soup;
     if (!CollectGeometry(soup)) return;
-    _pending = std::async(std::launch::async, [soup = std::move(soup), s = BuildSettingsOf(_settings)] {
-        BuildResult result;
-        result.data = NavigationDetail::NavigationData::Build(soup, s, result.error);
-        return result;
-    });
+    // The job holds everything it reads, so a surface gone meanwhile leaves nothing dangling.
+    auto wanted = std::make_shared<std::atomic<bool>>(true);
+    auto build = std::make_shared<std::packaged_task<BuildResult()>>(
+        [soup = std::move(soup), s = BuildSettingsOf(_settings), wanted] {
+            BuildResult result;
+            if (*wanted) result.data = NavigationDetail::NavigationData::Build(soup, s, result.error);
+            return result;
+        });
+    _pending = build->get_future();
+    _pendingWanted = std::move(wanted);
+    Builder().Post([build] { (*build)(); });
 }
 
 void NavigationSurface::FinishBuild() {
-    if (_pending.valid()) Adopt(_pending.get());
+    if (!_pending.valid()) return;
+    _pendingWanted.reset();
+    Adopt(_pending.get());
 }
 
 void NavigationSurface::Adopt(BuildResult result) {
@@ -86,17 +100,11 @@ void NavigationSurface::Adopt(BuildResult result) {
     if (_data && IsActiveAndEnabled()) NavigationSystem::Get().AddData(*_data);
 }
 
-void NavigationSurface::DropAbandoned() {
-    std::erase_if(_abandoned, [](const std::future<BuildResult>& f) { return IsReady(f); });
-}
-
 bool NavigationSurface::HasPath(Vector3 from, Vector3 to) const { return _data && _data->Connected(from, to); }
 
 void NavigationSurface::OnEnabled() {
     if (_data) NavigationSystem::Get().AddData(*_data);
 }
-
-void NavigationSurface::OnFrame() { DropAbandoned(); }
 
 void NavigationSurface::OnDisabled() {
     if (_data) NavigationSystem::Get().RemoveData(*_data);

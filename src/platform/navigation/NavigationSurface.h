@@ -5,6 +5,7 @@
 // has their position on it. The data is built only when asked (BuildData, or BuildDataInBackground to keep the frame
 // short) and stays as built until cleared or rebuilt, whatever moves later; obstacles are carved
 // in and out of it as they come and go.
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -43,8 +44,8 @@ public:
     explicit NavigationSurface(Settings settings);
     /// A copy has the settings but no data.
     NavigationSurface(const NavigationSurface& other);
-    /// The data is out of use by then: a live surface is always disabled before it goes. Waits
-    /// for a background build still under way.
+    /// The data is out of use by then: a live surface is always disabled before it goes. A
+    /// background build still under way is let go.
     ~NavigationSurface() override;
 
     const Settings& GetSettings() const { return _settings; }
@@ -57,7 +58,8 @@ public:
     /// Replaces the data with a fresh build. With nothing walkable under the object the surface
     /// ends up without data (and says so in the log).
     void BuildData();
-    /// As BuildData, but only the geometry is collected now: Recast runs on a worker thread, and
+    /// As BuildData, but only the geometry is collected now: Recast runs on the background worker
+    /// (one thread for every surface, builds in the order asked), and
     /// FinishBuild takes the data in. Until then the surface has no data. The caller picks the
     /// frame the data arrives in, so that a run replays alike however fast the build ran.
     void BuildDataInBackground();
@@ -72,7 +74,6 @@ public:
     NavigationDetail::NavigationData* Data() const { return _data.get(); }
 
     void OnEnabled() override;
-    void OnFrame() override;
     void OnDisabled() override;
 
 private:
@@ -83,14 +84,12 @@ private:
     /// The walkable triangles under the surface now; empty (with a warning) when there are none.
     bool CollectGeometry(NavigationDetail::TriangleSoup& soup) const;
     void Adopt(BuildResult result);
-    /// Drops builds that are done and no longer wanted.
-    void DropAbandoned();
 
     Settings _settings;
     std::unique_ptr<NavigationDetail::NavigationData> _data;
     std::future<BuildResult> _pending;
-    // Superseded builds still running; kept so that no frame waits for one.
-    std::vector<std::future<BuildResult>> _abandoned;
+    /// Cleared when the pending build is given up: a build not started by then is skipped.
+    std::shared_ptr<std::atomic<bool>> _pendingWanted;
 };
 
 }  // namespace Engine

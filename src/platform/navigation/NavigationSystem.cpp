@@ -31,12 +31,19 @@ void ShortcutOverPlainGround(NavigationData& data, int index) {
     dtVsub(delta, next, pos);
     dtVmad(goal, pos, delta, range / std::min(dist + 0.01f, range));
     const dtQueryFilter* filter = data.Crowd().getFilter(agent->params.queryFilterType);
+    // Two polygons are enough to tell whether the ray left the one it started in.
+    dtPolyRef visited[2];
     dtRaycastHit hit{};
+    hit.path = visited;
+    hit.maxPath = 2;
     if (dtStatusFailed(data.Query().raycast(corridor.getFirstPoly(), pos, goal, filter, DT_RAYCAST_USE_COSTS, &hit)))
         return;
     // Plain ground costs its length; anything dearer on the way and the planned path stands.
     const float length = std::min(hit.t, 1.f) * dtVdist(pos, goal);
     if (hit.pathCost > length * 1.001f + 1e-3f) return;
+    // The corridor casts this same ray again and shortcuts only through more than one polygon
+    // to (nearly) the ray's end: where this one shows otherwise, its cast would change nothing.
+    if (hit.pathCount < 2 || hit.t <= 0.99f) return;
     corridor.optimizePathVisibility(next, range, &data.Query(), filter);
 }
 

@@ -3,12 +3,13 @@
 // INTEGER of its IEEE-754 bit pattern, because SQLite turns NaN into NULL and may not keep -0.
 // Keys and values are raw bytes (embedded NULs included) and always travel as bound parameters.
 //
-// Durability: WAL journal with synchronous=FULL, so each autocommitted write is synced to disk
-// before the call returns.
+// Durability: WAL journal with synchronous=FULL, so each autocommitted write is synced to disk when
+// it commits. Commits run on a writer thread (PrefsWriter), in call order, so the sync never holds up
+// a frame; a crash loses only the writes that thread had not committed yet.
 //
 // Every entry is read once at open and held for the run; reads never touch the file, so a disk that
-// fills up later cannot turn a saved value into a default. Writes go to the file first, then to the
-// held entries.
+// fills up later cannot turn a saved value into a default. Writes change the held entries at once
+// and go to the writer; a failure it reports moves the store to memory, where every entry already is.
 //
 // Opening classifies the file: readable and ours (or empty) -> use it; damaged or foreign -> move it
 // and its journal companions aside, start fresh; cannot be opened or written -> memory, holding
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "platform/core/EngineLog.h"
+#include "platform/prefs/PrefsWriter.h"
 
 namespace Engine {
 namespace {
@@ -57,12 +59,6 @@ constexpr std::string_view kFloat = "float";
 constexpr std::string_view kString = "string";
 
 constexpr const char* kReadAll = "SELECT key, type, value FROM prefs";
-enum Query { kSet, kDelete, kDeleteAll, kQueryCount };
-constexpr std::array<const char*, kQueryCount> kQueries = {
-    "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
-    "DELETE FROM prefs WHERE key = ?1",
-    "DELETE FROM prefs",
-};
 
 struct DatabaseCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -83,14 +79,15 @@ struct Entry {
 using Entries = std::map<std::string, Entry, std::less<>>;
 
 struct Store {
-    bool opened = false;                            // Open ran (the lazy open happens once, even if it ended in memory)
-    Database db;                                    // null while in memory
-    fs::path file;                                  // empty while in memory
-    std::array<Statement, kQueryCount> statements;  // prepared on first use, per database
-    Entries entries;                                // every entry of the store, read at open
+    bool opened = false;                  // Open ran (the lazy open happens once, even if it ended in memory)
+    Database db;                          // null while in memory
+    fs::path file;                        // empty while in memory
+    std::unique_ptr<PrefsWriter> writer;  // commits to db; null while in memory
+    Entries entries;                      // every entry of the store, read at open, changed at once by writes
 
+    // Destroying the writer first commits what it still holds.
     void Reset() {
-        for (auto& statement : statements) statement.reset();
+        writer.reset();
         db.reset();
         file.clear();
         entries.clear();
@@ -103,7 +100,7 @@ Store g_store;
 
 std::string Message(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) { return fmt::format("\"{}\"", path.string()); }
 
 // ---- Opening -------------------------------------------------------------------------------------
 
@@ -263,9 +260,16 @@ Entries Salvage(const fs::path& file, Database opened) {
     return entries ? std::move(*entries) : Entries{};
 }
 
+// Writes go to `db` from now on.
+void UseFile(Database db, const fs::path& file) {
+    g_store.db = std::move(db);
+    g_store.file = file;
+    g_store.writer = std::make_unique<PrefsWriter>(g_store.db.get());
+}
+
 // The rest of the run keeps `entries` in memory only.
 void UseMemory(Entries entries) {
-    for (auto& statement : g_store.statements) statement.reset();
+    g_store.writer.reset();
     g_store.db.reset();
     g_store.file.clear();
     g_store.entries = std::move(entries);
@@ -325,8 +329,7 @@ bool ReplaceForeign(const fs::path& file, const std::string& reason) {
         return false;
     }
     EngineLog::Error(fmt::format("{}; moved it aside to {} and started a fresh store", problem, Quoted(aside)));
-    g_store.db = std::move(fresh.db);
-    g_store.file = file;
+    UseFile(std::move(fresh.db), file);
     return true;
 }
 
@@ -336,78 +339,28 @@ void EnsureOpen() {
     if (!g_store.opened) Prefs::Open(Prefs::DataDirectory(std::nullopt));
 }
 
-// Resets a cached statement and drops its bindings when the operation using it ends.
-class Bound {
-public:
-    explicit Bound(Query query) {
-        auto& cached = g_store.statements[query];
-        if (!cached && g_store.db) {
-            sqlite3_stmt* raw = nullptr;
-            if (sqlite3_prepare_v3(g_store.db.get(), kQueries[query], -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) ==
-                SQLITE_OK)
-                cached.reset(raw);
-            else sqlite3_finalize(raw);
-        }
-        _statement = cached.get();
+// One error line for a write the writer could not commit; the store goes on in memory, where the
+// held entries already have every change.
+void ReportFailure() {
+    if (!g_store.writer) return;
+    if (const std::optional<std::string> failure = g_store.writer->Failure()) {
+        EngineLog::Error(fmt::format("Prefs: cannot write {} ({}); {}", Quoted(g_store.file), *failure, kInMemory));
+        UseMemory(std::move(g_store.entries));
     }
-    ~Bound() {
-        if (_statement) {
-            sqlite3_reset(_statement);
-            sqlite3_clear_bindings(_statement);
-        }
-    }
-    Bound(const Bound&) = delete;
-    Bound& operator=(const Bound&) = delete;
+}
 
-    sqlite3_stmt* get() const { return _statement; }
-    explicit operator bool() const { return _statement != nullptr; }
-
-    // The bytes must outlive the step; callers step before the view goes away.
-    void Text(int index, std::string_view text) {
-        sqlite3_bind_text64(_statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
-                            SQLITE_UTF8);
-    }
-    void Integer(int index, std::int64_t value) { sqlite3_bind_int64(_statement, index, value); }
-    int Step() { return sqlite3_step(_statement); }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-};
-
-std::string LastError() { return g_store.db ? sqlite3_errmsg(g_store.db.get()) : "the store is not available"; }
-
-// Makes a change on the file, then on the held entries. A file that fails moves the store to memory
-// with every entry it had, and the change is kept there for the rest of the run.
-template <class BindArguments, class Apply>
-void Change(Query query, BindArguments bind, Apply apply) {
-    EnsureOpen();
-    if (g_store.db) {
-        std::string error;
-        {
-            Bound statement(query);
-            if (statement) bind(statement);
-            if (!statement || statement.Step() != SQLITE_DONE) error = LastError();
-        }
-        if (!error.empty()) {
-            EngineLog::Error(fmt::format("Prefs: cannot write {} ({}); {}", Quoted(g_store.file), error, kInMemory));
-            UseMemory(std::move(g_store.entries));
-        }
-    }
-    apply(g_store.entries);
+void Commit(PrefsWriter::Change change) {
+    ReportFailure();
+    if (g_store.writer) g_store.writer->Push(std::move(change));
 }
 
 void Write(std::string_view key, std::string_view type, std::int64_t integer, std::optional<std::string_view> text) {
+    EnsureOpen();
     Entry entry{std::string(type), text ? SQLITE_TEXT : SQLITE_INTEGER, text ? 0 : integer,
                 std::string(text.value_or(""))};
-    Change(
-        kSet,
-        [&](Bound& statement) {
-            statement.Text(1, key);
-            statement.Text(2, type);
-            if (text) statement.Text(3, *text);
-            else statement.Integer(3, integer);
-        },
-        [&](Entries& entries) { entries.insert_or_assign(std::string(key), std::move(entry)); });
+    g_store.entries.insert_or_assign(std::string(key), std::move(entry));
+    Commit({PrefsWriter::Kind::Set, std::string(key), std::string(type), text ? 0 : integer,
+            text ? std::optional<std::string>(*text) : std::nullopt});
 }
 
 const Entry* Find(std::string_view key) {
@@ -445,8 +398,7 @@ bool Prefs::Open(const fs::path& dataDir) {
     if (opened.verdict == Verdict::Foreign) return ReplaceForeign(file, opened.reason);
     if (opened.verdict == Verdict::Usable) {
         if (auto entries = ReadAll(opened.db.get())) {
-            g_store.db = std::move(opened.db);
-            g_store.file = file;
+            UseFile(std::move(opened.db), file);
             g_store.entries = std::move(*entries);
             return true;
         }
@@ -472,7 +424,16 @@ void Prefs::OpenInMemory() {
     UseMemory({});
 }
 
-void Prefs::Close() { g_store.Reset(); }
+void Prefs::Flush() {
+    if (!g_store.writer) return;
+    g_store.writer->Flush();
+    ReportFailure();
+}
+
+void Prefs::Close() {
+    Flush();
+    g_store.Reset();
+}
 
 fs::path Prefs::FilePath() { return g_store.file; }
 
@@ -508,16 +469,15 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 bool Prefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
 
 void Prefs::DeleteKey(std::string_view key) {
-    Change(
-        kDelete, [&](Bound& statement) { statement.Text(1, key); },
-        [&](Entries& entries) {
-            if (const auto found = entries.find(key); found != entries.end()) entries.erase(found);
-        });
+    EnsureOpen();
+    if (const auto found = g_store.entries.find(key); found != g_store.entries.end()) g_store.entries.erase(found);
+    Commit({PrefsWriter::Kind::Delete, std::string(key), {}, 0, std::nullopt});
 }
 
 void Prefs::DeleteAll() {
-    Change(
-        kDeleteAll, [](Bound&) {}, [](Entries& entries) { entries.clear(); });
+    EnsureOpen();
+    g_store.entries.clear();
+    Commit({PrefsWriter::Kind::DeleteAll, {}, {}, 0, std::nullopt});
 }
 
 }  // namespace Engine

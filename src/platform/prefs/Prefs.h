@@ -4,16 +4,18 @@
 //
 // Contracts:
 // - Every entry is read once at open and held for the run; reads never touch the file.
-// - Every write is its own transaction and is on disk when the call returns.
+// - A write is seen by reads at once. On the file it is its own transaction, committed and synced by
+//   a writer thread in call order; Flush and Close (exit included) return once every earlier write
+//   is on disk. A crash loses only writes not committed yet, as a crash just before them would.
 // - An entry has one type; a read that asks for another type gets the caller's default, and a write
 //   of another type replaces the entry together with its type.
 // - A file that is not a preference store (not a database, foreign schema, damaged) is reported in
 //   one error line, renamed to `prefs.sqlite3.corrupt-<local time>` (never deleted) and replaced by
 //   a fresh store. When the data directory or the file cannot be written, one error line says so and
 //   the store keeps working in memory (with every value it had) for the rest of the run; the file
-//   keeps what it held.
+//   keeps what it held. A failed commit is reported at the next write, Flush or Close.
 // - Several copies of the game may open a new store at the same moment.
-// - Main thread only.
+// - Main thread only. Close before forking: a child has no writer thread.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +36,9 @@ public:
     static std::filesystem::path DataDirectory(std::optional<std::string> cliDataDir);
     /// Opens a fresh, empty store that lives in memory only and touches no file (benchmarks).
     static void OpenInMemory();
+    /// Waits until every write made so far is on disk (or has failed, which is then reported).
+    static void Flush();
+    /// Flushes, then closes the file.
     static void Close();
     /// The open file, or an empty path when nothing is open or the store lives in memory.
     static std::filesystem::path FilePath();

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -225,9 +226,50 @@ TEST_F(PrefsTest, HostileKeysAndValuesAreStoredAsPlainText) {
     EXPECT_TRUE(_errors.empty());
 }
 
+// A child process that holds the store's write lock (the WAL-index write-lock byte of the -shm
+// file) until it is destroyed, as another running copy in the middle of a long write would.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const fs::path& shm) {
+        if (pipe(_toParent) != 0 || pipe(_toChild) != 0) return;
+        _child = fork();
+        if (_child == 0) {
+            close(_toParent[0]);
+            close(_toChild[1]);
+            const int fd = open(shm.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 120;
+            lock.l_len = 1;
+            const char result = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            (void)!write(_toParent[1], &result, 1);
+            char done;
+            (void)!read(_toChild[0], &done, 1);  // returns once the parent closes its end
+            _exit(0);
+        }
+        close(_toParent[1]);
+        close(_toChild[0]);
+        char result = 'n';
+        _locked = _child > 0 && read(_toParent[0], &result, 1) == 1 && result == 'y';
+    }
+    ~WriteLockHolder() {
+        close(_toParent[0]);
+        close(_toChild[1]);
+        if (_child > 0) waitpid(_child, nullptr, 0);
+    }
+    bool Locked() const { return _locked; }
+
+private:
+    int _toParent[2] = {-1, -1};
+    int _toChild[2] = {-1, -1};
+    pid_t _child = -1;
+    bool _locked = false;
+};
+
 // ---- Durability ---------------------------------------------------------------------------------
 
-TEST_F(PrefsTest, AWriteIsOnDiskWhenTheCallReturns) {
+TEST_F(PrefsTest, AWriteIsOnDiskOnceFlushed) {
     Prefs::Close();  // the child must not inherit an open connection
     const pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -235,6 +277,7 @@ TEST_F(PrefsTest, AWriteIsOnDiskWhenTheCallReturns) {
         EngineLog::SetEcho(false);
         Prefs::Open(_dir);
         Prefs::SetInt("written-before-dying", 42);
+        Prefs::Flush();
         _exit(0);  // no close, no destructors, no checkpoint
     }
     int status = 0;
@@ -242,6 +285,52 @@ TEST_F(PrefsTest, AWriteIsOnDiskWhenTheCallReturns) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_TRUE(Prefs::Open(_dir));
     EXPECT_EQ(Prefs::GetInt("written-before-dying"), 42);
+}
+
+// Another copy holds the write lock: a write neither waits for it nor fails, and reads see it at
+// once; it reaches the file once the lock is free.
+TEST_F(PrefsTest, AWriteDoesNotWaitForTheDisk) {
+    Prefs::SetInt("level", 1);
+    Prefs::Flush();
+    {
+        WriteLockHolder holder(File().string() + "-shm");
+        ASSERT_TRUE(holder.Locked());
+        Prefs::SetInt("level", 2);
+        EXPECT_EQ(Prefs::GetInt("level"), 2);
+        EXPECT_EQ(Prefs::FilePath(), File()) << "the store is still backed by the file";
+        EXPECT_TRUE(_errors.empty());
+    }
+    Prefs::Flush();
+    EXPECT_TRUE(_errors.empty());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("level"), 2);
+}
+
+// Writes reach the file in the order they were made, whatever mix of sets and deletes.
+TEST_F(PrefsTest, WritesReachTheFileInCallOrder) {
+    constexpr int kKeys = 5;
+    const auto key = [](int k) { return fmt::format("k{}", k % kKeys); };
+    const auto held = [&] {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (int k = 0; k < kKeys; ++k)
+            if (Prefs::HasKey(key(k))) entries.emplace_back(key(k), Prefs::GetString(key(k)));
+        return entries;
+    };
+    for (int i = 0; i < 50; ++i) {
+        Prefs::SetInt("counter", i);
+        Prefs::SetString(key(i), std::to_string(i));
+        if (i % 7 == 0) Prefs::DeleteKey(key(i + 1));
+        if (i == 30) Prefs::DeleteAll();
+    }
+    const auto expected = held();
+    ASSERT_EQ(Prefs::GetInt("counter"), 49);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_LT(expected.size(), static_cast<std::size_t>(kKeys)) << "a later delete must win over an earlier set";
+
+    Reopen();  // closing waits for the writer
+    EXPECT_EQ(Prefs::GetInt("counter"), 49);
+    EXPECT_EQ(held(), expected);
+    EXPECT_TRUE(_errors.empty());
 }
 
 // ---- Data directory -----------------------------------------------------------------------------
@@ -436,53 +525,15 @@ TEST_F(PrefsTest, StoreFileThatIsADirectoryIsLeftAloneAndMemoryIsUsed) {
     EXPECT_EQ(Prefs::GetFloat("f"), 0.5f);
 }
 
-// A child process that holds the store's write lock (the WAL-index write-lock byte of the -shm
-// file) until it is destroyed, as another running copy in the middle of a long write would.
-class WriteLockHolder {
-public:
-    explicit WriteLockHolder(const fs::path& shm) {
-        if (pipe(_toParent) != 0 || pipe(_toChild) != 0) return;
-        _child = fork();
-        if (_child == 0) {
-            close(_toParent[0]);
-            close(_toChild[1]);
-            const int fd = open(shm.c_str(), O_RDWR);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            lock.l_start = 120;
-            lock.l_len = 1;
-            const char result = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-            (void)!write(_toParent[1], &result, 1);
-            char done;
-            (void)!read(_toChild[0], &done, 1);  // returns once the parent closes its end
-            _exit(0);
-        }
-        close(_toParent[1]);
-        close(_toChild[0]);
-        char result = 'n';
-        _locked = _child > 0 && read(_toParent[0], &result, 1) == 1 && result == 'y';
-    }
-    ~WriteLockHolder() {
-        close(_toParent[0]);
-        close(_toChild[1]);
-        if (_child > 0) waitpid(_child, nullptr, 0);
-    }
-    bool Locked() const { return _locked; }
-
-private:
-    int _toParent[2] = {-1, -1};
-    int _toChild[2] = {-1, -1};
-    pid_t _child = -1;
-    bool _locked = false;
-};
-
 TEST_F(PrefsTest, FailedWriteMovesToMemoryWithTheValuesItHad) {
     Prefs::SetInt("before", 1);
+    Prefs::Flush();  // its commit must not hold the lock the holder takes next
     {
         WriteLockHolder holder(File().string() + "-shm");
         ASSERT_TRUE(holder.Locked());
         Prefs::SetInt("during", 2);
+        EXPECT_EQ(Prefs::GetInt("during"), 2);
+        Prefs::Flush();  // the writer gives up after the busy timeout
     }
     ASSERT_EQ(_errors.size(), 1u);
     EXPECT_NE(_errors[0].find(File().string()), std::string::npos) << _errors[0];
@@ -560,6 +611,7 @@ TEST_P(PrefsFullDisk, SavedValuesAreKeptForTheWholeRun) {
     EXPECT_EQ(Prefs::GetString("key3"), std::string(200, 'd'));
     Prefs::SetInt("Level_d_int", 6);
     Prefs::SetString("key199", "changed");
+    Prefs::Flush();
     EXPECT_EQ(Prefs::GetInt("Level_d_int"), 6);
     EXPECT_EQ(Prefs::GetString("key199"), "changed");
     EXPECT_EQ(Prefs::GetString("key3"), std::string(200, 'd'));
@@ -595,6 +647,7 @@ TEST_F(PrefsTest, CopiesStartingTogetherOnANewDataDirectoryAllUseTheFile) {
                 (void)!read(go[0], &ignored, 1);  // returns when the parent lets every copy go
                 const bool usesFile = Prefs::Open(dir);
                 Prefs::SetInt("copy" + std::to_string(copy), copy);
+                Prefs::Flush();
                 _exit(usesFile && _errors.empty() ? 0 : 1);
             }
             copies.push_back(child);
