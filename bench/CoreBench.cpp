@@ -30,6 +30,16 @@ class Empty final : public Engine::Component {
     ENGINE_COMPONENT(Empty)
 };
 
+// Overrides the three per-frame hooks with nothing, so that the frame passes visit it (they leave
+// out components without hooks, and a frame over those would be timed against calls it never makes).
+class Hooked final : public Engine::Component {
+    ENGINE_COMPONENT(Hooked)
+public:
+    void OnPhysicsStep() override {}
+    void OnFrame() override {}
+    void OnAfterFrame() override {}
+};
+
 constexpr int kComponents = 1000;
 constexpr int kTemplateObjects = 50;
 
@@ -64,7 +74,7 @@ __attribute__((noinline)) void DirectHooks(const std::vector<Engine::Component*>
 void BM_FramePer1000Components(benchmark::State& state) {
     Engine::Runtime::Reset();
     std::vector<Engine::Component*> components;
-    for (int i = 0; i < kComponents; ++i) components.push_back(Engine::GameObject::Create("o")->AddComponent<Empty>());
+    for (int i = 0; i < kComponents; ++i) components.push_back(Engine::GameObject::Create("o")->AddComponent<Hooked>());
     Engine::Runtime::Frame(0.02f);
     for (auto _ : state) Engine::Runtime::Frame(0.02f);
     const double limit = BestSecondsPerRound(1000, [&] { DirectHooks(components); });
