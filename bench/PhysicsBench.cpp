@@ -1,19 +1,24 @@
 // One frame (exactly one physics step) of a race-sized scene through the engine: runners, each a
 // dynamic capsule carrying 10 limb bodies joined by 9 cone-twist joints and casting its ground ray
-// every frame, except the first runner, knocked down: its limbs are a dynamic ragdoll; 20 chunks
-// of static boxes; 30 kinematic obstacles moved every step.
+// every frame, except the first runner, knocked down: its limbs are a dynamic ragdoll lying on the
+// floor; 20 chunks of static boxes; 30 kinematic obstacles moved every step.
 // The limit is the same work done by a bare Bullet world: the same bodies with the same groups and
 // masks, the same pair filter (layers both ways, then a pair needs a dynamic side), the same
 // ragdoll joints, the same per-step moves and the same rays, with nothing of ours in between.
 // Limbs that follow their runner (kinematic, detecting nothing) are no work for Bullet in either.
-// Static objects sleep in both, as Bullet's own static bodies do: the engine asks that of Bullet,
-// so the bare world that sets its floor asks it too.
+// Static objects sleep in both, as Bullet's own static bodies do, a step refreshes the bounds of
+// awake objects only, and bodies sleep by the engine's thresholds: the engine asks that of Bullet,
+// so the bare world that sets its floor asks it too. A runner's capsule stands above its object's
+// origin: the engine holds it in a compound shape, the bare world centres its body on the capsule,
+// as a bare program would, so the compound's cost counts as ours. The counters `awake` and
+// `bare_awake` (dynamic bodies awake at the end) show whether the two worlds still did the same.
 // BotScaling: the engine frame's cost per runner at 50 runners over that at 5.
 // Both sides are timed in this thread's CPU time, so that other work on a shared machine does not
 // land on one side of a ratio only.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -67,7 +72,12 @@ std::vector<StaticBoxDesc> ChunkBoxes() {
 Vector3 ObstaclePosition(int i, float time) {
     return {3.f * std::sin(time * 2 + static_cast<float>(i)), 0.5f, 5.f * static_cast<float>(i) + 5};
 }
-Vector3 LimbOffset(int l) { return {0.2f * static_cast<float>(l % 3) - 0.2f, 0.2f + 0.15f * static_cast<float>(l), 0}; }
+// The knocked-down runner's limbs lie on the floor, just above it, and come to rest there. Dropped
+// from a standing stack they tumble chaotically: the order Bullet solves a ragdoll's contacts in
+// depends on every other manifold of the world, so two worlds with the same bodies but different
+// creation orders part ways (one ragdoll sleeps, the other jitters and sinks through the floor) and
+// no longer do the same work.
+Vector3 LimbOffset(int l) { return {0.2f * static_cast<float>(l % 3) - 0.2f, 0.035f, 0.15f * static_cast<float>(l)}; }
 // Limb 0 (the pelvis) is held by nothing; every other limb is joined to the limb below it in a
 // small tree, as a ragdoll's limbs are.
 int LimbParent(int l) { return l == 0 ? -1 : (l - 1) / 2; }
@@ -80,7 +90,7 @@ constexpr float kRayLift = 0.5f, kRayLength = 0.6f;
 class Driver final : public Component {
     ENGINE_COMPONENT(Driver)
 public:
-    std::vector<Rigidbody*> obstacles, runners;
+    std::vector<Rigidbody*> obstacles, runners, ragdoll;
     float time = 0;
     void OnPhysicsStep() override {
         time += kStep;
@@ -127,6 +137,7 @@ void BuildEngineScene(int runners) {
             limb->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(0.15f)});
             limbs.push_back(
                 limb->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = !down, .detectCollisions = down}));
+            if (down) driver->ragdoll.push_back(limbs.back());
             if (LimbParent(l) >= 0)
                 limb->AddComponent<CharacterJoint>(CharacterJoint::Settings{
                     .joint = {.connectedBody = limbs[static_cast<std::size_t>(LimbParent(l))]}});
@@ -150,6 +161,16 @@ struct BareFilter final : btOverlapFilterCallback {
 int Group(int layer) { return static_cast<int>(Layers::MaskOf(layer)); }
 int Mask(int layer) { return static_cast<int>(Layers::CollisionMask(layer)); }
 
+/// The engine's sleeping thresholds: Bullet's, with the angular one raised for a body smaller than
+/// a metre until turning moves no point of it faster than the linear one.
+void SleepAsTheEngine(btRigidBody& body) {
+    btVector3 centre;
+    btScalar radius = 0;
+    body.getCollisionShape()->getBoundingSphere(centre, radius);
+    const btScalar reach = centre.length() + radius;
+    body.setSleepingThresholds(0.8f, std::max(1.0f, 0.8f / reach));
+}
+
 /// The same bodies, filter, joints, moves and rays in a plain Bullet world.
 struct BareWorld {
     btDefaultCollisionConfiguration config{PhysicsDetail::PoolSizes()};  // the engine's pool sizes
@@ -166,6 +187,13 @@ struct BareWorld {
     float time = 0;
     int grounded = 0;
 
+    int Awake() const {
+        int awake = 0;
+        for (const auto& b : limbs) awake += b->isActive();
+        for (const auto& b : runners) awake += b->isActive();
+        return awake;
+    }
+
     btRigidBody* Kinematic(btCollisionShape* shape, const btVector3& at, int group, int mask) {
         states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
         auto body =
@@ -178,6 +206,7 @@ struct BareWorld {
     }
 
     explicit BareWorld(int runnerCount) {
+        world.setForceUpdateAllAabbs(false);  // as the engine's world (PhysicsWorld.h)
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(btVector3(0, -9.81f, 0));
         for (const StaticBoxDesc& b : ChunkBoxes()) {
@@ -210,6 +239,7 @@ struct BareWorld {
                 std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, limb, inertia));
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(o.x, o.y, o.z)));
             body->setDamping(0, 0.05f / 1.05f);
+            SleepAsTheEngine(*body);
             world.addRigidBody(body.get(), Group(Layers::kRagdoll), Mask(Layers::kRagdoll));
             limbs.push_back(std::move(body));
             if (LimbParent(l) < 0) continue;
@@ -230,6 +260,7 @@ struct BareWorld {
             const Vector3 start = RunnerStart(r);
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y + 1, start.z)));
             body->setAngularFactor(0);
+            SleepAsTheEngine(*body);
             world.addRigidBody(body.get(), Group(Layers::kDefault), Mask(Layers::kDefault));
             runners.push_back(std::move(body));
         }
@@ -265,8 +296,9 @@ struct BareWorld {
     }
 };
 
-/// Over the same frames as the engine ran: the ragdoll falls, then rests.
-double BareFrameSeconds(int runners, std::int64_t frames) {
+/// Over the same frames as the engine ran: the ragdoll settles, then rests. `awake`: the dynamic
+/// bodies awake at the end.
+double BareFrameSeconds(int runners, std::int64_t frames, int* awake = nullptr) {
     BareWorld bare(runners);
     for (int i = 0; i < 10; ++i) bare.Frame();
     const double start = ThreadSeconds();
@@ -279,7 +311,9 @@ double BareFrameSeconds(int runners, std::int64_t frames) {
                 r->setWorldTransform(t);
             }
     }
-    return (ThreadSeconds() - start) / static_cast<double>(frames);
+    const double seconds = ThreadSeconds() - start;
+    if (awake) *awake = bare.Awake();
+    return seconds / static_cast<double>(frames);
 }
 
 /// Seconds per engine frame of the race scene with `runners` runners, over `frames` frames.
@@ -311,9 +345,15 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
             }
     }
     const double perStep = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
-    const double limit = BareFrameSeconds(kRunners, state.iterations());
+    int awake = 0, bareAwake = 0;
+    for (const auto& bodies : {driver->ragdoll, driver->runners})
+        for (Rigidbody* b : bodies) awake += !b->IsSleeping();
+    const double limit = BareFrameSeconds(kRunners, state.iterations(), &bareAwake);
     state.counters["ratio"] = benchmark::Counter(perStep / limit);
     state.counters["limit_us"] = benchmark::Counter(limit * 1e6);
+    // The two worlds did the same work only if the same bodies are awake at the end.
+    state.counters["awake"] = benchmark::Counter(awake);
+    state.counters["bare_awake"] = benchmark::Counter(bareAwake);
     Runtime::Reset();
 }
 BENCHMARK(BM_PhysicsStepRaceScene)->Unit(benchmark::kMicrosecond);

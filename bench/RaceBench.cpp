@@ -6,7 +6,8 @@
 //     (so that other work on a shared machine counts on neither side). The floor is the bare
 //     libraries doing the same work: Bullet's own step of the race's world (timed inside the race,
 //     around the library call alone, so it is the very same bodies, joints and pairs for the same
-//     steps), plus a bare DetourCrowd on the race's own navigation mesh with the same agents (their
+//     steps; the game times it only when asked, and the two clock reads per step count on the
+//     race's side), plus a bare DetourCrowd on the race's own navigation mesh with the same agents (their
 //     positions, parameters and targets copied in mid-race), updated for the same number of frames.
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
@@ -94,6 +95,7 @@ RaceRun RunRace() {
     InputScript::Load(kDemoInput, "race bench");
     SceneLoader::Load("InitScene");
     auto& physics = PhysicsDetail::PhysicsSystem::Get();
+    physics.MeasureSimulation(true);
     const double bulletBefore = physics.SimulationSeconds();
     std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> crowds;
     RaceRun run;

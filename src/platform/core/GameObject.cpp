@@ -107,6 +107,7 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 namespace {
+std::uint64_t layerVersion = 0;
 /// Remaps references into the copied tree; the pairs are sorted by original once, as a tree of
 /// a few hundred objects is copied in one go and looked up once per reference field.
 class MapVisitor final : public RefVisitor {
@@ -124,6 +125,14 @@ private:
     const std::vector<std::pair<Object*, Object*>>& _map;
 };
 }  // namespace
+
+void GameObject::SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    ++layerVersion;
+}
+
+std::uint64_t GameObject::LayerVersion() { return layerVersion; }
 
 GameObject* GameObject::Instantiate(const GameObject& original) {
     return InstantiateInto(original, SceneLoader::Target(), nullptr);

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, own active flag, a transform and an ordered list of components.
 // Its scene owns it. Templates are objects kept in the template store, outside every scene: their
 // components are never created or updated, and Instantiate copies them into a scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,7 +48,9 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer);
+    /// Rises whenever an object's layer changes: who keeps layers of objects looks again only then.
+    static std::uint64_t LayerVersion();
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;

@@ -27,15 +27,13 @@ Transform::~Transform() {
     if (_queued) std::erase(MovedQueue(), this);
 }
 
-const std::vector<Transform*>& Transform::TakeMoved() {
-    static std::vector<Transform*> taken;
-    taken.swap(MovedQueue());
-    MovedQueue().clear();
-    for (Transform* t : taken) {
+void Transform::TakeMoved(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(MovedQueue());
+    for (Transform* t : into) {
         t->_queued = false;
         t->Unmark();
     }
-    return taken;
 }
 
 std::uint64_t Transform::HierarchyVersion() { return hierarchyVersion; }

@@ -81,9 +81,9 @@ public:
         _followed = followed;
         if (followed && !_queued) Unmark();
     }
-    /// The transforms queued since the last call, in the order they were queued. The list stays
-    /// valid until the next call; its storage is reused, so taking it costs no allocation.
-    static const std::vector<Transform*>& TakeMoved();
+    /// Replaces `into` with the queue; the queue keeps the storage `into` had, so neither side
+    /// allocates again once both have grown.
+    static void TakeMoved(std::vector<Transform*>& into);
     /// Rises whenever a transform changes its parent.
     static std::uint64_t HierarchyVersion();
 

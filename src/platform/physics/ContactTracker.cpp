@@ -1,6 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Guarded.h"
@@ -28,8 +29,7 @@ const ColliderRecord* Resolve(const Owner& owner, int index) {
 Vector3 VelocityOf(const ColliderRecord& r) { return r.attached ? r.attached->preStepVelocity : Vector3(0); }
 
 /// The enabled components of the collider's object and of its rigid body's object.
-std::vector<Ref<Component>> Receivers(const ColliderRecord& r) {
-    std::vector<Ref<Component>> out;
+void Receivers(const ColliderRecord& r, std::vector<Ref<Component>>& out) {
     auto add = [&](const GameObject& g) {
         for (auto& c : g.Components())
             if (c->IsActiveAndEnabled()) out.emplace_back(c.get());
@@ -40,7 +40,6 @@ std::vector<Ref<Component>> Receivers(const ColliderRecord& r) {
         const GameObject& bodyObject = r.attached->component->GetGameObject();
         if (&bodyObject != &own) add(bodyObject);
     }
-    return out;
 }
 
 Collision Describe(const ColliderRecord& other, Collider& otherCollider, Vector3 relativeVelocity,
@@ -79,12 +78,17 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             // Bullet's normal lies on body 1 and points toward body 0.
             const Vector3 normal = FromBullet(p.m_normalWorldOnB);
             _points.push_back(
-                Point{Key{IdOf(a), IdOf(b)}, a, b,
+                Point{Key{IdOf(a), IdOf(b)}, static_cast<std::uint32_t>(_points.size()), a, b,
                       ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
                                    swapped ? -normal : normal, p.getDistance(), a->component, b->component}});
         }
     }
-    std::stable_sort(_points.begin(), _points.end(), [](const Point& x, const Point& y) { return x.key < y.key; });
+    // The reading order breaks ties, so this sorts as a stable sort would, without the buffer a
+    // stable sort allocates on every call.
+    std::sort(_points.begin(), _points.end(),
+              [](const Point& x, const Point& y) { return std::tie(x.key, x.order) < std::tie(y.key, y.order); });
+    // Points and pairs are both in key order: one walk over the pairs finds each point's pair.
+    auto walk = _pairs.begin();
     for (std::size_t first = 0; first < _points.size();) {
         std::size_t last = first;
         const Point& f = _points[first];
@@ -95,10 +99,13 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         const std::size_t begin = first;
         first = last;
         if (!overlapping) continue;
-        auto [it, inserted] = _pairs.try_emplace(f.key);
-        Pair& pair = it->second;
+        while (walk != _pairs.end() && walk->first < f.key) ++walk;
+        bool inserted = walk == _pairs.end() || walk->first != f.key;
+        if (inserted) walk = _pairs.emplace_hint(walk, f.key, Pair{});
+        Pair& pair = walk->second;
         if (!inserted && (pair.trigger != trigger || pair.exiting)) {
             pair = Pair{};
+            ++_erasures;  // the pair that was ends
             inserted = true;
         }
         if (inserted) {
@@ -126,6 +133,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             ++it;
         } else {
             it = _pairs.erase(it);
+            ++_erasures;
         }
     }
 }
@@ -145,31 +153,56 @@ void ContactTracker::Dispatch() {
                 break;
             case Kind::Stay: DeliverTrigger(Kind::Stay, e.key, pair); break;
             case Kind::Exit:
-                _pairs.erase(it);
+                Erase(it);
                 DeliverTrigger(Kind::Exit, e.key, pair);
                 break;
         }
     }
 }
 
+ContactTracker::ReceiverLists::ReceiverLists(ContactTracker& tracker) : _tracker(tracker) {
+    const std::size_t first = 2 * tracker._deliveryDepth++;
+    while (tracker._receiverBuffers.size() < first + 2) tracker._receiverBuffers.emplace_back();
+    for (std::size_t side = 0; side < 2; ++side) {
+        _sides[side] = &tracker._receiverBuffers[first + side];
+        _sides[side]->clear();
+    }
+}
+
+ContactTracker::ReceiverLists::~ReceiverLists() { --_tracker._deliveryDepth; }
+
+bool ContactTracker::StillPaired(const Key& key, std::uint64_t& checkedAt) const {
+    if (checkedAt == _erasures) return true;
+    if (!_pairs.contains(key)) return false;
+    checkedAt = _erasures;
+    return true;
+}
+
+void ContactTracker::Erase(std::map<Key, Pair>::iterator it) {
+    _pairs.erase(it);
+    ++_erasures;
+}
+
 void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent) {
     // A side hears stay and exit only after it heard the enter: a callback of one side may end
     // the pair before the other side was told.
     const ColliderRecord* records[2] = {pair.a, pair.b};
-    std::vector<Ref<Component>> sides[2];
+    ReceiverLists sides(*this);
     for (int side = 0; side < 2; ++side)
         if (records[side] != silent && (kind == Kind::Enter || pair.heard[side]))
-            sides[side] = Receivers(*records[side]);
+            Receivers(*records[side], sides[side]);
+    std::uint64_t checkedAt = _erasures - 1;  // nothing known yet
     for (int side = 0; side < 2; ++side) {
         const Ref<Collider>& otherRef = side == 0 ? pair.refB : pair.refA;
         if (kind == Kind::Enter) {
             auto it = _pairs.find(key);
             if (it == _pairs.end()) return;
             it->second.heard[side] = true;
+            checkedAt = _erasures;
         }
         for (const Ref<Component>& receiver : sides[side]) {
             Collider* other = otherRef.Get();
-            if (!other || (kind != Kind::Exit && !_pairs.contains(key))) return;
+            if (!other || (kind != Kind::Exit && !StillPaired(key, checkedAt))) return;
             Component* c = receiver.Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
             Guarded([&] {
@@ -189,16 +222,19 @@ void ContactTracker::DeliverCollision(const Event& e, const Pair& pair) {
         p.normal = -p.normal;
         std::swap(p.thisCollider, p.otherCollider);
     }
-    const std::vector<Ref<Component>> sides[2] = {Receivers(*pair.a), Receivers(*pair.b)};
+    ReceiverLists sides(*this);
+    Receivers(*pair.a, sides[0]);
+    Receivers(*pair.b, sides[1]);
     // Built up front: the records may go while callbacks run.
     Collider* a = pair.refA.Get();
     Collider* b = pair.refB.Get();
     if (!a || !b) return;
     const Collision seen[2] = {Describe(*pair.b, *b, e.velocityB - e.velocityA, e.contacts),
                                Describe(*pair.a, *a, e.velocityA - e.velocityB, std::move(mirrored))};
+    std::uint64_t checkedAt = _erasures - 1;
     for (int side = 0; side < 2; ++side)
         for (const Ref<Component>& receiver : sides[side]) {
-            if (!pair.refA.Get() || !pair.refB.Get() || !_pairs.contains(e.key)) return;
+            if (!pair.refA.Get() || !pair.refB.Get() || !StillPaired(e.key, checkedAt)) return;
             Component* c = receiver.Get();
             if (c && c->IsActiveAndEnabled()) Guarded([&] { c->OnCollisionEnter(seen[side]); });
         }
@@ -212,13 +248,14 @@ void ContactTracker::Drop(const ColliderRecord& record, bool ownSideHears) {
         auto it = _pairs.find(key);
         if (it == _pairs.end()) continue;
         const Pair pair = it->second;
-        _pairs.erase(it);
+        Erase(it);
         if (pair.trigger && pair.entered) DeliverTrigger(Kind::Exit, key, pair, ownSideHears ? nullptr : &record);
     }
 }
 
 void ContactTracker::Clear() {
     _pairs.clear();
+    ++_erasures;
     _events.clear();
 }
 

@@ -12,6 +12,7 @@
 // colliders are still alive. Queued events of ended pairs are dropped. A body's state change that
 // ends an overlap (a body removed, layers no longer colliding) is seen at the next step instead.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
@@ -54,11 +55,31 @@ private:
 
     struct Point {
         Key key;
+        std::uint32_t order = 0;  // as read from the manifolds: ties of a key keep it
         const ColliderRecord* a = nullptr;
         const ColliderRecord* b = nullptr;
         ContactPoint contact;  // as seen from a
     };
 
+    /// The receivers of both sides of one delivery, in storage kept from delivery to delivery (one
+    /// pair of lists per nesting level: a callback may end pairs, whose exits are delivered within).
+    class ReceiverLists {
+    public:
+        explicit ReceiverLists(ContactTracker& tracker);
+        ~ReceiverLists();
+        ReceiverLists(const ReceiverLists&) = delete;
+        ReceiverLists& operator=(const ReceiverLists&) = delete;
+        std::vector<Ref<Component>>& operator[](int side) { return *_sides[side]; }
+
+    private:
+        ContactTracker& _tracker;
+        std::vector<Ref<Component>>* _sides[2];
+    };
+
+    /// Whether the pair still exists: looked up again only after some pair ended since the last
+    /// look (`checkedAt`), as callbacks of a delivery rarely end pairs.
+    bool StillPaired(const Key& key, std::uint64_t& checkedAt) const;
+    void Erase(std::map<Key, Pair>::iterator it);
     void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
     void DeliverCollision(const Event& event, const Pair& pair);
 
@@ -66,6 +87,9 @@ private:
     std::vector<Event> _events;
     std::vector<Point> _points;  // this step's, kept for its storage
     std::uint64_t _step = 0;
+    std::uint64_t _erasures = 0;                               // pairs ended so far
+    std::deque<std::vector<Ref<Component>>> _receiverBuffers;  // a deque: growing keeps references
+    std::size_t _deliveryDepth = 0;
 };
 
 }  // namespace Engine::PhysicsDetail

@@ -19,6 +19,10 @@ struct State {
         names[Layers::kIgnoreRaycast] = "Ignore Raycast";
         names[Layers::kRagdoll] = "Ragdoll";
         collides.fill(Layers::kAllLayers);
+        // A ragdoll's limbs overlap where they are joined and lie folded over one another: left to
+        // collide, they push against their joints for as long as the ragdoll lies there, and it
+        // never comes to rest (nor ever sleeps).
+        collides[Layers::kRagdoll] &= ~Layers::MaskOf(Layers::kRagdoll);
         ignoreRaycast = Layers::MaskOf(Layers::kIgnoreRaycast);
     }
 };

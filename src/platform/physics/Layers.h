@@ -2,8 +2,9 @@
 // The 32 physics layers of the project: names, the collision matrix (which layer pairs collide
 // and overlap) and the layers that ray casts skip by default. Objects carry their layer index
 // (GameObject::Layer). Built-in names: 0 "Default", 1 "Ground", 2 "Ignore Raycast" (skipped by
-// default ray casts), 3 "Ragdoll"; content names further layers with SetLayerName. Runtime::Reset
-// restores these defaults.
+// default ray casts), 3 "Ragdoll"; content names further layers with SetLayerName. Every pair of
+// layers collides by default, except "Ragdoll" with itself (limbs touch one another's bodies only
+// through their joints). Runtime::Reset restores these defaults.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -31,7 +32,7 @@ public:
     /// The bit of one layer; 0 for an index out of range.
     static std::uint32_t MaskOf(int layer);
 
-    /// Whether colliders on the two layers collide and overlap (symmetric; every pair does by default).
+    /// Whether colliders on the two layers collide and overlap (symmetric; see the defaults above).
     static bool Collide(int a, int b);
     /// Throws ArgumentError for an index outside 0..31.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

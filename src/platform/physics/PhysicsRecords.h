@@ -94,6 +94,7 @@ struct ColliderRecord {
     bool moveBehind = false;  // may have moved while its body was parked: counts as moved at the next visit
     bool following = false;   // its transform's moves are queued for the sync
     bool pending = false;     // in the list of what the next sync visits
+    bool meshListed = false;  // in the list of mesh colliders
 };
 
 struct BodyRecord {
@@ -112,7 +113,7 @@ struct BodyRecord {
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
     /// dynamic body.
     bool parked = false;
-    bool holdsDynamic = false;  // found holding a dynamic body by a joint: never parked again
+    bool holdsDynamic = false;  // found holding a dynamic body by a joint: not parked while it does
     bool poseBehind = false;    // parked, its transform unfollowed: the Bullet pose may be stale
     bool following = false;     // its transform's moves are queued for the sync
     bool kinematic = false;     // as placed

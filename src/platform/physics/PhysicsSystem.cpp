@@ -69,6 +69,7 @@ void PhysicsSystem::Reset() {
     _bodies.clear();
     _followers.clear();
     _wokenStatics.clear();
+    _meshColliders.clear();
     _pendingBodies.clear();
     _pendingColliders.clear();
     _depthOrder.clear();
@@ -157,6 +158,7 @@ void PhysicsSystem::RemoveCollider(Collider& collider, bool ownSideHears) {
     std::unique_ptr<ColliderRecord> owned = TakeOut(_colliders, record);
     PhysicsSystem::Record(collider) = nullptr;
     std::erase(_pendingColliders, record);
+    if (record->meshListed) std::erase(_meshColliders, record);
     _fullSync = true;
     UnplaceCollider(*record);
     Follow(*record, false);
@@ -213,9 +215,9 @@ void PhysicsSystem::Step() {
     for (auto& b : _bodies)
         if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
-    const double start = ThreadSeconds();
+    const double start = _measureSimulation ? ThreadSeconds() : 0;
     _world->world.stepSimulation(dt, 0, dt);
-    _simulationSeconds += ThreadSeconds() - start;
+    if (_measureSimulation) _simulationSeconds += ThreadSeconds() - start;
     SleepStatics();
     _lastStepTime = Time::Now();
     WriteBack();

@@ -15,9 +15,8 @@
 // body by a joint; while parked it does not follow its transform either, and catches up when it
 // is placed. A body made of one centred convex collider on its own object uses that shape without
 // a compound. Static objects sleep, as Bullet's static bodies do: a step tests them against no
-// sleeping body, except in the step after code placed or moved them. (Their bounds are still
-// refreshed every step: left alone, the broadphase moves them into a tree that ray tests walk at
-// twice the cost.) Contact storage is kept from step to step.
+// sleeping body, except in the step after code placed or moved them; a step does not refresh their
+// bounds either (PhysicsWorld.h). Contact storage is kept from step to step.
 // Filtering: PairFilter.h. One file per concern: PhysicsSystem.cpp (world, registration, step),
 // PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
 // PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
@@ -60,8 +59,10 @@ public:
     void BodyMoved(BodyRecord& body);
     /// Bodies and colliders the last sync visited (what sync work costs).
     std::size_t LastSyncVisits() const { return _lastSyncVisits; }
-    /// CPU time of the stepping thread spent inside Bullet's own step since start-up: the floor
-    /// of the step's work.
+    /// CPU time of the stepping thread spent inside Bullet's own step while measured: the floor of
+    /// the step's work. Off unless asked for: reading a thread's CPU clock is a system call, two per
+    /// step.
+    void MeasureSimulation(bool on) { _measureSimulation = on; }
     double SimulationSeconds() const { return _simulationSeconds; }
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHit* hit);
@@ -88,6 +89,8 @@ private:
     /// Before a step: marks what changed without telling (an object's layer, a mesh under its
     /// collider) for the sync.
     void NoticeSilentChanges();
+    /// Mesh colliders are in the list of what NoticeSilentChanges visits.
+    void ListMesh(ColliderRecord& c);
     void SyncPending();
     void CollectMoved();
     /// Moves of the record's transform are (or are no longer) queued for the sync.
@@ -132,11 +135,14 @@ private:
     std::vector<std::unique_ptr<JointRecord>> _joints;
     std::vector<ColliderRecord*> _dropping;
     std::vector<ColliderRecord*> _wokenStatics;
+    std::vector<ColliderRecord*> _meshColliders;
+    std::uint64_t _layerVersion = 0;
     ContactTracker _tracker;
     bool _attachDirty = true;  // colliders must find their bodies and joints theirs
     bool _fullSync = true;     // something structural changed: the next sync visits everything
     std::uint64_t _hierarchyVersion = 0;
     std::unordered_map<Transform*, std::vector<Owner>> _followers;
+    std::vector<Transform*> _moved;  // kept for its storage
     std::vector<BodyRecord*> _pendingBodies;
     std::vector<ColliderRecord*> _pendingColliders;
     std::vector<BodyRecord*> _depthOrder;  // parents first
@@ -144,11 +150,13 @@ private:
         BodyRecord* body;
         bool movedByCode;
     };
-    std::vector<InterpolationEntry> _interpolation;  // kept for its storage
+    std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first
+    bool _blendDirty = true;                         // a body came, went or changed mode
     bool _depthOrderDirty = true;
     std::uint64_t _depthOrderVersion = 0;
     std::size_t _lastSyncVisits = 0;
     double _simulationSeconds = 0;
+    bool _measureSimulation = false;
     std::uint64_t _matrixVersion = 0;
     float _lastStepTime = 0;
     bool _syncing = false;

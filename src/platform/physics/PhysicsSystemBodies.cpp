@@ -18,6 +18,19 @@ namespace {
 // A kinematic body whose transform jumps further than this in one step is teleported instead of
 // swept, so a reset of its position does not fling what stands next to it.
 constexpr float kTeleportDistance = 2.f;
+// Bullet's own sleeping thresholds: a body at rest below both for two seconds sleeps.
+constexpr float kLinearSleep = 0.8f;   // units per second
+constexpr float kAngularSleep = 1.0f;  // radians per second
+
+/// Whether a joint holds the body to one meant to be simulated. The settings are read, not the
+/// state placed last: a ragdoll switched either way has all its limbs switched in the same sync.
+bool HoldsDynamic(const BodyRecord& b, const std::vector<std::unique_ptr<JointRecord>>& joints) {
+    for (const auto& j : joints) {
+        const BodyRecord* other = j->a == &b ? j->b : j->b == &b ? j->a : nullptr;
+        if (other && !other->component->IsKinematic()) return true;
+    }
+    return false;
+}
 
 int DepthOf(const GameObject& g) {
     int depth = 0;
@@ -27,6 +40,7 @@ int DepthOf(const GameObject& g) {
 }  // namespace
 
 void PhysicsSystem::UnplaceBody(BodyRecord& b) {
+    _blendDirty = true;  // it may leave the world, or come back in another mode (PlaceBody)
     if (b.parked) {
         b.parked = false;
         b.placeDirty = true;
@@ -78,6 +92,14 @@ void PhysicsSystem::ApplySettings(BodyRecord& b) {
     body.updateInertiaTensor();
     const float linear = s.drag / (1 + s.drag), angular = s.angularDrag / (1 + s.angularDrag);
     body.setDamping(std::max(linear, 0.f), std::max(angular, 0.f));
+    // A body may also sleep while its turning moves no point of it faster than the linear
+    // threshold: a limb shorter than a metre, trembling against its joints as it lies, never gets
+    // below Bullet's fixed angular threshold.
+    btVector3 centre;
+    btScalar radius = 0;
+    if (!b.solids.empty()) b.shape->getBoundingSphere(centre, radius);
+    const float reach = radius > 0 ? static_cast<float>(centre.length() + radius) : 0.f;
+    body.setSleepingThresholds(kLinearSleep, reach > 0 ? std::max(kAngularSleep, kLinearSleep / reach) : kAngularSleep);
     using C = RigidbodyConstraints;
     auto factor = [&](C x, C y, C z) {
         return btVector3(HasConstraint(s.constraints, x) ? 0 : 1, HasConstraint(s.constraints, y) ? 0 : 1,
@@ -143,6 +165,9 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
         if (c->attached == &b && c->own) UnplaceCollider(*c);
     // A kinematic body that detects nothing (a limb following the animation) or has no solid to
     // touch with (its triggers have objects of their own) gives Bullet nothing to do.
+    // Brought in to hold a dynamic body, it stays only while it holds one (a ragdoll switched off
+    // parks its limbs again).
+    if (b.holdsDynamic) b.holdsDynamic = HoldsDynamic(b, _joints);
     if (b.kinematic && (!b.detect || b.solids.empty()) && !b.holdsDynamic) {
         // Nothing reads a parked body's Bullet pose or shape: it stops following its transform
         // (an animated limb then costs the sync nothing) and catches up when it is placed.
@@ -250,6 +275,7 @@ const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
             _depthOrder.push_back(b.get());
         }
         std::stable_sort(_depthOrder.begin(), _depthOrder.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+        _blendDirty = true;
     }
     return _depthOrder;
 }
@@ -279,10 +305,16 @@ void PhysicsSystem::Interpolate() {
     // Parents first, and whether code moved a body is read before any write: blending a parent
     // moves the transforms of the bodies below it, which must not read as a move by code (the next
     // step would teleport them there, tearing jointed bodies apart).
+    // The bodies blended (dynamic ones in the world) are listed again only when that set or the
+    // order changed.
+    const std::vector<BodyRecord*>& order = DepthOrder();
     std::vector<InterpolationEntry>& entries = _interpolation;
-    entries.clear();
-    for (BodyRecord* b : DepthOrder())
-        if (b->inWorld && !b->kinematic) entries.push_back({b, b->component->GetTransform().HasChanged()});
+    if (std::exchange(_blendDirty, false)) {
+        entries.clear();
+        for (BodyRecord* b : order)
+            if (b->inWorld && !b->kinematic) entries.push_back({b, false});
+    }
+    for (InterpolationEntry& e : entries) e.movedByCode = e.body->component->GetTransform().HasChanged();
     for (const InterpolationEntry& e : entries) {
         BodyRecord& b = *e.body;
         Transform& t = b.component->GetTransform();

@@ -120,6 +120,7 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
         c.builtScale = scale;
         c.builtConvexOnly = convexOnly;
         c.shapeDirty = false;
+        ListMesh(c);
     }
     if (!c.inWorld) {
         if (c.attached && !c.trigger) {

@@ -2,13 +2,15 @@
 // the transform itself; the records on them, and bodies given a MovePosition or new settings, wait
 // in the pending lists. A query or a step visits only those. Anything structural (a component came
 // or went, a shape, joint or layer matrix changed, a body must be placed anew) makes the next sync
-// visit everything. Before each step a quick scan adds what changes without telling: an object's
-// layer, the mesh under a mesh collider.
+// visit everything. Before each step what changes without telling is added: the mesh under a mesh
+// collider (every mesh collider is visited), and an object's layer (looked for only when some
+// object's layer changed).
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Layers.h"
 
@@ -63,11 +65,20 @@ void PhysicsSystem::SyncPending() {
 }
 
 void PhysicsSystem::NoticeSilentChanges() {
+    for (ColliderRecord* c : _meshColliders) MarkPending(*c);
+    if (GameObject::LayerVersion() == _layerVersion) return;
+    _layerVersion = GameObject::LayerVersion();
     for (auto& c : _colliders)
-        if (c->built.kind == ColliderShape::Kind::Mesh || c->component->GetGameObject().Layer() != c->layer)
-            MarkPending(*c);
+        if (c->component->GetGameObject().Layer() != c->layer) MarkPending(*c);
     for (auto& b : _bodies)
         if (b->component->GetGameObject().Layer() != b->layer) MarkPending(*b);
+}
+
+void PhysicsSystem::ListMesh(ColliderRecord& c) {
+    const bool mesh = c.built.kind == ColliderShape::Kind::Mesh;
+    if (std::exchange(c.meshListed, mesh) == mesh) return;
+    if (mesh) _meshColliders.push_back(&c);
+    else std::erase(_meshColliders, &c);
 }
 
 void PhysicsSystem::ClearPending() {
@@ -86,7 +97,8 @@ void PhysicsSystem::MarkPending(ColliderRecord& c) {
 }
 
 void PhysicsSystem::CollectMoved() {
-    for (Transform* t : Transform::TakeMoved()) {
+    Transform::TakeMoved(_moved);
+    for (Transform* t : _moved) {
         // Written back by the world itself after a step (and cleared there): nothing to follow.
         if (!t->HasChanged()) continue;
         auto it = _followers.find(t);

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the Bullet objects of the one physics world: a dynamic AABB tree broadphase, the
-// default dispatcher and sequential impulse solver, and the pair filter of the layers.
+// default dispatcher and sequential impulse solver, and the pair filter of the layers. The bare
+// world of bench/PhysicsBench.cpp mirrors these settings, so the floor it sets is the same work.
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PairFilter.h"
@@ -23,6 +24,11 @@ struct PhysicsWorld {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+
+    /// Only awake objects get their bounds refreshed by the step: a sleeping static never moves
+    /// unless code moves it, and the sync refreshes its bounds then. Left alone for two steps, the
+    /// broadphase keeps it in its tree of fixed objects, which moving bodies are not tested within.
+    PhysicsWorld() { world.setForceUpdateAllAabbs(false); }
 };
 
 }  // namespace Engine::PhysicsDetail

@@ -410,6 +410,30 @@ TEST_F(RunnerTemplateTest, TheRagdollFallsJoinedComesToRestAndHandsBackToTheAnim
     EXPECT_NEAR(runner.GetTransform().Position().y, 0, 0.02f) << "the runner stands up where it fell";
 }
 
+TEST_F(RunnerTemplateTest, ARagdollLeftLyingFallsAsleep) {
+    // However a runner goes down (collapsing where it stands, tipped any way, flung forward as a
+    // killed bot is), its ragdoll comes to rest and, left alone, stops costing the simulation.
+    const struct {
+        Limb limb;
+        Vector3 push;
+    } rows[] = {{Limb::Spine, {0, 0, 0}}, {Limb::Spine, {0, 0, 2}},  {Limb::Spine, {0, 0, -2}},
+                {Limb::Spine, {2, 0, 0}}, {Limb::Spine, {-2, 0, 0}}, {Limb::Pelvis, {0, 0, 50}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(Skeleton::NameOf(row.limb)) + " pushed " + std::to_string(row.push.x) + "," +
+                     std::to_string(row.push.y) + "," + std::to_string(row.push.z));
+        Ground();
+        GameObject& runner = Runner();
+        Step(10, kStep);
+        Ragdoll(runner).SetActiveRagdoll(true);
+        BodyOf(runner, row.limb).SetVelocity(row.push);
+        StepSeconds(8);
+        for (const Skeleton::LimbSpec& spec : Skeleton::kLimbs)
+            EXPECT_TRUE(BodyOf(runner, spec.limb).IsSleeping()) << spec.name;
+        GameObject::DestroyImmediate(&runner);
+        GameObject::DestroyImmediate(GameObject::Find("Ground"));
+    }
+}
+
 TEST_F(RunnerTemplateTest, TheRunnerStandsOnItsCapsule) {
     const struct {
         float startHeight;

@@ -93,11 +93,16 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
              (void)t.grandchild->LossyScale();
          }},
         {"change flag cleared", [](Tree& t) { t.grandchild->ClearChanged(); }},
-        {"moved queue taken", [](Tree&) { (void)Transform::TakeMoved(); }},
+        {"moved queue taken",
+         [](Tree&) {
+             std::vector<Transform*> taken;
+             Transform::TakeMoved(taken);
+         }},
         {"followed from now",
          [](Tree& t) {
              t.grandchild->SetFollowed(false);
-             (void)Transform::TakeMoved();
+             std::vector<Transform*> taken;
+             Transform::TakeMoved(taken);
              t.grandchild->SetFollowed(true);
          }},
         {"attached",
@@ -120,7 +125,9 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
         c.between(t);
 
         t.parent->SetLocalPosition({2, 0, 0});
-        std::vector<Transform*> moved = Transform::TakeMoved();
+        std::vector<Transform*> moved{t.parent};  // whatever it held is replaced
+        Transform::TakeMoved(moved);
+        EXPECT_EQ(std::find(moved.begin(), moved.end(), t.parent), moved.end()) << "what the buffer held is gone";
         for (Transform* x : {t.child, t.grandchild}) {
             EXPECT_TRUE(x->HasChanged()) << x->GetGameObject().Name();
             EXPECT_NE(std::find(moved.begin(), moved.end(), x), moved.end())
@@ -194,14 +201,15 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
     }
 }
 
-// The taken list is reused from call to call: each take holds exactly what moved since the one
-// before, in queue order, and nothing from earlier takes.
+// The same list taken into again and again (storage handed back and forth with the queue): each
+// take holds exactly what moved since the one before, in queue order, and nothing from earlier ones.
 TEST_F(TransformTest, EachTakeOfTheMovedQueueHoldsOnlyWhatMovedSinceTheLastOne) {
     auto& a = GameObject::Create("A")->GetTransform();
     auto& b = GameObject::Create("B")->GetTransform();
     auto& c = GameObject::Create("C")->GetTransform();
     for (Transform* t : {&a, &b, &c}) t->SetFollowed(true);
-    (void)Transform::TakeMoved();
+    std::vector<Transform*> taken;
+    Transform::TakeMoved(taken);
     const std::vector<std::vector<Transform*>> rounds = {{&b, &a}, {&c}, {}, {&a, &b, &c}};
     for (std::size_t round = 0; round < rounds.size(); ++round) {
         SCOPED_TRACE(round);
@@ -209,7 +217,8 @@ TEST_F(TransformTest, EachTakeOfTheMovedQueueHoldsOnlyWhatMovedSinceTheLastOne) 
             t->SetLocalPosition(t->LocalPosition() + Vector3(1, 0, 0));
             t->SetLocalPosition(t->LocalPosition() + Vector3(0, 1, 0));  // queued once all the same
         }
-        EXPECT_EQ(Transform::TakeMoved(), rounds[round]);
+        Transform::TakeMoved(taken);
+        EXPECT_EQ(taken, rounds[round]);
     }
 }
 

@@ -73,6 +73,25 @@ TEST_F(BodyPoseTest, AKinematicBodyCarriedAwaySwitchedToDynamicIsDrawnWhereItIs)
     }
 }
 
+TEST_F(BodyPoseTest, ABodySwitchedToDynamicIsBlendedBetweenStepsFromThen) {
+    Physics::SetGravity(Vector3(0));
+    auto* body = Box("Body", {0, 0, 0}, {.isKinematic = true, .interpolation = RigidbodyInterpolation::Interpolate})
+                     ->GetComponent<Rigidbody>();
+    Step(10, 1.f / 144);
+    body->SetIsKinematic(false);
+    Step(1, 1.f / 144);
+    body->SetVelocity({0, 0, 5});
+    int blended = 0;  // frames without a step in which the drawn body still moved on
+    for (int frame = 0; frame < 30; ++frame) {
+        const float simulated = body->Position().z, drawn = body->GetTransform().Position().z;
+        Step(1, 1.f / 144);
+        const float nowDrawn = body->GetTransform().Position().z;
+        if (body->Position().z == simulated && nowDrawn > drawn) ++blended;
+        ASSERT_LE(nowDrawn, body->Position().z + 1e-4f) << "drawn ahead of the simulation, frame " << frame;
+    }
+    EXPECT_GT(blended, 10);
+}
+
 TEST_F(BodyPoseTest, TurningADynamicBodyByCodeKeepsItsMotionAndItsInterpolation) {
     Physics::SetGravity(Vector3(0));
     for (bool move : {true, false}) {

@@ -77,6 +77,32 @@ TEST_F(PhysicsWorldTest, LayersNameMaskAndResetToTheBuiltIns) {
     Runtime::Reset();
     EXPECT_EQ(Layers::NameToLayer("Bots"), -1);
     EXPECT_TRUE(Layers::Collide(3, 12));
+    EXPECT_FALSE(Layers::Collide(Layers::kRagdoll, Layers::kRagdoll)) << "limbs meet only through their joints";
+    EXPECT_TRUE(Layers::Collide(Layers::kRagdoll, Layers::kGround));
+}
+
+TEST_F(PhysicsWorldTest, StaticsLeftAloneForManyStepsAreStillFoundWhereTheyStand) {
+    // Steps refresh the bounds of awake objects only: a static object at rest is never refreshed,
+    // and one moved by code is refreshed by the sync alone.
+    Ground({10, 1, 10});
+    GameObject* wall = StaticBox("Wall", {0, 0.5f, 3});
+    Steps(50);
+    auto* crate = Box("Crate", {0, 3, 0}, {})->GetComponent<Rigidbody>();
+    Steps(200);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.03f) << "lands on a floor that sat still";
+    EXPECT_TRUE(crate->IsSleeping());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.5f, 6}, {0, 0, -1}, hit, 4));
+    EXPECT_EQ(hit.gameObject, wall);
+    wall->GetTransform().SetPosition({3, 0.5f, 0});
+    Steps(50);
+    EXPECT_FALSE(Physics::Raycast({0, 0.5f, 6}, {0, 0, -1}, hit, 2.9f)) << "the wall's old place is empty";
+    ASSERT_TRUE(Physics::Raycast({3, 0.5f, 3}, {0, 0, -1}, hit, 4));
+    EXPECT_EQ(hit.gameObject, wall);
+    // Put in the crate's way, the wall stops it.
+    crate->SetVelocity({10, 0, 0});
+    Steps(50);
+    EXPECT_LT(crate->GetTransform().Position().x, 2.05f);
 }
 
 TEST_F(PhysicsWorldTest, HingeKeepsItsDoorWithinTheLimits) {

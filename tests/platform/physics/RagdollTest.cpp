@@ -136,6 +136,32 @@ TEST_F(RagdollTest, SwitchedToDynamicTheRagdollFallsAndStaysJoined) {
     Steps(20);
     for (Rigidbody* b : limbs) EXPECT_TRUE(b->IsKinematic());
     EXPECT_NEAR(runner->GetTransform().Position().y, 0, 0.06f);
+    // Holding no dynamic limb any more, the limbs leave the simulation again: a move of the runner
+    // costs the sync its own body and collider only.
+    runner->GetTransform().Translate({0, 0, 1});
+    EXPECT_FALSE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, 0.1f));
+    EXPECT_EQ(Physics::LastSyncVisits(), 2u);
+}
+
+TEST_F(RagdollTest, KnockedDownAgainFurtherOnTheRagdollFallsWhereTheRunnerIsNow) {
+    Steps(10);
+    const std::vector<Hold> holds = Holds();
+    SetRagdoll(true);
+    Steps(100);
+    SetRagdoll(false);
+    Steps(5);
+    // Up again, the runner runs on; its limbs are carried along, out of the simulation.
+    for (int i = 0; i < 30; ++i) {
+        mainBody->MovePosition(mainBody->Position() + Vector3(0, 0, 0.1f));
+        Steps(1);
+    }
+    SetRagdoll(true);
+    Steps(100);
+    for (Rigidbody* b : limbs) {
+        EXPECT_NEAR(b->GetTransform().Position().z, 3.f, 1.f) << b->GetGameObject().Name() << " fell where it was";
+        EXPECT_NEAR(b->Position().z, b->GetTransform().Position().z, 1e-3f) << b->GetGameObject().Name();
+    }
+    for (const Hold& h : holds) EXPECT_LT(Gap(h), 0.05f) << h.limb->GetGameObject().Name();
 }
 
 TEST_F(RagdollTest, AKinematicAnchorThatDetectsNothingStillHoldsADynamicBody) {

@@ -3,6 +3,10 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 
 namespace Engine::Testing {
 namespace {
@@ -76,6 +80,48 @@ TEST_F(SyncTest, WhatCodeChangedIsSeenByTheNextRayAtTheCostOfWhatChanged) {
         mover->GetTransform().SetPosition({0, 20, 5});
         mover->GetTransform().GetChild(0)->SetLocalPosition({0, 10, 0});
         Steps(1);
+    }
+}
+
+// A ball at rest on a mesh floor, far below the crowd; then something changes that tells the
+// physics world nothing, and the next steps act on it.
+TEST_F(SyncTest, WhatChangesWithoutTellingCountsFromTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& floor, GameObject& ball, GameObject& other)> change;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"the ball's layer no longer meets the floor's",
+         [](GameObject&, GameObject& ball, GameObject&) { ball.SetLayer(9); }, true},
+        {"the floor's mesh shrank to miss the ball",
+         [](GameObject& floor, GameObject&, GameObject&) {
+             floor.GetComponent<MeshFilter>()->SetSharedMesh(std::make_shared<Mesh>(Mesh::Plane({1, 1})));
+         },
+         true},
+        {"another object's layer changed", [](GameObject&, GameObject&, GameObject& other) { other.SetLayer(9); },
+         false},
+    };
+    Layers::IgnoreLayerCollision(9, Layers::kDefault);
+    Physics::SetGravity({0, -9.81f, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* floor = GameObject::Create("Floor");
+        floor->GetTransform().SetPosition({0, -50, 0});
+        floor->AddComponent<MeshFilter>(std::make_shared<Mesh>(Mesh::Plane({4, 4})));
+        floor->AddComponent<MeshCollider>();
+        GameObject* ball = GameObject::Create("Ball");
+        ball->GetTransform().SetPosition({1.5f, -49.5f, 0});
+        ball->AddComponent<SphereCollider>();
+        ball->AddComponent<Rigidbody>();
+        Steps(40);  // resting, not yet asleep
+        ASSERT_NEAR(ball->GetTransform().Position().y, -49.5f, 0.05f) << "on the floor before the change";
+        c.change(*floor, *ball, *mover);
+        Steps(30);
+        EXPECT_EQ(ball->GetTransform().Position().y < -50.5f, c.falls) << ball->GetTransform().Position().y;
+        GameObject::DestroyImmediate(floor);
+        GameObject::DestroyImmediate(ball);
+        mover->SetLayer(Layers::kDefault);
     }
 }
 

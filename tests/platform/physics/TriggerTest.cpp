@@ -126,6 +126,28 @@ TEST_F(TriggerTest, DisablingOrDestroyingEitherSideMidOverlapEndsTheOverlap) {
     }
 }
 
+/// Ends its overlap from inside a stay callback, by disabling the other side's collider.
+class StayEnder : public Component {
+    ENGINE_COMPONENT(StayEnder)
+public:
+    void OnTriggerStay(Collider& other) override { other.SetEnabled(false); }
+};
+
+TEST_F(TriggerTest, AReceiverThatEndsThePairSilencesTheReceiversAfterIt) {
+    GameObject* zone = GameObject::Create("Zone");
+    zone->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(2), .isTrigger = true});
+    zone->AddComponent<StayEnder>();
+    zone->AddComponent<CallbackRecorder>(&heard);  // after the ender: hears the exit, not the stay
+    GameObject* mover = Box("Mover", {0, 0, 0}, {.isKinematic = true});
+    mover->AddComponent<CallbackRecorder>(&heard);
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Mover: enter Zone", "Zone: enter Mover"}));
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Mover: exit Zone", "Zone: exit Mover"}));
+    Steps(2);
+    EXPECT_TRUE(Take().empty());
+}
+
 /// Destroys its own object, and deactivates another, from inside a trigger callback.
 class Destroyer : public Component {
     ENGINE_COMPONENT(Destroyer)
