@@ -23,8 +23,7 @@ float AnimationClip::Length() const {
     return length;
 }
 
-float AnimationClip::LocalTime(float stateTime) const {
-    float length = Length();
+float AnimationClip::LocalTime(float stateTime, float length) const {
     if (length <= 0) return 0;
     return loop ? Math::Repeat(stateTime, length) : std::clamp(stateTime, 0.f, length);
 }

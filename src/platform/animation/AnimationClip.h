@@ -35,7 +35,9 @@ struct AnimationClip {
     /// Seconds: the time of the latest key of any track (0 for a clip without keys).
     float Length() const;
     /// Clip-local time for `stateTime` seconds of play: wrapped when looping, else held at the end.
-    float LocalTime(float stateTime) const;
+    float LocalTime(float stateTime) const { return LocalTime(stateTime, Length()); }
+    /// The same, given the clip's Length() worked out before.
+    float LocalTime(float stateTime, float length) const;
 };
 
 }  // namespace Engine

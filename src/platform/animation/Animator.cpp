@@ -113,7 +113,7 @@ const AnimatorController::Transition* Animator::ReadyTransition(const AnimatorCo
 
 bool Animator::Holds(const AnimatorController& c, const AnimatorController::Transition& t) const {
     if (t.hasExitTime) {
-        float length = c.States()[static_cast<std::size_t>(_state)].description.clip.Length();
+        const float length = c.States()[static_cast<std::size_t>(_state)].clipLength;
         // A clip without length has played in full at once.
         if (length > 0 && _time < t.exitTime * length) return false;
     }
@@ -156,7 +156,7 @@ void Animator::Bind(const AnimatorController& c) {
 void Animator::ApplyPose(const AnimatorController& c) {
     const AnimatorController::State& state = c.States()[static_cast<std::size_t>(_state)];
     const AnimationClip& clip = state.description.clip;
-    const float t = clip.LocalTime(_time);
+    const float t = clip.LocalTime(_time, state.clipLength);
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {

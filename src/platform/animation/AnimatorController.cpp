@@ -63,6 +63,7 @@ void AnimatorController::AddStates(std::vector<AnimatorState> states) {
                              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
             state.trackLimbs.push_back(LimbIndex(t.limb));
         }
+        state.clipLength = s.clip.Length();
         state.description = std::move(s);
         _states.push_back(std::move(state));
     }

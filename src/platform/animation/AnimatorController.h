@@ -52,6 +52,7 @@ public:
     struct State {
         AnimatorState description;    // keys sorted by time, empty tracks left out
         std::vector<int> trackLimbs;  // per clip track: index into Limbs()
+        float clipLength = 0;         // the clip's Length(), asked for every frame
         std::vector<Transition> transitions;
     };
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -71,14 +73,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && Live(c.get())) return t;
+            if (auto* t = Cast<T>(c.get()); t && Live(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && Live(c.get())) out.push_back(t);
+            if (auto* t = Cast<T>(c.get()); t && Live(c.get())) out.push_back(t);
         return out;
     }
     /// Depth first, this object first; inactive objects only when asked.
@@ -110,6 +112,13 @@ private:
                                 std::vector<Component*>& copies);
     void CopyComponents(const GameObject& original, std::vector<Component*>& copies, CopyMap& map);
     static bool Live(const Component* c);
+    /// The dynamic cast, by the exact type alone where no class can derive from T: the cast of
+    /// every component that is none would walk its whole class graph.
+    template <class T>
+    static T* Cast(Component* c) {
+        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    }
     template <class F>
     void VisitTree(bool includeInactive, F&& f) const;
 

@@ -9,13 +9,6 @@ Quaternion AngleAxis(float degrees, Vector3 axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
-// The axes are unit vectors already (normalising them gives them back exactly), so the turns
-// about them skip AngleAxis's normalisation: per-frame poses are built from these.
-Quaternion Euler(Vector3 d) {
-    return glm::angleAxis(glm::radians(d.y), kUp) * glm::angleAxis(glm::radians(d.x), kRight) *
-           glm::angleAxis(glm::radians(d.z), kForward);
-}
-
 Vector3 ToEuler(Quaternion q) {
     // Inverse of Euler(): q = Ry * Rx * Rz.
     Matrix4 m = glm::mat4_cast(glm::normalize(q));

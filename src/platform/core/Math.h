@@ -33,7 +33,8 @@ inline const Vector3 kUp{0, 1, 0};
 inline const Vector3 kRight{1, 0, 0};
 inline const Vector3 kForward{0, 0, 1};
 
-Quaternion Euler(Vector3 degrees);
+/// Inline: poses are built from these every frame, and a call costs as much as the turn.
+inline Quaternion Euler(Vector3 degrees);
 Vector3 ToEuler(Quaternion q);  // degrees in [0, 360)
 Quaternion AngleAxis(float degrees, Vector3 axis);
 Quaternion LookRotation(Vector3 forward, Vector3 up = kUp);
@@ -46,6 +47,24 @@ float Repeat(float t, float length);
 float DeltaAngle(float current, float target);
 float MoveTowards(float current, float target, float maxDelta);
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
+
+namespace Detail {
+// The turn glm::angleAxis gives about a unit axis, bit for bit. Per-frame poses turn about one or
+// two axes at a time, so the sine and cosine of a zero half angle (the angle itself, and 1 exactly,
+// whichever sign the zero has) are not worked out.
+inline Quaternion AxisTurn(float radians, Vector3 axis) {
+    const float half = radians * 0.5f;
+    if (half == 0.f) return {1.f, axis * half};
+    return glm::angleAxis(radians, axis);
+}
+}  // namespace Detail
+
+// The axes are unit vectors already (normalising them gives them back exactly), so the turns
+// about them skip AngleAxis's normalisation.
+inline Quaternion Euler(Vector3 d) {
+    return Detail::AxisTurn(glm::radians(d.y), kUp) * Detail::AxisTurn(glm::radians(d.x), kRight) *
+           Detail::AxisTurn(glm::radians(d.z), kForward);
+}
 }  // namespace Math
 
 }  // namespace Engine

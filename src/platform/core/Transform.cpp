@@ -11,6 +11,14 @@ std::vector<Transform*>& MovedQueue() {
     return queue;
 }
 std::uint64_t hierarchyVersion = 0;
+
+// glm::normalize, bit for bit: a quaternion whose squared length is exactly 1 comes out of it as it
+// went in, and most rotations written per frame are such, so their square root and division are
+// left out.
+Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
+// glm::inverse, bit for bit: the conjugate divided by the squared length, which for most stored
+// rotations is exactly 1 (see Normalized), so the divisions are left out.
+Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
 }  // namespace
 
 Transform::Transform() = default;
@@ -133,7 +141,7 @@ void Transform::SetLocalPosition(Vector3 p) {
     MarkChanged(kPositionCached);
 }
 void Transform::SetLocalRotation(Quaternion q) {
-    _localRotation = glm::normalize(q);
+    _localRotation = Normalized(q);
     MarkChanged(kRotationCached);
 }
 void Transform::SetLocalScale(Vector3 s) {
@@ -165,7 +173,7 @@ Quaternion Transform::WorkOutRotation() const {
     return _worldRotation;
 }
 
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q); }
+void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? Inverse(_parent->Rotation()) * q : q); }
 
 Vector3 Transform::WorkOutLossyScale() const {
     _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
@@ -176,7 +184,7 @@ Vector3 Transform::WorkOutLossyScale() const {
 
 // Both locals depend on the parent alone, so one change mark covers them.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+    _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     MarkChanged(kPositionCached | kRotationCached);
 }
@@ -188,10 +196,10 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     const Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
-    return (glm::inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
+    return (Inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
 }
 Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
-Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(Rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Inverse(Rotation()) * d; }
 
 void Transform::LookAt(Vector3 target, Vector3 up) { SetRotation(Math::LookRotation(target - Position(), up)); }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
 #include "game/race/UIManager.h"
@@ -98,6 +101,33 @@ TEST_F(CoinTest, SpinsAboutItsOwnVerticalAxis) {
     Step(50, kDt);
     const Engine::Quaternion expected = tilt * Engine::Math::AngleAxis(90, Engine::Math::kUp);
     EXPECT_LT(AngleBetween(coin->GetTransform().Rotation(), expected), 0.1f);
+}
+
+// Coins with different speeds in the same frames each keep their own speed, and each frame's turn
+// is exactly the one Rotate gives (the spin feeds the physics world, so it must not drift).
+TEST_F(CoinTest, CoinsOfDifferentSpeedsTurnExactlyAsRotateWould) {
+    const std::vector<float> speeds = {90, -45, 0, 90, 250};
+    std::vector<Coin*> coins;
+    std::vector<Engine::Transform*> twins;
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        Coin* coin = MakeCoin({static_cast<float>(i), 0.5f, 10});
+        coin->settings.rotationSpeed = speeds[i];
+        coin->GetTransform().SetRotation(Engine::Math::Euler({0, 0, 40}));
+        coins.push_back(coin);
+        twins.push_back(&GameObject::Create("Twin")->GetTransform());
+        twins.back()->SetRotation(Engine::Math::Euler({0, 0, 40}));
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        Step(1, kDt);
+        for (std::size_t i = 0; i < speeds.size(); ++i) twins[i]->Rotate({0, speeds[i] * kDt, 0});
+    }
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "speed " << speeds[i]);
+        const Engine::Quaternion spun = coins[i]->GetTransform().LocalRotation();
+        const Engine::Quaternion expected = twins[i]->LocalRotation();
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(spun[k], expected[k]);
+        EXPECT_NEAR(AngleBetween(spun, Engine::Math::Euler({0, 0, 40})), std::abs(speeds[i]) * kDt * 30, 0.1f);
+    }
 }
 
 TEST_F(CoinTest, WithoutADataManagerTheCoinIsNotCountedAndTheLineSaysSo) {

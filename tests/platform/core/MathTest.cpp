@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -8,18 +10,28 @@ using namespace Engine;
 
 // Euler angles turn about z, then x, then y, each about the world's own axis; the result is exactly
 // the product of those three turns (poses are compared bit for bit across runs).
+// Zeros of either sign are among the angles: a turn about one axis must come out with the same
+// signed zeros as the full product.
 TEST(MathTest, EulerIsExactlyTheTurnsAboutYThenXThenZ) {
-    const std::vector<Vector3> angles = {
-        {0, 0, 0}, {90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {12.5f, -73, 181}, {-0.001f, 359.9f, 45}, {720, -540, 1e-6f}};
+    const std::vector<Vector3> angles = {{0, 0, 0},
+                                         {90, 0, 0},
+                                         {0, 90, 0},
+                                         {0, 0, 90},
+                                         {-0.f, -0.f, -0.f},
+                                         {0, -35, 0},
+                                         {-20, -0.f, 0},
+                                         {-0.f, 0, -130},
+                                         {1e-30f, 0, -1e-30f},
+                                         {12.5f, -73, 181},
+                                         {-0.001f, 359.9f, 45},
+                                         {720, -540, 1e-6f}};
     for (Vector3 d : angles) {
         SCOPED_TRACE(::testing::Message() << d.x << ", " << d.y << ", " << d.z);
         const Quaternion expected =
             Math::AngleAxis(d.y, {0, 1, 0}) * Math::AngleAxis(d.x, {1, 0, 0}) * Math::AngleAxis(d.z, {0, 0, 1});
         const Quaternion q = Math::Euler(d);
-        EXPECT_EQ(q.w, expected.w);
-        EXPECT_EQ(q.x, expected.x);
-        EXPECT_EQ(q.y, expected.y);
-        EXPECT_EQ(q.z, expected.z);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(q[i]), std::bit_cast<std::uint32_t>(expected[i]));
     }
     // A positive yaw turns +z toward +x.
     const Vector3 turned = Math::Euler({0, 90, 0}) * Vector3(0, 0, 1);

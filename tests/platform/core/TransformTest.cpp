@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -196,5 +198,66 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
             ExpectNear(t->LossyScale(), scale);
         }
         GameObject::DestroyImmediate(&root.GetGameObject());
+    }
+}
+
+// The same list taken into again and again (storage handed back and forth with the queue): each
+// take holds exactly what moved since the one before, in queue order, and nothing from earlier ones.
+TEST_F(TransformTest, EachTakeOfTheMovedQueueHoldsOnlyWhatMovedSinceTheLastOne) {
+    auto& a = GameObject::Create("A")->GetTransform();
+    auto& b = GameObject::Create("B")->GetTransform();
+    auto& c = GameObject::Create("C")->GetTransform();
+    for (Transform* t : {&a, &b, &c}) t->SetFollowed(true);
+    std::vector<Transform*> taken;
+    Transform::TakeMoved(taken);
+    const std::vector<std::vector<Transform*>> rounds = {{&b, &a}, {&c}, {}, {&a, &b, &c}};
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        for (Transform* t : rounds[round]) {
+            t->SetLocalPosition(t->LocalPosition() + Vector3(1, 0, 0));
+            t->SetLocalPosition(t->LocalPosition() + Vector3(0, 1, 0));  // queued once all the same
+        }
+        Transform::TakeMoved(taken);
+        EXPECT_EQ(taken, rounds[round]);
+    }
+}
+
+// A written rotation is stored normalised, bit for bit as glm::normalize gives it, whether or not
+// it was of unit length already (nearly unit ones included: they must still be normalised), and
+// mapping into its space inverts it bit for bit as glm::inverse does.
+TEST_F(TransformTest, WrittenRotationsAreStoredExactlyNormalised) {
+    const std::vector<Quaternion> rotations = {{1, 0, 0, 0},
+                                               {0.5f, 0.5f, 0.5f, 0.5f},
+                                               {2, 0, 0, 0},
+                                               {1.0000001f, 0, 0, 0},
+                                               {0.9999999f, 0.0001f, 0, 0},
+                                               {-0.f, 0, -1, 0},
+                                               Math::Euler({0, 33, 0}),
+                                               Math::Euler({12, -70, 5}) * Math::Euler({0, 3, 0}),
+                                               {3, -4, 1, 0.5f}};
+    auto& parent = GameObject::Create("P")->GetTransform();
+    parent.SetLocalEulerAngles({0, 25, 10});
+    auto& child = GameObject::Create("C", parent)->GetTransform();
+    auto bits = [](Quaternion q) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                          std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+    };
+    for (const Quaternion& q : rotations) {
+        SCOPED_TRACE(::testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+        child.SetLocalRotation(q);
+        EXPECT_EQ(bits(child.LocalRotation()), bits(glm::normalize(q)));
+        child.SetPositionAndRotation({1, 2, 3}, q);
+        EXPECT_EQ(bits(child.LocalRotation()), bits(glm::normalize(glm::inverse(parent.Rotation()) * q)));
+        // Mapping back into the child's space inverts the stored rotations exactly as glm does.
+        const Vector3 p{0.3f, -7, 2.5f};
+        const Vector3 inParent = (glm::inverse(parent.LocalRotation()) * (p - parent.LocalPosition())) / Vector3(1);
+        const Vector3 local = (glm::inverse(child.LocalRotation()) * (inParent - child.LocalPosition())) / Vector3(1);
+        const Vector3 direction = glm::inverse(child.Rotation()) * p;
+        EXPECT_EQ(bits({0, local.x, local.y, local.z}),
+                  bits({0, child.InverseTransformPoint(p).x, child.InverseTransformPoint(p).y,
+                        child.InverseTransformPoint(p).z}));
+        EXPECT_EQ(bits({0, direction.x, direction.y, direction.z}),
+                  bits({0, child.InverseTransformDirection(p).x, child.InverseTransformDirection(p).y,
+                        child.InverseTransformDirection(p).z}));
     }
 }
