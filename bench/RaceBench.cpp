@@ -7,8 +7,9 @@
 //     libraries doing the same work: Bullet's own step of the race's world (timed inside the race,
 //     around the library call alone, so it is the very same bodies, joints and pairs for the same
 //     steps; the game times it only when asked, and the two clock reads per step count on the
-//     race's side), plus a bare DetourCrowd on the race's own navigation mesh with the same agents (their
-//     positions, parameters and targets copied in mid-race), updated for the same number of frames.
+//     race's side), plus a bare DetourCrowd on the race's own navigation mesh with the same agents
+//     (their positions, parameters, targets and query filters copied in mid-race), updated for the
+//     same number of frames.
 #include <benchmark/benchmark.h>
 #include <DetourCrowd.h>
 
@@ -65,6 +66,9 @@ std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> CopyCrowds() {
         dtCrowd& source = s->Data()->Crowd();
         std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
         crowd->init(source.getAgentCount(), 2.f, &s->Data()->NavMesh());
+        // init leaves default filters; the agents must plan on the game's include flags and area
+        // costs, or the floor would do other work than the race.
+        for (int f = 0; f < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++f) *crowd->getEditableFilter(f) = *source.getFilter(f);
         for (int i = 0; i < source.getAgentCount(); ++i) {
             const dtCrowdAgent* a = source.getAgent(i);
             if (!a->active) continue;

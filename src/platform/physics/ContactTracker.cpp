@@ -55,6 +55,13 @@ Collision Describe(const ColliderRecord& other, Collider& otherCollider, Vector3
 }
 }  // namespace
 
+ContactPoint ContactTracker::Point::Contact() const {
+    // Bullet's normal lies on body 1 and points toward body 0.
+    const Vector3 normal = FromBullet(point->m_normalWorldOnB);
+    return ContactPoint{(FromBullet(point->getPositionWorldOnA()) + FromBullet(point->getPositionWorldOnB())) * 0.5f,
+                        swapped ? -normal : normal, separation, a->component, b->component};
+}
+
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     ++_step;
     // Every touching point of the step, then sorted by pair: the storage is kept from step to step.
@@ -75,12 +82,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             const bool swapped = IdOf(c1) < IdOf(c0);
             const ColliderRecord* a = swapped ? c1 : c0;
             const ColliderRecord* b = swapped ? c0 : c1;
-            // Bullet's normal lies on body 1 and points toward body 0.
-            const Vector3 normal = FromBullet(p.m_normalWorldOnB);
-            _points.push_back(
-                Point{Key{IdOf(a), IdOf(b)}, static_cast<std::uint32_t>(_points.size()), a, b,
-                      ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
-                                   swapped ? -normal : normal, p.getDistance(), a->component, b->component}});
+            _points.push_back(Point{Key{IdOf(a), IdOf(b)}, static_cast<std::uint32_t>(_points.size()), a, b, &p,
+                                    p.getDistance(), swapped});
         }
     }
     // The reading order breaks ties, so this sorts as a stable sort would, without the buffer a
@@ -95,7 +98,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         const bool trigger = f.a->trigger || f.b->trigger;
         bool overlapping = false;
         for (; last < _points.size() && _points[last].key == f.key; ++last)
-            if (_points[last].contact.separation <= (trigger ? 0.f : kContactSlop)) overlapping = true;
+            if (_points[last].separation <= (trigger ? 0.f : kContactSlop)) overlapping = true;
         const std::size_t begin = first;
         first = last;
         if (!overlapping) continue;
@@ -116,7 +119,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             pair.trigger = trigger;
             Event enter{Kind::Enter, f.key, {}, VelocityOf(*f.a), VelocityOf(*f.b)};
             enter.contacts.reserve(last - begin);
-            for (std::size_t i = begin; i < last; ++i) enter.contacts.push_back(_points[i].contact);
+            for (std::size_t i = begin; i < last; ++i) enter.contacts.push_back(_points[i].Contact());
             _events.push_back(std::move(enter));
         } else if (pair.trigger && pair.entered) {
             _events.push_back(Event{Kind::Stay, f.key, {}, {}, {}});

@@ -58,7 +58,10 @@ private:
         std::uint32_t order = 0;  // as read from the manifolds: ties of a key keep it
         const ColliderRecord* a = nullptr;
         const ColliderRecord* b = nullptr;
-        ContactPoint contact;  // as seen from a
+        const btManifoldPoint* point = nullptr;  // described only for a pair that enters
+        float separation = 0;
+        bool swapped = false;  // Bullet's body 0 is side b
+        ContactPoint Contact() const;
     };
 
     /// The receivers of both sides of one delivery, in storage kept from delivery to delivery (one

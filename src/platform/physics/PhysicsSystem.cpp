@@ -111,6 +111,7 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
     std::unique_ptr<BodyRecord> owned = TakeOut(_bodies, record);
     PhysicsSystem::Record(rb) = nullptr;
     std::erase(_pendingBodies, record);
+    std::erase(_driven, record);
     _depthOrderDirty = true;
     DropJointsOf(*record);
     UnplaceBody(*record);

@@ -101,6 +101,9 @@ private:
     void MarkPending(ColliderRecord& c);
     void ClearPending();
     const std::vector<BodyRecord*>& DepthOrder();
+    struct InterpolationEntry;
+    /// The dynamic bodies in the world, parents first.
+    std::vector<InterpolationEntry>& Blended();
     void SyncCollider(ColliderRecord& c);
     void SyncBody(BodyRecord& b);
     /// A parked body left behind by its transform stands where the transform is now; false if it
@@ -125,6 +128,7 @@ private:
     void UnplaceJoint(JointRecord& j);
     void FollowTransform(BodyRecord& b);
     void WriteBack();
+    void WriteBack(BodyRecord& b);
     void DropJointsOf(BodyRecord& b);
     /// Ends the collider's pairs (trigger exits run now); `_dropping` keeps it reachable meanwhile.
     void EndPairs(ColliderRecord& record, bool ownSideHears);
@@ -151,6 +155,8 @@ private:
         bool movedByCode;
     };
     std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first
+    std::vector<BodyRecord*> _driven;                // kinematic bodies given a target since the last step
+    std::vector<BodyRecord*> _drivenNow;             // those the step moved, parents first (kept for its storage)
     bool _blendDirty = true;                         // a body came, went or changed mode
     bool _depthOrderDirty = true;
     std::uint64_t _depthOrderVersion = 0;

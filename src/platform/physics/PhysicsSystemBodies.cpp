@@ -231,7 +231,7 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
         if (b.kinematic) {
             b.motion.target = target;
             if (b.parked) body.setWorldTransform(target);  // no step moves it there
-            b.driven = true;
+            if (!std::exchange(b.driven, true)) _driven.push_back(&b);
         } else {
             body.setWorldTransform(target);
             body.setInterpolationWorldTransform(target);
@@ -281,22 +281,46 @@ const std::vector<BodyRecord*>& PhysicsSystem::DepthOrder() {
 }
 
 void PhysicsSystem::WriteBack() {
-    for (BodyRecord* b : DepthOrder()) {
-        if (!b->inWorld && !b->parked) continue;
-        // A kinematic body that follows its transform has nothing to tell it; a sleeping body
-        // stands still, and so does its interpolated pose.
-        if (b->kinematic ? !std::exchange(b->driven, false) : !b->body->isActive()) {
-            b->previous = b->current;
-            continue;
-        }
-        Transform& t = b->component->GetTransform();
-        const Pose pose = FromBullet(b->body->getWorldTransform());
-        t.SetPositionAndRotation(pose.position, pose.rotation);
-        t.ClearChanged();
-        b->drawn = PoseOf(t);
-        b->previous = b->current;
-        b->current = pose;
+    // Only the dynamic bodies in the world and the kinematic ones driven since the last step have
+    // poses to write; the two lists are walked together, parents first. A driven body that turned
+    // dynamic meanwhile keeps its mark, for when it is kinematic again.
+    _drivenNow.clear();
+    std::erase_if(_driven, [&](BodyRecord* b) {
+        if (!b->kinematic || (!b->inWorld && !b->parked)) return false;
+        b->driven = false;
+        _drivenNow.push_back(b);
+        return true;
+    });
+    const std::vector<InterpolationEntry>& blended = Blended();
+    std::stable_sort(_drivenNow.begin(), _drivenNow.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    auto driven = _drivenNow.begin();
+    for (const InterpolationEntry& e : blended) {
+        for (; driven != _drivenNow.end() && (*driven)->depth < e.body->depth; ++driven) WriteBack(**driven);
+        // A sleeping body stands still, and so does its interpolated pose.
+        if (e.body->body->isActive()) WriteBack(*e.body);
+        else e.body->previous = e.body->current;
     }
+    for (; driven != _drivenNow.end(); ++driven) WriteBack(**driven);
+}
+
+void PhysicsSystem::WriteBack(BodyRecord& b) {
+    Transform& t = b.component->GetTransform();
+    const Pose pose = FromBullet(b.body->getWorldTransform());
+    t.SetPositionAndRotation(pose.position, pose.rotation);
+    t.ClearChanged();
+    b.drawn = PoseOf(t);
+    b.previous = b.current;
+    b.current = pose;
+}
+
+std::vector<PhysicsSystem::InterpolationEntry>& PhysicsSystem::Blended() {
+    const std::vector<BodyRecord*>& order = DepthOrder();
+    if (std::exchange(_blendDirty, false)) {
+        _interpolation.clear();
+        for (BodyRecord* b : order)
+            if (b->inWorld && !b->kinematic) _interpolation.push_back({b, false});
+    }
+    return _interpolation;
 }
 
 void PhysicsSystem::Interpolate() {
@@ -307,13 +331,7 @@ void PhysicsSystem::Interpolate() {
     // step would teleport them there, tearing jointed bodies apart).
     // The bodies blended (dynamic ones in the world) are listed again only when that set or the
     // order changed.
-    const std::vector<BodyRecord*>& order = DepthOrder();
-    std::vector<InterpolationEntry>& entries = _interpolation;
-    if (std::exchange(_blendDirty, false)) {
-        entries.clear();
-        for (BodyRecord* b : order)
-            if (b->inWorld && !b->kinematic) entries.push_back({b, false});
-    }
+    std::vector<InterpolationEntry>& entries = Blended();
     for (InterpolationEntry& e : entries) e.movedByCode = e.body->component->GetTransform().HasChanged();
     for (const InterpolationEntry& e : entries) {
         BodyRecord& b = *e.body;

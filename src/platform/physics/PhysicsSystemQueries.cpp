@@ -1,5 +1,6 @@
 // Ray casts. A query first brings the world up to date with what moved since the last sync (only
-// that), then asks Bullet for the closest hit that passes each collider's own layer.
+// that), then asks Bullet for the closest hit that passes each collider's own layer. An object none
+// of whose colliders passes is refused at the broadphase, so Bullet never tests its shapes.
 #include "platform/physics/PhysicsSystem.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -22,8 +23,14 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         const auto* owner =
             static_cast<const Owner*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-        return owner && (triggers || !owner->collider || !owner->collider->trigger);
+        if (!owner || (!triggers && owner->collider && owner->collider->trigger)) return false;
+        // Masked objects are skipped here, before Bullet's narrowphase runs on them.
+        if (owner->collider) return Passes(*owner->collider);
+        if (!owner->body) return false;
+        const auto& solids = owner->body->solids;
+        return std::any_of(solids.begin(), solids.end(), [&](const ColliderRecord* c) { return Passes(*c); });
     }
+    bool Passes(const ColliderRecord& c) const { return layers & Layers::MaskOf(c.component->GetGameObject().Layer()); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const auto* owner = static_cast<const Owner*>(r.m_collisionObject->getUserPointer());
         ColliderRecord* c = owner->collider;

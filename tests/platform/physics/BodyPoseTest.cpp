@@ -117,5 +117,35 @@ TEST_F(BodyPoseTest, TurningADynamicBodyByCodeKeepsItsMotionAndItsInterpolation)
     }
 }
 
+// The world writes parents before their children: a parent written after its child would carry
+// the child off the pose just written to it.
+TEST_F(BodyPoseTest, NestedBodiesAreWrittenBackParentsFirst) {
+    struct Case {
+        const char* name;
+        bool parentKinematic;  // driven by MovePosition; the other one of the two is dynamic
+    };
+    for (const Case& c :
+         {Case{"kinematic parent, dynamic child", true}, Case{"dynamic parent, kinematic child", false}}) {
+        SCOPED_TRACE(c.name);
+        Physics::SetGravity(c.parentKinematic ? Vector3(0) : Vector3(0, -9.81f, 0));
+        auto* parent = Box("Parent", {0, 0, 0}, {.isKinematic = c.parentKinematic})->GetComponent<Rigidbody>();
+        GameObject* child = GameObject::Create("Child", parent->GetTransform());
+        child->GetTransform().SetLocalPosition({0, 5, 0});
+        child->AddComponent<BoxCollider>();
+        auto* childBody = child->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = !c.parentKinematic});
+        if (c.parentKinematic) childBody->SetVelocity({0, 0, 1});
+        for (int i = 1; i <= 10; ++i) {
+            if (c.parentKinematic) parent->MovePosition({0.1f * static_cast<float>(i), 0, 0});
+            else childBody->MovePosition({3, 5, 0});
+            Steps(1);
+        }
+        const Vector3 expected = c.parentKinematic ? Vector3(0, 5, 0.2f) : Vector3(3, 5, 0);
+        EXPECT_NEAR(glm::distance(child->GetTransform().Position(), expected), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(childBody->Position(), expected), 0, 1e-3f);
+        EXPECT_GT(glm::distance(parent->GetTransform().Position(), Vector3(0)), 0.1f);  // the parent did move
+        GameObject::DestroyImmediate(&parent->GetGameObject());
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing

@@ -96,6 +96,11 @@ TEST_F(RaycastTest, EachColliderOfACompoundBodyKeepsItsOwnLayer) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::GetMask({"Ground"})));
     EXPECT_EQ(hit.rigidbody, runner->GetComponent<Rigidbody>());
+    // Neither collider passes: the body is skipped whole, and a layer set since the last step counts.
+    EXPECT_EQ(FirstHit(100, Layers::GetMask({"Ignore Raycast"})), "");
+    feet->SetLayer(Layers::kIgnoreRaycast);
+    EXPECT_EQ(FirstHit(100, Layers::GetMask({"Ignore Raycast"})), "Feet");
+    EXPECT_EQ(FirstHit(100, Layers::GetMask({"Ground"})), "");
 }
 
 TEST_F(RaycastTest, BodiesWithoutCollisionDetectionAreNotHit) {
