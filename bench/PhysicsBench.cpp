@@ -296,13 +296,11 @@ struct BareWorld {
     }
 };
 
-/// Over the same frames as the engine ran: the ragdoll settles, then rests. `awake`: the dynamic
-/// bodies awake at the end.
-double BareFrameSeconds(int runners, std::int64_t frames, int* awake = nullptr) {
-    BareWorld bare(runners);
-    for (int i = 0; i < 10; ++i) bare.Frame();
+/// Thread seconds of bare frames `from` .. `from + count - 1`, counted as the engine counts its
+/// frames: every 1000th brings the runners back to the start.
+double BareFramesSeconds(BareWorld& bare, std::int64_t from, std::int64_t count) {
     const double start = ThreadSeconds();
-    for (std::int64_t i = 0; i < frames; ++i) {
+    for (std::int64_t i = from; i < from + count; ++i) {
         bare.Frame();
         if ((i + 1) % 1000 == 0)
             for (auto& r : bare.runners) {
@@ -311,9 +309,7 @@ double BareFrameSeconds(int runners, std::int64_t frames, int* awake = nullptr) 
                 r->setWorldTransform(t);
             }
     }
-    const double seconds = ThreadSeconds() - start;
-    if (awake) *awake = bare.Awake();
-    return seconds / static_cast<double>(frames);
+    return ThreadSeconds() - start;
 }
 
 /// Seconds per engine frame of the race scene with `runners` runners, over `frames` frames.
@@ -328,13 +324,20 @@ double EngineFrameSeconds(int runners, int frames) {
     return seconds / frames;
 }
 
+// The engine and the bare world run the same frames in alternating blocks, so that a drift of
+// the machine's speed (a shared host's vCPUs speed up and slow down over minutes) weighs on both
+// sides of the ratio alike.
 void BM_PhysicsStepRaceScene(benchmark::State& state) {
+    constexpr std::int64_t kBlock = 100;
     Runtime::Reset();
     BuildEngineScene(kRunners);
     for (int i = 0; i < 10; ++i) Runtime::Frame(kStep);
     auto* driver = GameObject::Find("Driver")->GetComponent<Driver>();
-    int frames = 0;
-    const double start = ThreadSeconds();
+    BareWorld bare(kRunners);
+    for (int i = 0; i < 10; ++i) bare.Frame();
+    std::int64_t frames = 0, bareFrames = 0;
+    double engineSeconds = 0, bareSeconds = 0;
+    double blockStart = ThreadSeconds();
     for (auto _ : state) {
         Runtime::Frame(kStep);  // exactly one physics step
         // Runners would leave the 150-unit track after ~1500 steps; bring them back to the start.
@@ -343,17 +346,27 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
                 Vector3 p = r->GetTransform().Position();
                 r->GetTransform().SetPosition({p.x, p.y, 1});
             }
+        if (frames % kBlock == 0) {
+            engineSeconds += ThreadSeconds() - blockStart;
+            state.PauseTiming();
+            bareSeconds += BareFramesSeconds(bare, bareFrames, kBlock);
+            bareFrames += kBlock;
+            state.ResumeTiming();
+            blockStart = ThreadSeconds();
+        }
     }
-    const double perStep = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
-    int awake = 0, bareAwake = 0;
+    engineSeconds += ThreadSeconds() - blockStart;
+    bareSeconds += BareFramesSeconds(bare, bareFrames, frames - bareFrames);
+    const double perStep = engineSeconds / static_cast<double>(frames);
+    const double limit = bareSeconds / static_cast<double>(frames);
+    int awake = 0;
     for (const auto& bodies : {driver->ragdoll, driver->runners})
         for (Rigidbody* b : bodies) awake += !b->IsSleeping();
-    const double limit = BareFrameSeconds(kRunners, state.iterations(), &bareAwake);
     state.counters["ratio"] = benchmark::Counter(perStep / limit);
     state.counters["limit_us"] = benchmark::Counter(limit * 1e6);
     // The two worlds did the same work only if the same bodies are awake at the end.
     state.counters["awake"] = benchmark::Counter(awake);
-    state.counters["bare_awake"] = benchmark::Counter(bareAwake);
+    state.counters["bare_awake"] = benchmark::Counter(bare.Awake());
     Runtime::Reset();
 }
 BENCHMARK(BM_PhysicsStepRaceScene)->Unit(benchmark::kMicrosecond);
