@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -161,16 +160,6 @@ struct BareFilter final : btOverlapFilterCallback {
 int Group(int layer) { return static_cast<int>(Layers::MaskOf(layer)); }
 int Mask(int layer) { return static_cast<int>(Layers::CollisionMask(layer)); }
 
-/// The engine's sleeping thresholds: Bullet's, with the angular one raised for a body smaller than
-/// a metre until turning moves no point of it faster than the linear one.
-void SleepAsTheEngine(btRigidBody& body) {
-    btVector3 centre;
-    btScalar radius = 0;
-    body.getCollisionShape()->getBoundingSphere(centre, radius);
-    const btScalar reach = centre.length() + radius;
-    body.setSleepingThresholds(0.8f, std::max(1.0f, 0.8f / reach));
-}
-
 /// The same bodies, filter, joints, moves and rays in a plain Bullet world.
 struct BareWorld {
     btDefaultCollisionConfiguration config{PhysicsDetail::PoolSizes()};  // the engine's pool sizes
@@ -239,7 +228,7 @@ struct BareWorld {
                 std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, limb, inertia));
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(o.x, o.y, o.z)));
             body->setDamping(0, 0.05f / 1.05f);
-            SleepAsTheEngine(*body);
+            PhysicsDetail::SetSleepingThresholds(*body, body->getCollisionShape());
             world.addRigidBody(body.get(), Group(Layers::kRagdoll), Mask(Layers::kRagdoll));
             limbs.push_back(std::move(body));
             if (LimbParent(l) < 0) continue;
@@ -260,7 +249,7 @@ struct BareWorld {
             const Vector3 start = RunnerStart(r);
             body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(start.x, start.y + 1, start.z)));
             body->setAngularFactor(0);
-            SleepAsTheEngine(*body);
+            PhysicsDetail::SetSleepingThresholds(*body, body->getCollisionShape());
             world.addRigidBody(body.get(), Group(Layers::kDefault), Mask(Layers::kDefault));
             runners.push_back(std::move(body));
         }

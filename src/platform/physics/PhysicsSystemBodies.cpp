@@ -18,9 +18,6 @@ namespace {
 // A kinematic body whose transform jumps further than this in one step is teleported instead of
 // swept, so a reset of its position does not fling what stands next to it.
 constexpr float kTeleportDistance = 2.f;
-// Bullet's own sleeping thresholds: a body at rest below both for two seconds sleeps.
-constexpr float kLinearSleep = 0.8f;   // units per second
-constexpr float kAngularSleep = 1.0f;  // radians per second
 
 /// Whether a joint holds the body to one meant to be simulated. The settings are read, not the
 /// state placed last: a ragdoll switched either way has all its limbs switched in the same sync.
@@ -92,14 +89,7 @@ void PhysicsSystem::ApplySettings(BodyRecord& b) {
     body.updateInertiaTensor();
     const float linear = s.drag / (1 + s.drag), angular = s.angularDrag / (1 + s.angularDrag);
     body.setDamping(std::max(linear, 0.f), std::max(angular, 0.f));
-    // A body may also sleep while its turning moves no point of it faster than the linear
-    // threshold: a limb shorter than a metre, trembling against its joints as it lies, never gets
-    // below Bullet's fixed angular threshold.
-    btVector3 centre;
-    btScalar radius = 0;
-    if (!b.solids.empty()) b.shape->getBoundingSphere(centre, radius);
-    const float reach = radius > 0 ? static_cast<float>(centre.length() + radius) : 0.f;
-    body.setSleepingThresholds(kLinearSleep, reach > 0 ? std::max(kAngularSleep, kLinearSleep / reach) : kAngularSleep);
+    SetSleepingThresholds(body, b.solids.empty() ? nullptr : b.shape);
     using C = RigidbodyConstraints;
     auto factor = [&](C x, C y, C z) {
         return btVector3(HasConstraint(s.constraints, x) ? 0 : 1, HasConstraint(s.constraints, y) ? 0 : 1,

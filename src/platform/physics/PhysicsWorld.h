@@ -4,6 +4,8 @@
 // world of bench/PhysicsBench.cpp mirrors these settings, so the floor it sets is the same work.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "platform/physics/PairFilter.h"
 
 namespace Engine::PhysicsDetail {
@@ -15,6 +17,20 @@ inline btDefaultCollisionConstructionInfo PoolSizes() {
     info.m_defaultMaxPersistentManifoldPoolSize = 512;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
+}
+
+/// Bullet's own sleeping thresholds (a body below both for two seconds sleeps), with the angular one
+/// raised so that a body may also sleep while its turning moves no point of `reachOf` faster than
+/// the linear one: a limb shorter than a metre, trembling against its joints as it lies, never gets
+/// below Bullet's fixed angular threshold. `reachOf`: the body's shape, or null when it has none.
+inline void SetSleepingThresholds(btRigidBody& body, const btCollisionShape* reachOf) {
+    constexpr btScalar kLinear = 0.8f;   // units per second
+    constexpr btScalar kAngular = 1.0f;  // radians per second
+    btVector3 centre(0, 0, 0);
+    btScalar radius = 0;
+    if (reachOf) reachOf->getBoundingSphere(centre, radius);
+    const btScalar reach = radius > 0 ? centre.length() + radius : 0;
+    body.setSleepingThresholds(kLinear, reach > 0 ? std::max(kAngular, kLinear / reach) : kAngular);
 }
 
 struct PhysicsWorld {
