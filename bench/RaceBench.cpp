@@ -1,7 +1,7 @@
 // The whole game headless: a level-1 race from start-up, the finger going down at frame 60 and
 // held (the demo's input), 60 seconds of simulated time in frames of 1/60 s.
 //   RaceHeadless ratio = 300 / (simulated seconds per wall second): at or below 1.00 the game
-//     simulates at least 300 times faster than real time.
+//     simulates at least 300 times faster than real time. The game as it runs: nothing timed.
 //   RaceFloor ratio = the race's time / the floor for its work, both in this thread's CPU time
 //     (so that other work on a shared machine counts on neither side). The floor is the bare
 //     libraries doing the same work: Bullet's own step of the race's world (timed inside the race,
@@ -84,7 +84,8 @@ struct RaceRun {
     double wall = 0, cpu = 0, bullet = 0, crowd = 0;
 };
 
-RaceRun RunRace() {
+/// One race; with `floor`, also Bullet's own time and the bare crowds' time for the same work.
+RaceRun RunRace(bool floor) {
     static const bool registered = [] {
         const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "tarvex-race-bench";
         std::filesystem::remove_all(dataDir);
@@ -99,7 +100,7 @@ RaceRun RunRace() {
     InputScript::Load(kDemoInput, "race bench");
     SceneLoader::Load("InitScene");
     auto& physics = PhysicsDetail::PhysicsSystem::Get();
-    physics.MeasureSimulation(true);
+    physics.MeasureSimulation(floor);
     const double bulletBefore = physics.SimulationSeconds();
     std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> crowds;
     RaceRun run;
@@ -107,7 +108,7 @@ RaceRun RunRace() {
     const double cpuStart = ThreadSeconds();
     for (int frame = 0; frame < kFrames; ++frame) {
         Runtime::Frame(kFrame);
-        if (frame == kSnapshotFrame) {
+        if (floor && frame == kSnapshotFrame) {
             const auto pause = std::chrono::steady_clock::now();
             const double cpuPause = ThreadSeconds();
             crowds = CopyCrowds();
@@ -129,7 +130,7 @@ RaceRun RunRace() {
 void BM_RaceHeadless(benchmark::State& state) {
     double wall = 0, cpu = 0;
     for (auto _ : state) {
-        const RaceRun run = RunRace();
+        const RaceRun run = RunRace(false);
         wall += run.wall;
         cpu += run.cpu;
     }
@@ -143,7 +144,7 @@ BENCHMARK(BM_RaceHeadless)->Name("RaceHeadless")->Unit(benchmark::kMillisecond);
 void BM_RaceFloor(benchmark::State& state) {
     RaceRun total;
     for (auto _ : state) {
-        const RaceRun run = RunRace();
+        const RaceRun run = RunRace(true);
         total.cpu += run.cpu;
         total.bullet += run.bullet;
         total.crowd += run.crowd;

@@ -13,8 +13,8 @@ namespace Engine::PhysicsDetail {
 namespace {
 /// Closest hit, filtered by each collider's own layer (a compound body's children may differ).
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t layers, bool triggers)
-        : ClosestRayResultCallback(from, to), layers(layers), triggers(triggers) {
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t layers, bool triggers, bool anyHit)
+        : ClosestRayResultCallback(from, to), layers(layers), triggers(triggers), anyHit(anyHit) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -43,10 +43,15 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         // The object's layer as it is now: a layer set since the last step already counts.
         if (!c || !(layers & Layers::MaskOf(c->component->GetGameObject().Layer()))) return m_closestHitFraction;
         collider = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        const btScalar fraction = ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        if (!anyHit) return fraction;
+        // Whether anything is hit is all that was asked: a fraction of 0 ends Bullet's search.
+        m_closestHitFraction = 0;
+        return 0;
     }
     std::uint32_t layers;
     bool triggers;
+    bool anyHit;
     ColliderRecord* collider = nullptr;
 };
 }  // namespace
@@ -59,7 +64,7 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
     const Vector3 to = origin + glm::normalize(direction) * length;
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
-    RayCallback cb(ToBullet(origin), ToBullet(to), layerMask, hitTriggers);
+    RayCallback cb(ToBullet(origin), ToBullet(to), layerMask, hitTriggers, hit == nullptr);
     _world->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit() || !cb.collider) return false;
     if (hit) {
