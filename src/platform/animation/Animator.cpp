@@ -173,15 +173,17 @@ void Animator::ApplyPose(const AnimatorController& c) {
         const auto limbIndex = static_cast<std::size_t>(state.trackLimbs[i]);
         Transform* limb = limbIndex < _targets.size() ? _targets[limbIndex] : nullptr;
         if (!limb) continue;
-        const ClipSampler::TrackValue v = state.sampler.ValueOf(i, _cursors);
+        Vector3 moving;
+        const ClipSampler::Held* held = state.sampler.ValueOf(i, _cursors, moving);
         const bool blend = fading && limbIndex < _fadeFrom.size();
-        if (clip.tracks[i].channel == LimbChannel::Rotation) {
-            const Quaternion q = v.held ? v.turn : Math::Euler(v.value);
+        if (state.sampler.IsRotation(i)) {
+            const Quaternion q = held ? held->turn : Math::Euler(moving);
             if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
-            else if (v.held) Hold(*limb, _held[limbIndex], q);
+            else if (held) Hold(*limb, _held[limbIndex], q);
             else limb->SetLocalRotation(q);
         } else {
-            limb->SetLocalPosition(blend ? glm::mix(_fadeFrom[limbIndex].position, v.value, w) : v.value);
+            const Vector3 p = held ? held->value : moving;
+            limb->SetLocalPosition(blend ? glm::mix(_fadeFrom[limbIndex].position, p, w) : p);
         }
     }
 }

@@ -40,7 +40,8 @@ ClipSampler::ClipSampler(const AnimationClip& clip) {
         _tracks.push_back({.timeline = static_cast<std::uint32_t>(timeline - _timelines.begin()),
                            .firstKey = static_cast<std::uint32_t>(_keys.size()),
                            .firstStretch = static_cast<std::uint32_t>(_stretches.size()),
-                           .smooth = track.interpolation == Interpolation::Smooth});
+                           .smooth = track.interpolation == Interpolation::Smooth,
+                           .rotation = rotation});
         for (const Keyframe& k : keys)
             _keys.push_back({k.value, rotation ? Math::Euler(k.value) : Quaternion{1, 0, 0, 0}});
         for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
@@ -49,7 +50,7 @@ ClipSampler::ClipSampler(const AnimationClip& clip) {
             const bool flat = Flat(a, keys[i + 1].value);
             const Vector3 flatValue = flat ? a + delta * 0.5f : a;
             _stretches.push_back(
-                {delta, flat, flatValue, flat && rotation ? Math::Euler(flatValue) : Quaternion{1, 0, 0, 0}});
+                {delta, flat, {flatValue, flat && rotation ? Math::Euler(flatValue) : Quaternion{1, 0, 0, 0}}});
         }
     }
 }

@@ -20,10 +20,10 @@ public:
         float linear = 0;         // inside only: the way from that key to the next, 0..1
         float smooth = 0;         // the same, eased
     };
-    struct TrackValue {
+    /// A value that stays put while the clip time moves near this one.
+    struct Held {
         Vector3 value;
-        bool held;        // the same value at every time near this one
-        Quaternion turn;  // rotation tracks, when held: Math::Euler(value)
+        Quaternion turn;  // rotation tracks: Math::Euler(value)
     };
 
     ClipSampler() = default;
@@ -32,17 +32,17 @@ public:
 
     /// Fills `cursors` (reused from call to call) for clip-local `time`.
     void Seek(float time, std::vector<Cursor>& cursors) const;
-    /// Track `track`'s value where Seek put `cursors`.
-    TrackValue ValueOf(std::size_t track, const std::vector<Cursor>& cursors) const {
+    bool IsRotation(std::size_t track) const { return _tracks[track].rotation; }
+    /// Track `track`'s value where Seek put `cursors`, when it is held; null when it is on its way
+    /// between two keys, and then `moving` receives it.
+    const Held* ValueOf(std::size_t track, const std::vector<Cursor>& cursors, Vector3& moving) const {
         const Track& t = _tracks[track];
         const Cursor& c = cursors[t.timeline];
-        if (!c.inside) {
-            const Key& k = _keys[t.firstKey + c.index];
-            return {k.value, true, k.turn};
-        }
+        if (!c.inside) return &_keys[t.firstKey + c.index];
         const Stretch& s = _stretches[t.firstStretch + c.index];
-        if (s.flat) return {s.flatValue, true, s.flatTurn};
-        return {_keys[t.firstKey + c.index].value + s.delta * (t.smooth ? c.smooth : c.linear), false, {}};
+        if (s.flat) return &s.held;
+        moving = _keys[t.firstKey + c.index].value + s.delta * (t.smooth ? c.smooth : c.linear);
+        return nullptr;
     }
 
 private:
@@ -51,22 +51,18 @@ private:
         std::uint32_t firstKey;
         std::uint32_t firstStretch;
         bool smooth;
-    };
-    struct Key {
-        Vector3 value;
-        Quaternion turn;
+        bool rotation;
     };
     /// From one key to the next.
     struct Stretch {
         Vector3 delta;  // the next key's value minus this one's
-        bool flat;      // both keys hold the same finite value, so every time between gives flatValue
-        Vector3 flatValue;
-        Quaternion flatTurn;
+        bool flat;      // both keys hold the same finite value, so every time between gives `held`
+        Held held;
     };
 
     std::vector<std::vector<float>> _timelines;  // distinct key times, each in time order
     std::vector<Track> _tracks;
-    std::vector<Key> _keys;
+    std::vector<Held> _keys;
     std::vector<Stretch> _stretches;
 };
 

@@ -46,12 +46,15 @@ TEST(ClipSamplerTest, GivesTheValuesAndTurnsOfSamplingEachTrack) {
         for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
             const LimbTrack& track = clip.tracks[i];
             const Vector3 expected = track.Sample(t);
-            const ClipSampler::TrackValue v = sampler.ValueOf(i, cursors);
-            EXPECT_TRUE(SameBits(v.value, expected))
-                << "track " << i << " at " << t << ": (" << v.value.x << ", " << v.value.y << ", " << v.value.z
+            Vector3 moving;
+            const ClipSampler::Held* held = sampler.ValueOf(i, cursors, moving);
+            const Vector3 value = held ? held->value : moving;
+            EXPECT_TRUE(SameBits(value, expected))
+                << "track " << i << " at " << t << ": (" << value.x << ", " << value.y << ", " << value.z
                 << ") expected (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-            if (v.held && track.channel == LimbChannel::Rotation) {
-                EXPECT_TRUE(SameBits(v.turn, Math::Euler(expected))) << "track " << i << " at " << t;
+            EXPECT_EQ(sampler.IsRotation(i), track.channel == LimbChannel::Rotation);
+            if (held && sampler.IsRotation(i)) {
+                EXPECT_TRUE(SameBits(held->turn, Math::Euler(expected))) << "track " << i << " at " << t;
             }
         }
     }
@@ -82,7 +85,9 @@ TEST(ClipSamplerTest, HeldWhereTheValueCannotMove) {
                    {0.6f, 3, true},
                    {0.3f, 4, true}}) {
         sampler.Seek(c.time, cursors);
-        EXPECT_EQ(sampler.ValueOf(c.track, cursors).held, c.held) << "track " << c.track << " at " << c.time;
+        Vector3 moving;
+        EXPECT_EQ(sampler.ValueOf(c.track, cursors, moving) != nullptr, c.held)
+            << "track " << c.track << " at " << c.time;
     }
 }
 
@@ -92,8 +97,9 @@ TEST(ClipSamplerTest, TrackWithoutKeysReadsAsZero) {
     std::vector<ClipSampler::Cursor> cursors;
     for (float t : {-1.f, 0.f, 3.f}) {
         sampler.Seek(t, cursors);
-        const ClipSampler::TrackValue v = sampler.ValueOf(0, cursors);
-        EXPECT_TRUE(SameBits(v.value, clip.tracks[0].Sample(t)));
-        EXPECT_TRUE(v.held);
+        Vector3 moving;
+        const ClipSampler::Held* held = sampler.ValueOf(0, cursors, moving);
+        ASSERT_NE(held, nullptr);
+        EXPECT_TRUE(SameBits(held->value, clip.tracks[0].Sample(t)));
     }
 }
