@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -167,15 +168,19 @@ void Animator::ApplyPose(const AnimatorController& c) {
     state.sampler.Seek(clip.LocalTime(_time, state.clipLength), _cursors);
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
+    const std::size_t blended = fading ? _fadeFrom.size() : 0;  // limbs below this index blend
     _targets.resize(_limbs.size());
     for (std::size_t i = 0; i < _limbs.size(); ++i) _targets[i] = _limbs[i].Get();
-    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
-        const auto limbIndex = static_cast<std::size_t>(state.trackLimbs[i]);
-        Transform* limb = limbIndex < _targets.size() ? _targets[limbIndex] : nullptr;
+    // Held in locals: the writes below are calls the compiler cannot see through.
+    const std::span<Transform* const> targets(_targets);
+    const std::span<const int> trackLimbs(state.trackLimbs);
+    for (std::size_t i = 0; i < trackLimbs.size(); ++i) {
+        const auto limbIndex = static_cast<std::size_t>(trackLimbs[i]);
+        Transform* limb = limbIndex < targets.size() ? targets[limbIndex] : nullptr;
         if (!limb) continue;
         Vector3 moving;
         const ClipSampler::Held* held = state.sampler.ValueOf(i, _cursors, moving);
-        const bool blend = fading && limbIndex < _fadeFrom.size();
+        const bool blend = limbIndex < blended;
         if (state.sampler.IsRotation(i)) {
             const Quaternion q = held ? held->turn : Math::Euler(moving);
             if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
