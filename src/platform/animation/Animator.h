@@ -12,6 +12,10 @@
 // animator never touches the limbs, so a ragdoll can own them; parameters and Play still work and
 // take effect once it is enabled again. Unknown parameter, state and limb names are reported once
 // per animator and name, and the call does nothing.
+//
+// A rotation the clip holds still (on a key, or between two equal keys) is not written again while
+// the limb keeps what the last write stored. Positions are written every frame: physics takes a
+// write as a move of the bodies and colliders on the limb, and races depend on when those happen.
 #include <string>
 #include <string_view>
 #include <vector>
