@@ -48,7 +48,7 @@ ClipSampler::ClipSampler(const AnimationClip& clip) {
             const Vector3 a = keys[i].value;
             const Vector3 delta = keys[i + 1].value - a;
             const bool flat = Flat(a, keys[i + 1].value);
-            const Vector3 flatValue = flat ? a + delta * 0.5f : a;
+            const Vector3 flatValue = flat ? a + delta * 0.5f : a;  // the interpolation, at any way between
             _stretches.push_back(
                 {delta, flat, {flatValue, flat && rotation ? Math::Euler(flatValue) : Quaternion{1, 0, 0, 0}}});
         }
@@ -64,7 +64,7 @@ void ClipSampler::Seek(float time, std::vector<Cursor>& cursors) const {
         c = {};
         if (time <= times.front()) continue;
         const auto next = std::upper_bound(times.begin(), times.end(), time);
-        if (next == times.end()) {  // at or past the last key (or no time at all)
+        if (next == times.end()) {  // at or past the last key, or not a number
             c.index = last;
             continue;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -32,9 +33,10 @@ AnimationClip Clip() {
             }};
 }
 
-// Before the first key, at every key, between keys (at a third and at a half), past the last.
-const std::vector<float> kTimes{-1.f, 0.f,  0.05f, 0.1f,  0.125f, 0.2f, 0.25f, 0.3f,
-                                0.4f, 0.5f, 0.6f,  0.65f, 0.7f,   0.8f, 1.f,   2.f};
+// Before the first key, at every key, between keys (at a third and at a half), past the last, and
+// a time that is not a number (as a clip of broken length would give).
+const std::vector<float> kTimes{-1.f, 0.f,  0.05f, 0.1f, 0.125f, 0.2f, 0.25f, 0.3f,         0.4f,
+                                0.5f, 0.6f, 0.65f, 0.7f, 0.8f,   1.f,  2.f,   std::nanf("")};
 }  // namespace
 
 TEST(ClipSamplerTest, GivesTheValuesAndTurnsOfSamplingEachTrack) {
