@@ -65,16 +65,17 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     ColliderRecord* collider = nullptr;
 };
 
-/// Walks the broadphase trees as Bullet's own ray test does (the same leaf test), testing each
-/// object it reaches until one is hit.
-class AnyHitWalk final : public btDbvt::ICollide {
+/// Walks the broadphase trees to the leaves Bullet's own ray test reaches (the same leaf test; the
+/// inner nodes are pruned by the segment's bounds, which Bullet's test never passes outside of),
+/// testing each object it reaches until one is hit.
+class AnyHitWalk {
 public:
     explicit AnyHitWalk(RayCallback& cb) : _cb(cb) {
         _fromPose.setIdentity();
         _fromPose.setOrigin(cb.m_rayFromWorld);
         _toPose.setIdentity();
         _toPose.setOrigin(cb.m_rayToWorld);
-        // As Bullet's ray test sets up its leaf test, so both reach the same leaves.
+        // As Bullet's ray test sets up its leaf test.
         btVector3 direction = cb.m_rayToWorld - cb.m_rayFromWorld;
         direction.normalize();
         for (int i = 0; i < 3; ++i) {
@@ -82,56 +83,74 @@ public:
             _signs[i] = _inverse[i] < 0;
         }
         _lambdaMax = direction.dot(cb.m_rayToWorld - cb.m_rayFromWorld);
+        // Wider than the float error of Bullet's leaf test, so no node it would enter is pruned.
+        const btScalar slack = btScalar(0.01) + btScalar(1e-4) * _lambdaMax;
+        btVector3 min = cb.m_rayFromWorld, max = cb.m_rayFromWorld;
+        min.setMin(cb.m_rayToWorld);
+        max.setMax(cb.m_rayToWorld);
+        _bounds = btDbvtVolume::FromMM(min - btVector3(slack, slack, slack), max + btVector3(slack, slack, slack));
     }
 
+    /// The tree of fixed objects first: a ground check mostly ends there.
     bool Run(btDbvtBroadphase& broadphase) {
-        const btVector3 none(0, 0, 0);
-        for (btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
-            tree->rayTestInternal(tree->m_root, _cb.m_rayFromWorld, _cb.m_rayToWorld, _inverse, _signs, _lambdaMax,
-                                  none, none, broadphase.m_rayTestStacks[0], *this);
-            if (_cb.hasHit()) return true;
+        auto& stack = broadphase.m_rayTestStacks[0];
+        return Walk(broadphase.m_sets[1].m_root, stack) || Walk(broadphase.m_sets[0].m_root, stack);
+    }
+
+private:
+    bool Walk(const btDbvtNode* root, btAlignedObjectArray<const btDbvtNode*>& stack) {
+        if (!root) return false;
+        if (stack.size() < 64) stack.resize(64);
+        int depth = 0;
+        stack[depth++] = root;
+        while (depth > 0) {
+            const btDbvtNode* node = stack[--depth];
+            if (!Intersect(node->volume, _bounds)) continue;
+            if (node->isinternal()) {
+                if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
+                stack[depth++] = node->childs[0];
+                stack[depth++] = node->childs[1];
+                continue;
+            }
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar tmin = 1;
+            if (btRayAabb2(_cb.m_rayFromWorld, _inverse, _signs, bounds, tmin, 0, _lambdaMax) && Leaf(node))
+                return true;
         }
         return false;
     }
 
-    void Process(const btDbvtNode* leaf) override {
-        if (_cb.hasHit()) return;
+    /// Whether the object of `leaf` is hit.
+    bool Leaf(const btDbvtNode* leaf) {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-        if (!_cb.needsCollision(proxy)) return;
+        if (!_cb.needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto& owner = *static_cast<const Owner*>(object->getUserPointer());
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         if (!shape->isCompound()) {
-            if (!_cb.Passes(ColliderOf(*static_cast<const Owner*>(object->getUserPointer()), 0))) return;
-            Settle(RayShapes::Classify(*shape, pose, _cb.m_rayFromWorld, _cb.m_rayToWorld), object, *shape, pose);
-            return;
+            if (!_cb.Passes(ColliderOf(owner, 0))) return false;
+            return Settle(RayShapes::Classify(*shape, pose, _cb.m_rayFromWorld, _cb.m_rayToWorld), *object);
         }
         const auto* compound = static_cast<const btCompoundShape*>(shape);
-        const auto& owner = *static_cast<const Owner*>(object->getUserPointer());
         bool unsure = false;
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
             if (!_cb.Passes(ColliderOf(owner, i))) continue;
             const RayShapes::Verdict v =
                 RayShapes::Classify(*compound->getChildShape(i), pose * compound->getChildTransform(i),
                                     _cb.m_rayFromWorld, _cb.m_rayToWorld);
-            if (v == RayShapes::Verdict::Hit) return Record(object);
+            if (v == RayShapes::Verdict::Hit) return true;
             unsure = unsure || v == RayShapes::Verdict::Unsure;
         }
         // Bullet skips the children whose bounds the ray misses: asked whole, it answers as it would.
-        if (unsure) Settle(RayShapes::Verdict::Unsure, object, *shape, pose);
+        return unsure && Settle(RayShapes::Verdict::Unsure, *object);
     }
 
-private:
-    void Settle(RayShapes::Verdict v, const btCollisionObject* object, const btCollisionShape& shape,
-                const btTransform& pose) {
-        if (v == RayShapes::Verdict::Hit) Record(object);
-        else if (v == RayShapes::Verdict::Unsure)
-            btCollisionWorld::rayTestSingle(_fromPose, _toPose, const_cast<btCollisionObject*>(object), &shape, pose,
-                                            _cb);
-    }
-    void Record(const btCollisionObject* object) {
-        _cb.m_collisionObject = object;
-        _cb.m_closestHitFraction = 0;
+    bool Settle(RayShapes::Verdict v, const btCollisionObject& object) {
+        if (v != RayShapes::Verdict::Unsure) return v == RayShapes::Verdict::Hit;
+        btCollisionWorld::rayTestSingle(_fromPose, _toPose, const_cast<btCollisionObject*>(&object),
+                                        object.getCollisionShape(), object.getWorldTransform(), _cb);
+        return _cb.hasHit();
     }
 
     RayCallback& _cb;
@@ -139,6 +158,7 @@ private:
     btVector3 _inverse;
     unsigned int _signs[3];
     btScalar _lambdaMax;
+    btDbvtVolume _bounds;  // the segment's, widened by the slack
 };
 }  // namespace
 

@@ -17,9 +17,7 @@ Point ToPoint(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 /// the least signed distance along the segment.
 Verdict FromDistances(double start, double closest) {
     if (start < -RayShapes::kBand) return Verdict::Miss;  // Bullet reports nothing from inside
-    if (start <= RayShapes::kBand) return Verdict::Unsure;
-    if (closest > RayShapes::kBand) return Verdict::Miss;
-    if (closest < -RayShapes::kBand) return Verdict::Hit;
+    if (start > RayShapes::kBand && closest < -RayShapes::kBand) return Verdict::Hit;
     return Verdict::Unsure;
 }
 
@@ -94,11 +92,9 @@ Verdict Box(const btBoxShape& box, const btTransform& pose, const btVector3& fro
     const Point shrunk = half - band, grown = half + band;
     // A point outside the grown box is more than kBand from the box; one inside the shrunk box is
     // more than kBand deep in it.
-    const bool thick = shrunk.x > 0 && shrunk.y > 0 && shrunk.z > 0;
-    if (thick && Inside(p0, shrunk)) return Verdict::Miss;
-    if (!Outside(p0, grown)) return Verdict::Unsure;
-    if (!SegmentMeetsBox(p0, p1, grown)) return Verdict::Miss;
-    if (thick && SegmentMeetsBox(p0, p1, shrunk)) return Verdict::Hit;
+    if (shrunk.x <= 0 || shrunk.y <= 0 || shrunk.z <= 0) return Verdict::Unsure;
+    if (Inside(p0, shrunk)) return Verdict::Miss;
+    if (Outside(p0, grown) && SegmentMeetsBox(p0, p1, shrunk)) return Verdict::Hit;
     return Verdict::Unsure;
 }
 }  // namespace
