@@ -71,10 +71,6 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 class AnyHitWalk {
 public:
     explicit AnyHitWalk(RayCallback& cb) : _cb(cb) {
-        _fromPose.setIdentity();
-        _fromPose.setOrigin(cb.m_rayFromWorld);
-        _toPose.setIdentity();
-        _toPose.setOrigin(cb.m_rayToWorld);
         // As Bullet's ray test sets up its leaf test.
         btVector3 direction = cb.m_rayToWorld - cb.m_rayFromWorld;
         direction.normalize();
@@ -101,15 +97,19 @@ private:
     bool Walk(const btDbvtNode* root, btAlignedObjectArray<const btDbvtNode*>& stack) {
         if (!root) return false;
         if (stack.size() < 64) stack.resize(64);
+        const btDbvtNode** nodes = &stack[0];
         int depth = 0;
-        stack[depth++] = root;
+        nodes[depth++] = root;
         while (depth > 0) {
-            const btDbvtNode* node = stack[--depth];
+            const btDbvtNode* node = nodes[--depth];
             if (!Intersect(node->volume, _bounds)) continue;
             if (node->isinternal()) {
-                if (depth + 2 > stack.size()) stack.resize(stack.size() * 2);
-                stack[depth++] = node->childs[0];
-                stack[depth++] = node->childs[1];
+                if (depth + 2 > stack.size()) {
+                    stack.resize(stack.size() * 2);
+                    nodes = &stack[0];
+                }
+                nodes[depth++] = node->childs[0];
+                nodes[depth++] = node->childs[1];
                 continue;
             }
             const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
@@ -148,13 +148,15 @@ private:
 
     bool Settle(RayShapes::Verdict v, const btCollisionObject& object) {
         if (v != RayShapes::Verdict::Unsure) return v == RayShapes::Verdict::Hit;
-        btCollisionWorld::rayTestSingle(_fromPose, _toPose, const_cast<btCollisionObject*>(&object),
-                                        object.getCollisionShape(), object.getWorldTransform(), _cb);
+        btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+        from.setOrigin(_cb.m_rayFromWorld);
+        to.setOrigin(_cb.m_rayToWorld);
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), object.getCollisionShape(),
+                                        object.getWorldTransform(), _cb);
         return _cb.hasHit();
     }
 
     RayCallback& _cb;
-    btTransform _fromPose, _toPose;
     btVector3 _inverse;
     unsigned int _signs[3];
     btScalar _lambdaMax;
