@@ -12,7 +12,6 @@
 // colliders are still alive. Queued events of ended pairs are dropped. A body's state change that
 // ends an overlap (a body removed, layers no longer colliding) is seen at the next step instead.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
@@ -45,54 +44,70 @@ private:
         bool exiting = false;
         std::uint64_t seen = 0;
     };
-    enum class Kind { Enter, Stay, Exit };
-    struct Event {
-        Kind kind;
-        Key key;
-        std::vector<ContactPoint> contacts;  // as seen from a
+    enum class Kind : std::uint8_t { Enter, Stay, Exit };
+    /// The first contact of a solid pair, as seen from a.
+    struct Touch {
+        std::vector<ContactPoint> contacts;
         Vector3 velocityA{0}, velocityB{0};
     };
-
-    struct Point {
+    struct Event {
         Key key;
-        std::uint32_t order = 0;  // as read from the manifolds: ties of a key keep it
+        Kind kind;
+        std::uint32_t touch = 0;  // a solid pair's enter: its index in the batch's touches
+    };
+    /// The events of the steps since the last delivery.
+    struct Batch {
+        std::vector<Event> events;
+        std::vector<Touch> touches;
+        void Clear();
+    };
+
+    /// The points of one manifold that belong to one pair of colliders: all of them, unless a
+    /// compound body names a child per point.
+    struct Segment {
         const ColliderRecord* a = nullptr;
         const ColliderRecord* b = nullptr;
-        const btManifoldPoint* point = nullptr;  // described only for a pair that enters
-        float separation = 0;
-        bool swapped = false;  // Bullet's body 0 is side b
-        ContactPoint Contact() const;
+        const btPersistentManifold* manifold = nullptr;
+        int point = -1;  // the one point it stands for, or -1
+        bool swapped = false;      // Bullet's body 0 is side b
+        bool overlapping = false;  // some point is within the pair's reach
+    };
+    /// A segment's place in pair order: ties of a key keep the reading order.
+    struct Sorted {
+        Key key;
+        std::uint32_t segment;
+        bool operator<(const Sorted& other) const {
+            if (key.first != other.key.first) return key.first < other.key.first;
+            if (key.second != other.key.second) return key.second < other.key.second;
+            return segment < other.segment;
+        }
     };
 
-    /// The receivers of both sides of one delivery, in storage kept from delivery to delivery (one
-    /// pair of lists per nesting level: a callback may end pairs, whose exits are delivered within).
-    class ReceiverLists {
-    public:
-        explicit ReceiverLists(ContactTracker& tracker);
-        ~ReceiverLists();
-        ReceiverLists(const ReceiverLists&) = delete;
-        ReceiverLists& operator=(const ReceiverLists&) = delete;
-        std::vector<Ref<Component>>& operator[](int side) { return *_sides[side]; }
-
-    private:
-        ContactTracker& _tracker;
-        std::vector<Ref<Component>>* _sides[2];
-    };
+    void AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1);
+    void PushSegment(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold& manifold, int point,
+                     bool overlapping);
+    /// The points of the sorted segments [first, last), as seen from a.
+    void ContactsOf(std::size_t first, std::size_t last, std::vector<ContactPoint>& out) const;
 
     /// Whether the pair still exists: looked up again only after some pair ended since the last
     /// look (`checkedAt`), as callbacks of a delivery rarely end pairs.
     bool StillPaired(const Key& key, std::uint64_t& checkedAt) const;
     void Erase(std::map<Key, Pair>::iterator it);
     void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
-    void DeliverCollision(const Event& event, const Pair& pair);
+    void CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]);
+    void DeliverCollision(const Key& key, Touch& touch, const Pair& pair);
+    void CallCollision(const Key& key, const Pair& pair, const Collision (&seen)[2], const std::size_t (&bounds)[3]);
 
     std::map<Key, Pair> _pairs;
-    std::vector<Event> _events;
-    std::vector<Point> _points;  // this step's, kept for its storage
+    Batch _batch;
+    Batch _spare;                     // the last delivered batch, kept for its storage
+    std::vector<Segment> _segments;  // this step's, in reading order; kept for their storage
+    std::vector<Sorted> _sorted;
     std::uint64_t _step = 0;
-    std::uint64_t _erasures = 0;                               // pairs ended so far
-    std::deque<std::vector<Ref<Component>>> _receiverBuffers;  // a deque: growing keeps references
-    std::size_t _deliveryDepth = 0;
+    std::uint64_t _erasures = 0;  // pairs ended so far
+    /// The receivers of the deliveries under way, innermost last: a callback may end pairs, whose
+    /// exits are delivered within.
+    std::vector<Ref<Component>> _receivers;
 };
 
 }  // namespace Engine::PhysicsDetail
