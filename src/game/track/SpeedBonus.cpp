@@ -53,10 +53,10 @@ void SpeedBonus::OnTriggerExit(Engine::Collider& other) {
 void SpeedBonus::OnDisabled() { _visitors.clear(); }
 
 PersonController* SpeedBonus::Visiting(const Engine::Collider& other, bool entering) {
-    auto it = std::find_if(_visitors.begin(), _visitors.end(),
-                           [&](const Visitor& v) { return v.collider == other.Id(); });
+    auto it =
+        std::find_if(_visitors.begin(), _visitors.end(), [&](const Visitor& v) { return v.collider == other.Id(); });
     if (it == _visitors.end()) {
-        it = _visitors.insert(_visitors.end(), Visitor{other.Id()});
+        it = _visitors.insert(_visitors.end(), Visitor{other.Id(), nullptr, false});
     } else if (!entering) {
         if (!it->runner) return nullptr;
         if (PersonController* person = it->person.Get()) return person;

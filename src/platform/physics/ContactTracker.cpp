@@ -64,6 +64,13 @@ void ContactTracker::Batch::Clear() {
     touches.clear();
 }
 
+void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
+                                 const btPersistentManifold& manifold, int point, bool overlapping) {
+    const std::uint64_t id0 = IdOf(c0), id1 = IdOf(c1);
+    if (id1 < id0) _segments.push_back(Segment{Key{id1, id0}, c1, c0, &manifold, point, true, overlapping});
+    else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping});
+}
+
 void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1) {
     const int points = manifold.getNumContacts();
     if (!Compound(owner0) && !Compound(owner1)) {
@@ -73,7 +80,8 @@ void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Own
         if (!c0 || !c1 || c0 == c1) return;
         const float reach = Reach(*c0, *c1);
         bool overlapping = false;
-        for (int i = 0; i < points && !overlapping; ++i) overlapping = manifold.getContactPoint(i).getDistance() <= reach;
+        for (int i = 0; i < points && !overlapping; ++i)
+            overlapping = manifold.getContactPoint(i).getDistance() <= reach;
         PushSegment(c0, c1, manifold, -1, overlapping);
         return;
     }
@@ -86,35 +94,39 @@ void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Own
     }
 }
 
-void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
-                                 const btPersistentManifold& manifold, int point, bool overlapping) {
-    const bool swapped = IdOf(c1) < IdOf(c0);
-    const ColliderRecord* a = swapped ? c1 : c0;
-    const ColliderRecord* b = swapped ? c0 : c1;
-    _sorted.push_back(Sorted{Key{IdOf(a), IdOf(b)}, static_cast<std::uint32_t>(_segments.size())});
-    _segments.push_back(Segment{a, b, &manifold, point, swapped, overlapping});
+void ContactTracker::AddContacts(const Segment& s, std::vector<ContactPoint>& out) {
+    const int end = s.point < 0 ? s.manifold->getNumContacts() : s.point + 1;
+    for (int i = s.point < 0 ? 0 : s.point; i < end; ++i) {
+        // Bullet's normal lies on body 1 and points toward body 0.
+        const btManifoldPoint& p = s.manifold->getContactPoint(i);
+        const Vector3 normal = FromBullet(p.m_normalWorldOnB);
+        out.push_back(ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
+                                   s.swapped ? -normal : normal, p.getDistance(), s.a->component, s.b->component});
+    }
 }
 
-void ContactTracker::ContactsOf(std::size_t first, std::size_t last, std::vector<ContactPoint>& out) const {
-    for (std::size_t k = first; k < last; ++k) {
-        const Segment& s = _segments[_sorted[k].segment];
-        const int end = s.point < 0 ? s.manifold->getNumContacts() : s.point + 1;
-        for (int i = s.point < 0 ? 0 : s.point; i < end; ++i) {
-            // Bullet's normal lies on body 1 and points toward body 0.
-            const btManifoldPoint& p = s.manifold->getContactPoint(i);
-            const Vector3 normal = FromBullet(p.m_normalWorldOnB);
-            out.push_back(ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
-                                       s.swapped ? -normal : normal, p.getDistance(), s.a->component, s.b->component});
-        }
+std::vector<ContactPoint>* ContactTracker::Begin(Pair& pair, const Key& key, const Segment& first) {
+    pair.a = first.a;
+    pair.b = first.b;
+    pair.refA = first.a->component;
+    pair.refB = first.b->component;
+    pair.trigger = first.a->trigger || first.b->trigger;
+    pair.seen = _step;
+    if (pair.trigger) {
+        _batch.events.push_back(Event{key, Kind::Enter});
+        return nullptr;
     }
+    _batch.events.push_back(Event{key, Kind::Enter, static_cast<std::uint32_t>(_batch.touches.size())});
+    Touch& touch = _batch.touches.emplace_back();
+    touch.velocityA = VelocityOf(*first.a);
+    touch.velocityB = VelocityOf(*first.b);
+    return &touch.contacts;
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     ++_step;
-    // The touching points of the step by pair of colliders, then sorted into pair order; the
-    // storage is kept from step to step.
+    // The points of the step by pair of colliders, in reading order.
     _segments.clear();
-    _sorted.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -123,64 +135,76 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         const auto* owner1 = static_cast<const Owner*>(manifold->getBody1()->getUserPointer());
         if (owner0 && owner1) AddSegments(*manifold, *owner0, *owner1);
     }
-    // The reading order breaks ties, so this sorts as a stable sort would, without the buffer a
-    // stable sort allocates on every call.
-    std::sort(_sorted.begin(), _sorted.end());
-    // Segments and pairs are both in key order: one walk over the pairs finds each segment's pair.
-    auto walk = _pairs.begin();
-    for (std::size_t first = 0; first < _sorted.size();) {
-        const Key key = _sorted[first].key;
-        const Segment& f = _segments[_sorted[first].segment];
-        std::size_t last = first;
-        bool overlapping = false;
-        for (; last < _sorted.size() && _sorted[last].key == key; ++last)
-            overlapping = overlapping || _segments[_sorted[last].segment].overlapping;
-        const std::size_t begin = first;
-        first = last;
-        if (!overlapping) continue;
-        const bool trigger = f.a->trigger || f.b->trigger;
-        while (walk != _pairs.end() && walk->first < key) ++walk;
-        bool inserted = walk == _pairs.end() || walk->first != key;
-        if (inserted) walk = _pairs.emplace_hint(walk, key, Pair{});
-        Pair& pair = walk->second;
-        if (!inserted && (pair.trigger != trigger || pair.exiting)) {
-            pair = Pair{};
-            ++_erasures;  // the pair that was ends
-            inserted = true;
+    // What they show of the pairs there are; the segments of new keys are put in key order, the
+    // reading order breaking ties.
+    _fresh.clear();
+    for (std::uint32_t i = 0; i < _segments.size(); ++i) {
+        const Segment& s = _segments[i];
+        auto it = _pairs.find(s.key);
+        if (it == _pairs.end()) {
+            _fresh.push_back(i);
+            continue;
         }
-        if (inserted) {
-            pair.a = f.a;
-            pair.b = f.b;
-            pair.refA = f.a->component;
-            pair.refB = f.b->component;
-            pair.trigger = trigger;
-            std::uint32_t touch = 0;
-            if (!trigger) {
-                touch = static_cast<std::uint32_t>(_batch.touches.size());
-                Touch& t = _batch.touches.emplace_back();
-                t.velocityA = VelocityOf(*f.a);
-                t.velocityB = VelocityOf(*f.b);
-                ContactsOf(begin, last, t.contacts);
-            }
-            _batch.events.push_back(Event{key, Kind::Enter, touch});
-        } else if (pair.trigger && pair.entered) {
-            _batch.events.push_back(Event{key, Kind::Stay});
-        }
-        pair.seen = _step;
-    }
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
         Pair& pair = it->second;
-        if (pair.seen == _step || pair.exiting) {
+        if (pair.touched != _step) {
+            pair.touched = _step;
+            pair.overlapping = false;
+            pair.segment = i;
+        }
+        pair.overlapping = pair.overlapping || s.overlapping;
+    }
+    std::sort(_fresh.begin(), _fresh.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const Key& kx = _segments[x].key;
+        const Key& ky = _segments[y].key;
+        return kx != ky ? kx < ky : x < y;
+    });
+    // One walk in key order: enters and stays as it goes, exits after them all.
+    _exits.clear();
+    std::size_t fresh = 0;
+    for (auto it = _pairs.begin();;) {
+        // The new keys before this pair: those some point of which overlaps begin.
+        while (fresh < _fresh.size() && (it == _pairs.end() || _segments[_fresh[fresh]].key < it->first)) {
+            const Key key = _segments[_fresh[fresh]].key;
+            std::size_t last = fresh;
+            bool overlapping = false;
+            for (; last < _fresh.size() && _segments[_fresh[last]].key == key; ++last)
+                overlapping = overlapping || _segments[_fresh[last]].overlapping;
+            if (overlapping) {
+                auto added = _pairs.emplace_hint(it, key, Pair{});
+                if (auto* contacts = Begin(added->second, key, _segments[_fresh[fresh]]))
+                    for (std::size_t k = fresh; k < last; ++k) AddContacts(_segments[_fresh[k]], *contacts);
+            }
+            fresh = last;
+        }
+        if (it == _pairs.end()) break;
+        const Key& key = it->first;
+        Pair& pair = it->second;
+        if (pair.touched == _step && pair.overlapping) {
+            const std::uint32_t first = pair.segment;
+            const Segment& f = _segments[first];
+            if (pair.trigger != (f.a->trigger || f.b->trigger) || pair.exiting) {
+                pair = Pair{};
+                ++_erasures;  // the pair that was ends
+                if (auto* contacts = Begin(pair, key, f))
+                    for (std::size_t k = first; k < _segments.size(); ++k)
+                        if (_segments[k].key == key) AddContacts(_segments[k], *contacts);
+            } else {
+                if (pair.trigger && pair.entered) _batch.events.push_back(Event{key, Kind::Stay});
+                pair.seen = _step;
+            }
+            ++it;
+        } else if (pair.exiting) {
             ++it;
         } else if (pair.trigger && pair.entered) {
             pair.exiting = true;
-            _batch.events.push_back(Event{it->first, Kind::Exit});
+            _exits.push_back(key);
             ++it;
         } else {
             it = _pairs.erase(it);
             ++_erasures;
         }
     }
+    for (const Key& key : _exits) _batch.events.push_back(Event{key, Kind::Exit});
 }
 
 void ContactTracker::Dispatch() {
@@ -235,9 +259,10 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
 }
 
 void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]) {
-    // While the pair lasts so do both colliders, as a collider that goes ends its pairs first: only
-    // an exit, whose pair has ended, looks the other side up again before every receiver.
-    std::uint64_t checkedAt = _erasures - 1;  // nothing known yet
+    // An enter or stay comes straight from finding its pair. While the pair lasts so do both
+    // colliders, as a collider that goes ends its pairs first: only an exit, whose pair has ended,
+    // looks the other side up again before every receiver.
+    std::uint64_t checkedAt = _erasures;
     for (int side = 0; side < 2; ++side) {
         const Ref<Collider>& otherRef = side == 0 ? pair.refB : pair.refA;
         if (kind == Kind::Enter) {

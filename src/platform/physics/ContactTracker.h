@@ -43,6 +43,10 @@ private:
         bool heard[2] = {false, false};  // side a, side b was told of the enter
         bool exiting = false;
         std::uint64_t seen = 0;
+        // What the manifolds of the step showed of the pair.
+        std::uint64_t touched = 0;  // the step they did
+        bool overlapping = false;
+        std::uint32_t segment = 0;  // its first segment
     };
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
     /// The first contact of a solid pair, as seen from a.
@@ -65,29 +69,23 @@ private:
     /// The points of one manifold that belong to one pair of colliders: all of them, unless a
     /// compound body names a child per point.
     struct Segment {
+        Key key;
         const ColliderRecord* a = nullptr;
         const ColliderRecord* b = nullptr;
         const btPersistentManifold* manifold = nullptr;
-        int point = -1;  // the one point it stands for, or -1
+        int point = -1;            // the one point it stands for, or -1
         bool swapped = false;      // Bullet's body 0 is side b
         bool overlapping = false;  // some point is within the pair's reach
     };
-    /// A segment's place in pair order: ties of a key keep the reading order.
-    struct Sorted {
-        Key key;
-        std::uint32_t segment;
-        bool operator<(const Sorted& other) const {
-            if (key.first != other.key.first) return key.first < other.key.first;
-            if (key.second != other.key.second) return key.second < other.key.second;
-            return segment < other.segment;
-        }
-    };
 
     void AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1);
-    void PushSegment(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold& manifold, int point,
-                     bool overlapping);
-    /// The points of the sorted segments [first, last), as seen from a.
-    void ContactsOf(std::size_t first, std::size_t last, std::vector<ContactPoint>& out) const;
+    void PushSegment(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold& manifold,
+                     int point, bool overlapping);
+    /// Starts the pair (new, or after the one that was ended) from its first segment of the step;
+    /// a solid pair's enter gets the points, which the caller adds.
+    std::vector<ContactPoint>* Begin(Pair& pair, const Key& key, const Segment& first);
+    /// The points of a segment, as seen from a.
+    static void AddContacts(const Segment& segment, std::vector<ContactPoint>& out);
 
     /// Whether the pair still exists: looked up again only after some pair ended since the last
     /// look (`checkedAt`), as callbacks of a delivery rarely end pairs.
@@ -100,9 +98,12 @@ private:
 
     std::map<Key, Pair> _pairs;
     Batch _batch;
-    Batch _spare;                     // the last delivered batch, kept for its storage
-    std::vector<Segment> _segments;  // this step's, in reading order; kept for their storage
-    std::vector<Sorted> _sorted;
+    Batch _spare;  // the last delivered batch, kept for its storage
+    // This step's, kept for their storage: the segments in reading order; those of keys without a
+    // pair; the keys of pairs that exit.
+    std::vector<Segment> _segments;
+    std::vector<std::uint32_t> _fresh;
+    std::vector<Key> _exits;
     std::uint64_t _step = 0;
     std::uint64_t _erasures = 0;  // pairs ended so far
     /// The receivers of the deliveries under way, innermost last: a callback may end pairs, whose
