@@ -137,10 +137,15 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     }
     // What they show of the pairs there are; the segments of new keys are put in key order, the
     // reading order breaking ties.
+    const std::uint64_t erasures = _erasures;
+    const std::size_t hinted = _hintsAt == _erasures ? _hints.size() : 0;
+    _hints.resize(_segments.size());
     _fresh.clear();
     for (std::uint32_t i = 0; i < _segments.size(); ++i) {
         const Segment& s = _segments[i];
-        auto it = _pairs.find(s.key);
+        const bool hit = i < hinted && _hints[i] != _pairs.end() && _hints[i]->first == s.key;
+        const auto it = hit ? _hints[i] : _pairs.find(s.key);
+        _hints[i] = it;
         if (it == _pairs.end()) {
             _fresh.push_back(i);
             continue;
@@ -169,11 +174,11 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             bool overlapping = false;
             for (; last < _fresh.size() && _segments[_fresh[last]].key == key; ++last)
                 overlapping = overlapping || _segments[_fresh[last]].overlapping;
-            if (overlapping) {
-                auto added = _pairs.emplace_hint(it, key, Pair{});
+            const auto added = overlapping ? _pairs.emplace_hint(it, key, Pair{}) : _pairs.end();
+            for (std::size_t k = fresh; k < last; ++k) _hints[_fresh[k]] = added;
+            if (overlapping)
                 if (auto* contacts = Begin(added->second, key, _segments[_fresh[fresh]]))
                     for (std::size_t k = fresh; k < last; ++k) AddContacts(_segments[_fresh[k]], *contacts);
-            }
             fresh = last;
         }
         if (it == _pairs.end()) break;
@@ -205,6 +210,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         }
     }
     for (const Key& key : _exits) _batch.events.push_back(Event{key, Kind::Exit});
+    _hintsAt = _erasures == erasures ? _erasures : ~std::uint64_t{0};
 }
 
 void ContactTracker::Dispatch() {

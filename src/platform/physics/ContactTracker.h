@@ -104,6 +104,10 @@ private:
     std::vector<Segment> _segments;
     std::vector<std::uint32_t> _fresh;
     std::vector<Key> _exits;
+    /// The pair of each segment of the last step (or none), tried first: manifolds keep their
+    /// order from step to step. Good while no pair ended since they were taken (`_hintsAt`).
+    std::vector<std::map<Key, Pair>::iterator> _hints;
+    std::uint64_t _hintsAt = ~std::uint64_t{0};
     std::uint64_t _step = 0;
     std::uint64_t _erasures = 0;  // pairs ended so far
     /// The receivers of the deliveries under way, innermost last: a callback may end pairs, whose
