@@ -105,7 +105,8 @@ void ContactTracker::AddContacts(const Segment& s, std::vector<ContactPoint>& ou
     }
 }
 
-std::vector<ContactPoint>* ContactTracker::Begin(Pair& pair, const Key& key, const Segment& first) {
+std::vector<ContactPoint>* ContactTracker::Begin(Pairs::iterator it, const Segment& first) {
+    Pair& pair = it->second;
     pair.a = first.a;
     pair.b = first.b;
     pair.refA = first.a->component;
@@ -113,10 +114,10 @@ std::vector<ContactPoint>* ContactTracker::Begin(Pair& pair, const Key& key, con
     pair.trigger = first.a->trigger || first.b->trigger;
     pair.seen = _step;
     if (pair.trigger) {
-        _batch.events.push_back(Event{key, Kind::Enter});
+        _batch.events.push_back(Event{it->first, it, Kind::Enter});
         return nullptr;
     }
-    _batch.events.push_back(Event{key, Kind::Enter, static_cast<std::uint32_t>(_batch.touches.size())});
+    _batch.events.push_back(Event{it->first, it, Kind::Enter, static_cast<std::uint32_t>(_batch.touches.size())});
     Touch& touch = _batch.touches.emplace_back();
     touch.velocityA = VelocityOf(*first.a);
     touch.velocityB = VelocityOf(*first.b);
@@ -138,6 +139,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     // What they show of the pairs there are; the segments of new keys are put in key order, the
     // reading order breaking ties.
     const std::uint64_t erasures = _erasures;
+    const std::size_t queued = _batch.events.size();
     const std::size_t hinted = _hintsAt == _erasures ? _hints.size() : 0;
     _hints.resize(_segments.size());
     _fresh.clear();
@@ -177,7 +179,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             const auto added = overlapping ? _pairs.emplace_hint(it, key, Pair{}) : _pairs.end();
             for (std::size_t k = fresh; k < last; ++k) _hints[_fresh[k]] = added;
             if (overlapping)
-                if (auto* contacts = Begin(added->second, key, _segments[_fresh[fresh]]))
+                if (auto* contacts = Begin(added, _segments[_fresh[fresh]]))
                     for (std::size_t k = fresh; k < last; ++k) AddContacts(_segments[_fresh[k]], *contacts);
             fresh = last;
         }
@@ -190,11 +192,11 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             if (pair.trigger != (f.a->trigger || f.b->trigger) || pair.exiting) {
                 pair = Pair{};
                 ++_erasures;  // the pair that was ends
-                if (auto* contacts = Begin(pair, key, f))
+                if (auto* contacts = Begin(it, f))
                     for (std::size_t k = first; k < _segments.size(); ++k)
                         if (_segments[k].key == key) AddContacts(_segments[k], *contacts);
             } else {
-                if (pair.trigger && pair.entered) _batch.events.push_back(Event{key, Kind::Stay});
+                if (pair.trigger && pair.entered) _batch.events.push_back(Event{it->first, it, Kind::Stay});
                 pair.seen = _step;
             }
             ++it;
@@ -202,15 +204,17 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             ++it;
         } else if (pair.trigger && pair.entered) {
             pair.exiting = true;
-            _exits.push_back(key);
+            _exits.push_back(it);
             ++it;
         } else {
             it = _pairs.erase(it);
             ++_erasures;
         }
     }
-    for (const Key& key : _exits) _batch.events.push_back(Event{key, Kind::Exit});
-    _hintsAt = _erasures == erasures ? _erasures : ~std::uint64_t{0};
+    for (Pairs::iterator exit : _exits) _batch.events.push_back(Event{exit->first, exit, Kind::Exit});
+    _hintsAt = _erasures == erasures ? _erasures : kStale;
+    // An event's pair may have gone between two steps that fill one batch.
+    _batch.pairsAt = queued == 0 ? _erasures : kStale;
 }
 
 void ContactTracker::Dispatch() {
@@ -219,7 +223,7 @@ void ContactTracker::Dispatch() {
     _batch = std::move(_spare);
     _batch.Clear();
     for (const Event& e : batch.events) {
-        auto it = _pairs.find(e.key);
+        auto it = _erasures == batch.pairsAt ? e.pair : _pairs.find(e.key);
         if (it == _pairs.end()) continue;
         const Pair pair = it->second;  // callbacks may end the pair
         switch (e.kind) {
@@ -246,7 +250,7 @@ bool ContactTracker::StillPaired(const Key& key, std::uint64_t& checkedAt) const
     return true;
 }
 
-void ContactTracker::Erase(std::map<Key, Pair>::iterator it) {
+void ContactTracker::Erase(Pairs::iterator it) {
     _pairs.erase(it);
     ++_erasures;
 }

@@ -48,6 +48,7 @@ private:
         bool overlapping = false;
         std::uint32_t segment = 0;  // its first segment
     };
+    using Pairs = std::map<Key, Pair>;
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
     /// The first contact of a solid pair, as seen from a.
     struct Touch {
@@ -56,6 +57,7 @@ private:
     };
     struct Event {
         Key key;
+        Pairs::iterator pair;  // good while `Batch::pairsAt` holds
         Kind kind;
         std::uint32_t touch = 0;  // a solid pair's enter: its index in the batch's touches
     };
@@ -63,8 +65,12 @@ private:
     struct Batch {
         std::vector<Event> events;
         std::vector<Touch> touches;
+        /// The count of ended pairs when the one step that filled the batch ended; while it holds,
+        /// the events' pairs are all there.
+        std::uint64_t pairsAt = kStale;
         void Clear();
     };
+    static constexpr std::uint64_t kStale = ~std::uint64_t{0};
 
     /// The points of one manifold that belong to one pair of colliders: all of them, unless a
     /// compound body names a child per point.
@@ -83,31 +89,31 @@ private:
                      int point, bool overlapping);
     /// Starts the pair (new, or after the one that was ended) from its first segment of the step;
     /// a solid pair's enter gets the points, which the caller adds.
-    std::vector<ContactPoint>* Begin(Pair& pair, const Key& key, const Segment& first);
+    std::vector<ContactPoint>* Begin(Pairs::iterator pair, const Segment& first);
     /// The points of a segment, as seen from a.
     static void AddContacts(const Segment& segment, std::vector<ContactPoint>& out);
 
     /// Whether the pair still exists: looked up again only after some pair ended since the last
     /// look (`checkedAt`), as callbacks of a delivery rarely end pairs.
     bool StillPaired(const Key& key, std::uint64_t& checkedAt) const;
-    void Erase(std::map<Key, Pair>::iterator it);
+    void Erase(Pairs::iterator it);
     void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
     void CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]);
     void DeliverCollision(const Key& key, Touch& touch, const Pair& pair);
     void CallCollision(const Key& key, const Pair& pair, const Collision (&seen)[2], const std::size_t (&bounds)[3]);
 
-    std::map<Key, Pair> _pairs;
+    Pairs _pairs;
     Batch _batch;
     Batch _spare;  // the last delivered batch, kept for its storage
     // This step's, kept for their storage: the segments in reading order; those of keys without a
     // pair; the keys of pairs that exit.
     std::vector<Segment> _segments;
     std::vector<std::uint32_t> _fresh;
-    std::vector<Key> _exits;
+    std::vector<Pairs::iterator> _exits;
     /// The pair of each segment of the last step (or none), tried first: manifolds keep their
     /// order from step to step. Good while no pair ended since they were taken (`_hintsAt`).
-    std::vector<std::map<Key, Pair>::iterator> _hints;
-    std::uint64_t _hintsAt = ~std::uint64_t{0};
+    std::vector<Pairs::iterator> _hints;
+    std::uint64_t _hintsAt = kStale;
     std::uint64_t _step = 0;
     std::uint64_t _erasures = 0;  // pairs ended so far
     /// The receivers of the deliveries under way, innermost last: a callback may end pairs, whose
