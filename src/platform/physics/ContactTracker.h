@@ -106,7 +106,7 @@ private:
     Batch _batch;
     Batch _spare;  // the last delivered batch, kept for its storage
     // This step's, kept for their storage: the segments in reading order; those of keys without a
-    // pair; the keys of pairs that exit.
+    // pair; the pairs that exit.
     std::vector<Segment> _segments;
     std::vector<std::uint32_t> _fresh;
     std::vector<Pairs::iterator> _exits;

@@ -384,6 +384,36 @@ TEST_F(TriggerTest, AReceiverDestroyedOrDisabledInACallbackHearsNothingMoreAndTh
     }
 }
 
+/// Destroys another object when it hears a stay.
+class StayKiller : public Listener {
+    ENGINE_COMPONENT(StayKiller)
+public:
+    using Listener::Listener;
+    Ref<GameObject> victim;
+    void OnTriggerStay(Collider& other) override {
+        Listener::OnTriggerStay(other);
+        GameObject::DestroyImmediate(victim.Get());
+    }
+};
+
+TEST_F(TriggerTest, APairEndedByAnotherPairsCallbackHearsItsExitAndNothingElseOfTheStep) {
+    GameObject* first = StaticBox("First", {0, 0, 0}, Vector3(2), true);
+    auto* killer = first->AddComponent<StayKiller>("First", &heard);
+    GameObject* mover = Box("Mover", {0, 0, 0}, {.isKinematic = true});
+    mover->AddComponent<Listener>("Mover", &heard);
+    GameObject* second = StaticBox("Second", {0.5f, 0, 0}, Vector3(2), true);
+    second->AddComponent<Listener>("Second", &heard);
+    Steps(1);
+    ASSERT_EQ(heard, (Lines{"First: enter Mover", "Mover: enter First", "Mover: enter Second", "Second: enter Mover"}));
+    heard.clear();
+    killer->victim = second;
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"First: stay Mover", "Mover: exit Second", "Mover: stay First"}));
+    heard.clear();
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"First: stay Mover", "Mover: stay First"}));
+}
+
 TEST_F(TriggerTest, LayerMatrixDecidesWhichLayersOverlap) {
     TriggerScene s = MakeScene();
     Layers::SetLayerName(8, "Bots");
