@@ -245,6 +245,17 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
          [](Transform& t) {
              t.Parent()->SetLocalEulerAngles({0, 0, 90});
          }},
+        {"root given a world pose and a scale",
+         [](Transform& t) {
+             t.Parent()->SetPositionAndRotation({-1, 2, 0}, Math::Euler({20, 0, 10}));
+             t.Parent()->SetLocalScale({1, 2, 3});
+         }},
+        {"made a root, then moved and turned",
+         [](Transform& t) {
+             t.SetParent(nullptr);
+             t.SetLocalPosition({0, 0, 7});
+             t.SetLocalEulerAngles({0, 45, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,7 +274,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
             (void)t->LossyScale();
         }
         c.change(middle);
-        for (Transform* t : {&middle, &leaf}) {
+        for (Transform* t : {&root, &middle, &leaf}) {
             SCOPED_TRACE(t->GetGameObject().Name());
             const Matrix4 m = t->LocalToWorld();
             ExpectNear(t->Position(), Vector3(m[3]));
@@ -272,6 +283,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
             for (const Transform* up = t; up; up = up->Parent()) scale *= up->LocalScale();
             ExpectNear(t->LossyScale(), scale);
         }
+        if (!middle.Parent()) GameObject::DestroyImmediate(&middle.GetGameObject());
         GameObject::DestroyImmediate(&root.GetGameObject());
     }
 }
