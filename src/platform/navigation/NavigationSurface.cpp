@@ -6,6 +6,7 @@
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/navigation/NavigationData.h"
 #include "platform/navigation/NavigationGeometry.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -25,15 +26,19 @@ NavigationDetail::BuildSettings BuildSettingsOf(const NavigationSurface::Setting
     return s;
 }
 
+/// Made with the first surface, when its scene is built, so that no thread starts inside a frame.
 BackgroundWorker& Builder() {
+    WorkerPool::Shared();  // made first, so it outlives the builds still running at exit
     static BackgroundWorker worker;
     return worker;
 }
 }  // namespace
 
-NavigationSurface::NavigationSurface() = default;
-NavigationSurface::NavigationSurface(Settings settings) : _settings(settings) {}
-NavigationSurface::NavigationSurface(const NavigationSurface& other) : Component(other), _settings(other._settings) {}
+NavigationSurface::NavigationSurface() { Builder(); }
+NavigationSurface::NavigationSurface(Settings settings) : _settings(settings) { Builder(); }
+NavigationSurface::NavigationSurface(const NavigationSurface& other) : Component(other), _settings(other._settings) {
+    Builder();
+}
 NavigationSurface::~NavigationSurface() {
     if (_pendingWanted) *_pendingWanted = false;
 }
