@@ -2,8 +2,9 @@
 // walkable colliders, then Recast and the Detour tile cache, the tiles rasterised on the engine's
 // worker pool) against the same tile-cache pipeline written against the bare libraries on the same
 // triangles, its tiles rasterised on as many threads of its own, made once and kept, as the
-// engine's pool and its caller make (the limit: the same work on the same threads with nothing of
-// ours in between). Both are timed in wall time, the figure the threads shorten, a limit build
+// engine's pool and its caller make, and handed to the cache in tile order while later tiles are
+// still rasterised, as the engine does (the limit: the same work on the same threads with nothing
+// of ours in between). Both are timed in wall time, the figure the threads shorten, a limit build
 // beside each of ours so that a machine whose speed drifts moves both alike. And the agent updates
 // of 6 agents on a 20-chunk track with costly patches, reported per agent and frame, against the
 // bare crowd updating the same agents on the same data for the same frames (the limit), both in
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -153,14 +155,21 @@ public:
         _count = tw * th;
         _next = 0;
         _tiles.assign(static_cast<std::size_t>(_count), {});
+        _ready = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(_count));
+        // The caller rasterises too and, between its tiles, hands the tiles done so far to the
+        // cache in tile order; the rest once all are done.
+        int handedOver = 0;
+        auto handOver = [&] {
+            for (; handedOver < _count && _ready[static_cast<std::size_t>(handedOver)]; ++handedOver) {
+                for (auto [data, size] : _tiles[static_cast<std::size_t>(handedOver)])
+                    cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
+                cache->buildNavMeshTilesAt(handedOver % tw, handedOver / tw, mesh);
+            }
+        };
         _start.arrive_and_wait();
-        RasterizeTiles();
+        RasterizeTiles(handOver);
         _end.arrive_and_wait();
-        for (int i = 0; i < _count; ++i) {
-            for (auto [data, size] : _tiles[static_cast<std::size_t>(i)])
-                cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
-            cache->buildNavMeshTilesAt(i % tw, i / tw, mesh);
-        }
+        handOver();
         dtNavMeshQuery* query = dtAllocNavMeshQuery();
         query->init(mesh, 2048);
         dtCrowd* crowd = dtAllocCrowd();
@@ -202,14 +211,18 @@ private:
         for (;;) {
             _start.arrive_and_wait();
             if (_stopping) return;
-            RasterizeTiles();
+            RasterizeTiles([] {});
             _end.arrive_and_wait();
         }
     }
 
-    void RasterizeTiles() {
-        for (int i = _next++; i < _count; i = _next++)
+    template <class AfterEach>
+    void RasterizeTiles(AfterEach&& afterEach) {
+        for (int i = _next++; i < _count; i = _next++) {
             RasterizeTile(i % _tw, i / _tw, _tiles[static_cast<std::size_t>(i)]);
+            _ready[static_cast<std::size_t>(i)] = true;
+            afterEach();
+        }
     }
 
     void RasterizeTile(int tx, int ty, std::vector<std::pair<unsigned char*, int>>& out) {
@@ -275,6 +288,7 @@ private:
     int _tw = 0, _count = 0;
     std::atomic<int> _next = 0;
     std::vector<std::vector<std::pair<unsigned char*, int>>> _tiles;
+    std::unique_ptr<std::atomic<bool>[]> _ready;
     std::barrier<> _start, _end;
     std::atomic<bool> _stopping = false;
     std::vector<std::thread> _threads;  // last: they start on everything above

@@ -13,14 +13,15 @@
 // - ForEach runs the job once for each index, on the pool's threads and on the calling thread, and
 //   returns when every index has run. The caller takes part, so a pool without threads, or one
 //   whose threads are all busy, still finishes the work.
+// - The hand-over, if given, runs for each index in index order, one at a time, each after that
+//   index's job: results made in any order are taken in a fixed one. It runs on whichever thread
+//   finds the next index done, overlapped with the jobs of later indices.
 // - Several threads may call ForEach at once; the calls share the pool's threads.
-// - A job that throws does not stop the others: once all have run, ForEach rethrows the exception
-//   of the lowest index that threw.
+// - A job or hand-over that throws does not stop the other jobs, but no later index is handed
+//   over; once all have run, ForEach rethrows the exception of the lowest index that threw.
 // - A child of a fork has none of its parent's threads: there the caller runs every index itself.
 #include <functional>
 #include <memory>
-#include <type_traits>
-#include <vector>
 
 namespace Engine {
 
@@ -37,15 +38,7 @@ public:
     static WorkerPool& Shared();
 
     int Threads() const;
-    void ForEach(int count, const std::function<void(int)>& job);
-
-    /// The results of `f(0)` .. `f(count - 1)`, in index order whichever thread made them.
-    template <class F>
-    auto Map(int count, F&& f) -> std::vector<std::invoke_result_t<F&, int>> {
-        std::vector<std::invoke_result_t<F&, int>> results(count > 0 ? static_cast<std::size_t>(count) : 0);
-        ForEach(count, [&](int i) { results[static_cast<std::size_t>(i)] = f(i); });
-        return results;
-    }
+    void ForEach(int count, const std::function<void(int)>& job, const std::function<void(int)>& handOver = {});
 
 private:
     struct Batch;

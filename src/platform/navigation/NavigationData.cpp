@@ -251,28 +251,32 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
         bool built = false;
         std::vector<TileLayer> layers;
     };
-    // Rasterised on the pool, then handed over in the order a single thread would: the cache and
-    // the mesh number their tiles as they come, so the data is the same byte for byte.
-    std::vector<Tile> tiles = pool.Map(tw * th, [&](int i) {
-        Tile tile;
-        tile.built = d->RasterizeTile(soup, triangleBounds, s, i % tw, i / tw, tile.layers);
-        return tile;
-    });
-    for (int i = 0; i < tw * th; ++i) {
-        const int tx = i % tw, ty = i / tw;
-        Tile& tile = tiles[static_cast<std::size_t>(i)];
-        bool built = tile.built;
-        for (std::size_t k = 0; built && k < tile.layers.size(); ++k) {
-            TileLayer& layer = tile.layers[k];
-            built = dtStatusSucceed(
-                d->_tileCache->addTile(layer.data.get(), layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
-            if (built) (void)layer.data.release();  // the cache owns it now
-        }
-        if (!built) {
-            error = "navigation: building tile " + std::to_string(tx) + "," + std::to_string(ty) + " failed";
-            return nullptr;
-        }
-        d->_tileCache->buildNavMeshTilesAt(tx, ty, d->_navMesh.get());
+    std::vector<Tile> tiles(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
+    int failed = -1;  // the first tile that could not be built
+    // Rasterised on the pool, and handed to the cache and the mesh in the order a single thread
+    // would: they number their tiles as they come, so the data is the same byte for byte.
+    pool.ForEach(
+        tw * th,
+        [&](int i) {
+            Tile& tile = tiles[static_cast<std::size_t>(i)];
+            tile.built = d->RasterizeTile(soup, triangleBounds, s, i % tw, i / tw, tile.layers);
+        },
+        [&](int i) {
+            Tile& tile = tiles[static_cast<std::size_t>(i)];
+            bool built = failed < 0 && tile.built;
+            for (std::size_t k = 0; built && k < tile.layers.size(); ++k) {
+                TileLayer& layer = tile.layers[k];
+                built = dtStatusSucceed(
+                    d->_tileCache->addTile(layer.data.get(), layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
+                if (built) (void)layer.data.release();  // the cache owns it now
+            }
+            if (built) d->_tileCache->buildNavMeshTilesAt(i % tw, i / tw, d->_navMesh.get());
+            else if (failed < 0) failed = i;
+        });
+    if (failed >= 0) {
+        error =
+            "navigation: building tile " + std::to_string(failed % tw) + "," + std::to_string(failed / tw) + " failed";
+        return nullptr;
     }
 
     d->_query.reset(dtAllocNavMeshQuery());

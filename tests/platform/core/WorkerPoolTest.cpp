@@ -10,8 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,34 +46,70 @@ TEST(WorkerPoolTest, EveryIndexRunsOnceAndTheHelpersRunUnderTheBatchPolicy) {
     }
 }
 
-TEST(WorkerPoolTest, MapKeepsIndexOrderWhicheverThreadFinishesFirst) {
-    WorkerPool pool(3);
-    const std::vector<int> squares = pool.Map(64, [](int i) {
-        // Early indices finish last.
-        std::this_thread::sleep_for(std::chrono::microseconds(50 * (64 - i)));
-        return i * i;
-    });
-    ASSERT_EQ(squares.size(), 64u);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(squares[static_cast<std::size_t>(i)], i * i);
-    EXPECT_TRUE(pool.Map(0, [](int i) { return i; }).empty());
+TEST(WorkerPoolTest, HandOversRunInIndexOrderEachAfterItsJobWhicheverJobEndsFirst) {
+    for (int threads : {0, 3}) {
+        SCOPED_TRACE(threads);
+        WorkerPool pool(threads);
+        std::vector<std::atomic<bool>> ended(64);
+        std::vector<int> order;  // hand-overs run one at a time
+        std::vector<int> early;  // handed over before its job ended
+        pool.ForEach(
+            64,
+            [&](int i) {
+                // Early indices end last.
+                std::this_thread::sleep_for(std::chrono::microseconds(40 * (64 - i)));
+                ended[static_cast<std::size_t>(i)] = true;
+            },
+            [&](int i) {
+                if (!ended[static_cast<std::size_t>(i)]) early.push_back(i);
+                order.push_back(i);
+            });
+        std::vector<int> expected(64);
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(order, expected);
+        EXPECT_TRUE(early.empty());
+    }
 }
 
-TEST(WorkerPoolTest, AThrowingJobLeavesTheOthersRunningAndTheLowestIndexIsRethrown) {
-    WorkerPool pool(3);
-    std::atomic<int> ran = 0;
-    try {
-        pool.ForEach(100, [&](int i) {
-            ++ran;
-            if (i == 70 || i == 30) throw std::runtime_error("index " + std::to_string(i));
-        });
-        ADD_FAILURE() << "nothing was rethrown";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "index 30");
+// Every job runs whatever throws; the hand-overs stop before the first index that threw.
+TEST(WorkerPoolTest, AThrowingJobOrHandOverLeavesTheJobsRunningAndTheLowestIndexIsRethrown) {
+    struct Case {
+        std::set<int> jobThrows, handOverThrows;
+        const char* rethrown;
+        int handedOver;  // hand-overs that ran to their end
+    };
+    const Case cases[] = {
+        {{70, 30}, {}, "job 30", 30},
+        {{}, {10}, "hand-over 10", 10},
+        {{50}, {20}, "hand-over 20", 20},
+        {{5}, {40}, "job 5", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rethrown);
+        WorkerPool pool(3);
+        std::atomic<int> ran = 0;
+        int handedOver = 0;
+        try {
+            pool.ForEach(
+                100,
+                [&](int i) {
+                    ++ran;
+                    if (c.jobThrows.count(i)) throw std::runtime_error("job " + std::to_string(i));
+                },
+                [&](int i) {
+                    if (c.handOverThrows.count(i)) throw std::runtime_error("hand-over " + std::to_string(i));
+                    ++handedOver;
+                });
+            ADD_FAILURE() << "nothing was rethrown";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.rethrown);
+        }
+        EXPECT_EQ(ran, 100);
+        EXPECT_EQ(handedOver, c.handedOver);
+        ran = 0;  // and the pool goes on
+        pool.ForEach(10, [&](int) { ++ran; });
+        EXPECT_EQ(ran, 10);
     }
-    EXPECT_EQ(ran, 100);
-    ran = 0;  // and the pool goes on
-    pool.ForEach(10, [&](int) { ++ran; });
-    EXPECT_EQ(ran, 10);
 }
 
 TEST(WorkerPoolTest, CallersOnSeveralThreadsShareThePool) {
