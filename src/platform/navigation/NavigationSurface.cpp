@@ -26,7 +26,8 @@ NavigationDetail::BuildSettings BuildSettingsOf(const NavigationSurface::Setting
     return s;
 }
 
-/// Made with the first surface, when its scene is built, so that no thread starts inside a frame.
+/// Made with the first surface, as its scene is built, so that the threads exist before the frames
+/// that build.
 BackgroundWorker& Builder() {
     WorkerPool::Shared();  // made first, so it outlives the builds still running at exit
     static BackgroundWorker worker;
