@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -104,7 +105,8 @@ struct WorkerPool::State {
     pid_t process = getpid();
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::shared_ptr<Batch>> batches;  // one entry per thread asked to help
+    std::deque<std::shared_ptr<Batch>> batches;    // one entry per thread asked to help
+    std::vector<std::shared_ptr<Batch>> underWay;  // every ForEach not yet returned, for Help
     bool stopping = false;
     std::vector<std::thread> threads;
 
@@ -156,22 +158,43 @@ void WorkerPool::ForEach(int count, const std::function<void(int)>& job, const s
     auto batch = std::make_shared<Batch>(job, handOver, count);
     const bool forked = _state->process != getpid();
     const int helpers = forked ? 0 : std::min(Threads(), count - 1);
-    if (helpers > 0) {
+    if (!forked) {
         {
             std::lock_guard lock(_state->mutex);
             for (int i = 0; i < helpers; ++i) _state->batches.push_back(batch);
+            _state->underWay.push_back(batch);
         }
         if (helpers == 1) _state->wake.notify_one();
-        else _state->wake.notify_all();
+        else if (helpers > 1) _state->wake.notify_all();
     }
     batch->Work();
     {
         std::unique_lock lock(batch->mutex);
         batch->done.wait(lock, [&] { return batch->finished.load() == count; });
     }
+    if (!forked) {
+        std::lock_guard lock(_state->mutex);
+        std::erase(_state->underWay, batch);
+    }
     // Every job has ended and no other thread hands over any more.
     if (handOver) batch->HandOver(true);
     if (batch->failure) std::rethrow_exception(batch->failure);
+}
+
+bool WorkerPool::Help() {
+    if (_state->process != getpid()) return false;
+    std::shared_ptr<Batch> batch;
+    {
+        std::lock_guard lock(_state->mutex);
+        for (const std::shared_ptr<Batch>& b : _state->underWay)
+            if (b->next.load() < b->count) {
+                batch = b;
+                break;
+            }
+    }
+    if (!batch) return false;
+    batch->Work();
+    return true;
 }
 
 }  // namespace Engine

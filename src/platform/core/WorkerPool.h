@@ -16,7 +16,8 @@
 // - The hand-over, if given, runs for each index in index order, one at a time, each after that
 //   index's job: results made in any order are taken in a fixed one. It runs on whichever thread
 //   finds the next index done, overlapped with the jobs of later indices.
-// - Several threads may call ForEach at once; the calls share the pool's threads.
+// - Several threads may call ForEach at once; the calls share the pool's threads. Any thread may
+//   Help with the work under way.
 // - A job or hand-over that throws does not stop the other jobs, but no later index is handed
 //   over; once all have run, ForEach rethrows the exception of the lowest index that threw.
 // - A child of a fork has none of its parent's threads: there the caller runs every index itself.
@@ -39,6 +40,10 @@ public:
 
     int Threads() const;
     void ForEach(int count, const std::function<void(int)>& job, const std::function<void(int)>& handOver = {});
+    /// Runs jobs of a ForEach under way (on any thread) whose indices are not all taken yet, on
+    /// the calling thread, until none is left to take; false when there was none. For a thread that
+    /// would otherwise only wait for that work.
+    bool Help();
 
 private:
     struct Batch;

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavigationSurface.h"
 
+#include <chrono>
 #include <utility>
 
 #include "platform/core/BackgroundWorker.h"
@@ -97,6 +98,9 @@ void NavigationSurface::BuildDataInBackground() {
 void NavigationSurface::FinishBuild() {
     if (!_pending.valid()) return;
     _pendingWanted.reset();
+    // The frame waits for the build anyway: meanwhile its thread rasterises tiles too.
+    while (_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready && WorkerPool::Shared().Help()) {
+    }
     Adopt(_pending.get());
 }
 

@@ -123,6 +123,34 @@ TEST(WorkerPoolTest, CallersOnSeveralThreadsShareThePool) {
     for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], 1) << "index " << i;
 }
 
+TEST(WorkerPoolTest, AWaitingThreadHelpsWithTheWorkUnderWayAndFindsNoneOnceItIsDone) {
+    WorkerPool pool(0);
+    EXPECT_FALSE(pool.Help());
+    std::vector<std::atomic<int>> runs(200);
+    std::vector<std::thread::id> ranOn(200);
+    std::atomic<bool> started = false, helperRan = false;
+    const std::thread::id helper = std::this_thread::get_id();
+    std::thread caller([&] {
+        pool.ForEach(200, [&](int i) {
+            started = true;
+            ranOn[static_cast<std::size_t>(i)] = std::this_thread::get_id();
+            ++runs[static_cast<std::size_t>(i)];
+            if (std::this_thread::get_id() == helper) helperRan = true;
+            // The caller keeps work left for the helper until it has taken some (or gives up).
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!helperRan && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        });
+    });
+    while (!started) std::this_thread::yield();
+    const bool helped = pool.Help();
+    caller.join();
+
+    EXPECT_TRUE(helped);
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], 1) << "index " << i;
+    EXPECT_GT(std::count(ranOn.begin(), ranOn.end(), helper), 0);
+    EXPECT_FALSE(pool.Help());
+}
+
 // The caller often finishes the work before a helper wakes: the helper's queued share outlives
 // the call and the job it named, and the pool goes while it is still queued.
 TEST(WorkerPoolTest, GoingWithSharesStillQueuedNeitherHangsNorRunsAnyJobAgain) {
