@@ -49,8 +49,12 @@ void ShortcutOverPlainGround(NavigationData& data, int index) {
     // goes): only a ray through more than one polygon to (nearly) its end cuts the path short.
     // Merged here rather than cast a second time.
     if (hit.pathCount < 2 || hit.t <= 0.99f) return;
-    std::array<dtPolyRef, kCorridorPolys> path;
     const int count = corridor.getPathCount();
+    if (count > kCorridorPolys) {  // a crowd with longer corridors: let the corridor cast again
+        corridor.optimizePathVisibility(next, range, &data.Query(), filter);
+        return;
+    }
+    std::array<dtPolyRef, kCorridorPolys> path;
     std::copy_n(corridor.getPath(), count, path.begin());
     const int merged = dtMergeCorridorStartShortcut(path.data(), count, kCorridorPolys, visited, hit.pathCount);
     corridor.setCorridor(corridor.getTarget(), path.data(), merged);
