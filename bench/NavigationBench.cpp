@@ -1,7 +1,11 @@
 // Navigation costs. The build of a real level's surface through the engine (collecting the
-// walkable colliders, then Recast and the Detour tile cache) against the same tile-cache pipeline
-// written against the bare libraries on the same triangles (the limit: the same work with nothing
-// of ours in between), both timed in the CPU time of the thread that builds. And the agent updates
+// walkable colliders, then Recast and the Detour tile cache, the tiles rasterised on the engine's
+// worker pool) against the same tile-cache pipeline written against the bare libraries on the same
+// triangles, its tiles rasterised on as many threads of its own, made once and kept, as the
+// engine's pool and its caller make, and handed to the cache in tile order while later tiles are
+// still rasterised, as the engine does (the limit: the same work on the same threads with nothing
+// of ours in between). Both are timed in wall time, the figure the threads shorten, a limit build
+// beside each of ours so that a machine whose speed drifts moves both alike. And the agent updates
 // of 6 agents on a 20-chunk track with costly patches, reported per agent and frame, against the
 // bare crowd updating the same agents on the same data for the same frames (the limit), both in
 // thread CPU time.
@@ -13,10 +17,17 @@
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "RealGame.h"
@@ -25,6 +36,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationData.h"
@@ -65,13 +77,22 @@ NavigationSurface* BuildTrack() {
 }
 
 /// The pipeline the engine runs, written against the bare libraries: Recast rasterises every
-/// tile into heightfield layers, a Detour tile cache keeps them and builds the mesh tiles, and a
-/// query and a crowd are set up on the mesh. Same settings, tile size, layer limit and
-/// obstacle capacity as the engine's build.
+/// tile into heightfield layers on `threads` threads of its own beside the caller, a Detour tile
+/// cache takes them in tile order and builds the mesh tiles, and a query and a crowd are set up on
+/// the mesh. Same settings, tile size, layer limit and obstacle capacity as the engine's build.
 class BareTileCacheBuild {
 public:
-    BareTileCacheBuild(const NavigationDetail::TriangleSoup& soup, const NavigationSurface::Settings& s)
-        : _soup(soup), _s(s) {}
+    BareTileCacheBuild(const NavigationDetail::TriangleSoup& soup, const NavigationSurface::Settings& s, int threads)
+        : _soup(soup), _s(s), _start(threads + 1), _end(threads + 1) {
+        for (int i = 0; i < threads; ++i) _threads.emplace_back([this] { Help(); });
+    }
+    ~BareTileCacheBuild() {
+        _stopping = true;
+        _start.arrive_and_wait();
+        for (std::thread& t : _threads) t.join();
+    }
+    BareTileCacheBuild(const BareTileCacheBuild&) = delete;
+    BareTileCacheBuild& operator=(const BareTileCacheBuild&) = delete;
 
     void Run() {
         const NavigationDetail::BuildSettings defaults;
@@ -109,7 +130,8 @@ public:
         dtNavMesh* mesh = dtAllocNavMesh();
         mesh->init(&mp);
 
-        rcConfig cfg{};
+        rcConfig& cfg = _cfg;
+        cfg = {};
         cfg.cs = _s.cellSize;
         cfg.ch = _s.cellHeight;
         cfg.walkableSlopeAngle = _s.agentSlope;
@@ -120,60 +142,34 @@ public:
         cfg.borderSize = cfg.walkableRadius + 3;
         cfg.width = cfg.tileSize + cfg.borderSize * 2;
         cfg.height = cfg.width;
+        rcVcopy(_bmin, bmin);
+        rcVcopy(_bmax, bmax);
+        _tileWorld = tileWorld;
         rcContext ctx(false);
         // Recast skips the triangles outside a tile's heightfield itself; the slopes are marked once.
-        std::vector<unsigned char> areas(static_cast<std::size_t>(_soup.TriangleCount()), 0);
+        _areas.assign(static_cast<std::size_t>(_soup.TriangleCount()), 0);
         rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, _soup.vertices.data(), _soup.VertexCount(),
-                                _soup.triangles.data(), _soup.TriangleCount(), areas.data());
-        const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-        for (int ty = 0; ty < th; ++ty)
-            for (int tx = 0; tx < tw; ++tx) {
-                cfg.bmin[0] = bmin[0] + static_cast<float>(tx) * tileWorld - border;
-                cfg.bmin[1] = bmin[1];
-                cfg.bmin[2] = bmin[2] + static_cast<float>(ty) * tileWorld - border;
-                cfg.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tileWorld + border;
-                cfg.bmax[1] = bmax[1];
-                cfg.bmax[2] = bmin[2] + static_cast<float>(ty + 1) * tileWorld + border;
-                rcHeightfield* solid = rcAllocHeightfield();
-                rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-                rcRasterizeTriangles(&ctx, _soup.vertices.data(), _soup.VertexCount(), _soup.triangles.data(),
-                                     areas.data(), _soup.TriangleCount(), *solid, cfg.walkableClimb);
-                rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-                rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-                rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-                rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-                rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
-                rcFreeHeightField(solid);
-                rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
-                rcHeightfieldLayerSet* layers = rcAllocHeightfieldLayerSet();
-                rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *layers);
-                rcFreeCompactHeightfield(chf);
-                for (int i = 0; i < std::min(layers->nlayers, kLayers); ++i) {
-                    const rcHeightfieldLayer& layer = layers->layers[i];
-                    dtTileCacheLayerHeader header{};
-                    header.magic = DT_TILECACHE_MAGIC;
-                    header.version = DT_TILECACHE_VERSION;
-                    header.tx = tx;
-                    header.ty = ty;
-                    header.tlayer = i;
-                    rcVcopy(header.bmin, layer.bmin);
-                    rcVcopy(header.bmax, layer.bmax);
-                    header.width = static_cast<unsigned char>(layer.width);
-                    header.height = static_cast<unsigned char>(layer.height);
-                    header.minx = static_cast<unsigned char>(layer.minx);
-                    header.maxx = static_cast<unsigned char>(layer.maxx);
-                    header.miny = static_cast<unsigned char>(layer.miny);
-                    header.maxy = static_cast<unsigned char>(layer.maxy);
-                    header.hmin = static_cast<unsigned short>(layer.hmin);
-                    header.hmax = static_cast<unsigned short>(layer.hmax);
-                    unsigned char* data = nullptr;
-                    int size = 0;
-                    dtBuildTileCacheLayer(&_compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size);
+                                _soup.triangles.data(), _soup.TriangleCount(), _areas.data());
+
+        _tw = tw;
+        _count = tw * th;
+        _next = 0;
+        _tiles.assign(static_cast<std::size_t>(_count), {});
+        _ready = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(_count));
+        // The caller rasterises too and, between its tiles, hands the tiles done so far to the
+        // cache in tile order; the rest once all are done.
+        int handedOver = 0;
+        auto handOver = [&] {
+            for (; handedOver < _count && _ready[static_cast<std::size_t>(handedOver)]; ++handedOver) {
+                for (auto [data, size] : _tiles[static_cast<std::size_t>(handedOver)])
                     cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
-                }
-                rcFreeHeightfieldLayerSet(layers);
-                cache->buildNavMeshTilesAt(tx, ty, mesh);
+                cache->buildNavMeshTilesAt(handedOver % tw, handedOver / tw, mesh);
             }
+        };
+        _start.arrive_and_wait();
+        RasterizeTiles(handOver);
+        _end.arrive_and_wait();
+        handOver();
         dtNavMeshQuery* query = dtAllocNavMeshQuery();
         query->init(mesh, 2048);
         dtCrowd* crowd = dtAllocCrowd();
@@ -208,14 +204,97 @@ private:
             }
         }
     };
+
+    void Help() {
+        const sched_param priority{};
+        sched_setscheduler(0, SCHED_BATCH, &priority);  // as the engine's pool runs
+        for (;;) {
+            _start.arrive_and_wait();
+            if (_stopping) return;
+            RasterizeTiles([] {});
+            _end.arrive_and_wait();
+        }
+    }
+
+    template <class AfterEach>
+    void RasterizeTiles(AfterEach&& afterEach) {
+        for (int i = _next++; i < _count; i = _next++) {
+            RasterizeTile(i % _tw, i / _tw, _tiles[static_cast<std::size_t>(i)]);
+            _ready[static_cast<std::size_t>(i)] = true;
+            afterEach();
+        }
+    }
+
+    void RasterizeTile(int tx, int ty, std::vector<std::pair<unsigned char*, int>>& out) {
+        rcConfig cfg = _cfg;
+        rcContext ctx(false);
+        const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+        cfg.bmin[0] = _bmin[0] + static_cast<float>(tx) * _tileWorld - border;
+        cfg.bmin[1] = _bmin[1];
+        cfg.bmin[2] = _bmin[2] + static_cast<float>(ty) * _tileWorld - border;
+        cfg.bmax[0] = _bmin[0] + static_cast<float>(tx + 1) * _tileWorld + border;
+        cfg.bmax[1] = _bmax[1];
+        cfg.bmax[2] = _bmin[2] + static_cast<float>(ty + 1) * _tileWorld + border;
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+        rcRasterizeTriangles(&ctx, _soup.vertices.data(), _soup.VertexCount(), _soup.triangles.data(), _areas.data(),
+                             _soup.TriangleCount(), *solid, cfg.walkableClimb);
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf);
+        rcFreeHeightField(solid);
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+        rcHeightfieldLayerSet* layers = rcAllocHeightfieldLayerSet();
+        rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *layers);
+        rcFreeCompactHeightfield(chf);
+        for (int i = 0; i < std::min(layers->nlayers, kLayers); ++i) {
+            const rcHeightfieldLayer& layer = layers->layers[i];
+            dtTileCacheLayerHeader header{};
+            header.magic = DT_TILECACHE_MAGIC;
+            header.version = DT_TILECACHE_VERSION;
+            header.tx = tx;
+            header.ty = ty;
+            header.tlayer = i;
+            rcVcopy(header.bmin, layer.bmin);
+            rcVcopy(header.bmax, layer.bmax);
+            header.width = static_cast<unsigned char>(layer.width);
+            header.height = static_cast<unsigned char>(layer.height);
+            header.minx = static_cast<unsigned char>(layer.minx);
+            header.maxx = static_cast<unsigned char>(layer.maxx);
+            header.miny = static_cast<unsigned char>(layer.miny);
+            header.maxy = static_cast<unsigned char>(layer.maxy);
+            header.hmin = static_cast<unsigned short>(layer.hmin);
+            header.hmax = static_cast<unsigned short>(layer.hmax);
+            unsigned char* data = nullptr;
+            int size = 0;
+            dtBuildTileCacheLayer(&_compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size);
+            out.emplace_back(data, size);
+        }
+        rcFreeHeightfieldLayerSet(layers);
+    }
+
     const NavigationDetail::TriangleSoup& _soup;
     NavigationSurface::Settings _s;
     dtTileCacheAlloc _alloc;
     Copy _compressor;
     Walkable _process;
+    // One build's shared state, written before the threads start on it.
+    rcConfig _cfg{};
+    float _bmin[3]{}, _bmax[3]{};
+    float _tileWorld = 0;
+    std::vector<unsigned char> _areas;
+    int _tw = 0, _count = 0;
+    std::atomic<int> _next = 0;
+    std::vector<std::vector<std::pair<unsigned char*, int>>> _tiles;
+    std::unique_ptr<std::atomic<bool>[]> _ready;
+    std::barrier<> _start, _end;
+    std::atomic<bool> _stopping = false;
+    std::vector<std::thread> _threads;  // last: they start on everything above
 };
 
-/// CPU seconds of the calling thread: a single-threaded build's cost, whatever else the machine runs.
+/// CPU seconds of the calling thread: the crowd update's cost, whatever else the machine runs.
 double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -237,20 +316,29 @@ void BM_NavigationBuildRealLevel(benchmark::State& state) {
     for (Scene* scene : {&SceneLoader::Persistent(), &SceneLoader::Active()})
         for (GameObject* root : scene->RootObjects())
             NavigationDetail::CollectWalkable(*root, surface->GetSettings().layerMask, soup);
-    BareTileCacheBuild bare(soup, surface->GetSettings());
-    constexpr int kLimitRuns = 20;
-    const double limitStart = ThreadCpuSeconds();
-    for (int i = 0; i < kLimitRuns; ++i) bare.Run();
-    const double limit = (ThreadCpuSeconds() - limitStart) / kLimitRuns;
-    const double start = ThreadCpuSeconds();
-    for (auto _ : state) surface->BuildData();
-    const double elapsed = ThreadCpuSeconds() - start;
-    state.counters["ratio"] = benchmark::Counter(elapsed / static_cast<double>(state.iterations()) / limit);
-    state.counters["limit_ms"] = benchmark::Counter(limit * 1e3);
+    BareTileCacheBuild bare(soup, surface->GetSettings(), WorkerPool::Shared().Threads());
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](auto&& work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    bare.Run();  // warm-up: the allocator's pools, the threads' first wake-up
+    surface->BuildData();
+    double limit = 0, elapsed = 0;
+    for (auto _ : state) {
+        limit += seconds([&] { bare.Run(); });
+        const double ours = seconds([&] { surface->BuildData(); });
+        state.SetIterationTime(ours);
+        elapsed += ours;
+    }
+    state.counters["ratio"] = benchmark::Counter(elapsed / limit);
+    state.counters["limit_ms"] = benchmark::Counter(limit / static_cast<double>(state.iterations()) * 1e3);
+    state.counters["threads"] = benchmark::Counter(WorkerPool::Shared().Threads() + 1);
     state.counters["tiles"] = benchmark::Counter(surface->Data()->TileCount());
     state.counters["triangles"] = benchmark::Counter(soup.TriangleCount());
 }
-BENCHMARK(BM_NavigationBuildRealLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigationBuildRealLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CrowdUpdatePerAgent(benchmark::State& state) {
     Runtime::Reset();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ void NavigationData::MeshProcess::process(dtNavMeshCreateParams* params, unsigne
     }
 }
 
+struct NavigationData::TileLayer {
+    struct Free {
+        void operator()(unsigned char* p) const { dtFree(p); }
+    };
+    std::unique_ptr<unsigned char, Free> data;
+    int size = 0;
+};
+
 NavigationData::~NavigationData() = default;
 
 void NavigationData::AssignAreas(const TriangleSoup& soup) {
@@ -84,7 +93,7 @@ void NavigationData::AssignAreas(const TriangleSoup& soup) {
 }
 
 bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds,
-                                   const BuildSettings& s, int tx, int ty) {
+                                   const BuildSettings& s, int tx, int ty, std::vector<TileLayer>& out) {
     rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -166,16 +175,13 @@ bool NavigationData::RasterizeTile(const TriangleSoup& soup, const std::vector<f
         if (dtStatusFailed(
                 dtBuildTileCacheLayer(&_compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
             return false;
-        if (dtStatusFailed(_tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            dtFree(data);
-            return false;
-        }
+        out.push_back({std::unique_ptr<unsigned char, TileLayer::Free>(data), size});
     }
     return true;
 }
 
 std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, const BuildSettings& s,
-                                                      std::string& error) {
+                                                      std::string& error, WorkerPool& pool) {
     if (soup.TriangleCount() == 0) return nullptr;
     std::unique_ptr<NavigationData> d(new NavigationData());
     d->_bmin = Vector3(std::numeric_limits<float>::max());
@@ -241,14 +247,37 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
         return nullptr;
     }
     d->AssignAreas(soup);
-    for (int ty = 0; ty < th; ++ty)
-        for (int tx = 0; tx < tw; ++tx) {
-            if (!d->RasterizeTile(soup, triangleBounds, s, tx, ty)) {
-                error = "navigation: building tile " + std::to_string(tx) + "," + std::to_string(ty) + " failed";
-                return nullptr;
+    struct Tile {
+        bool built = false;
+        std::vector<TileLayer> layers;
+    };
+    std::vector<Tile> tiles(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th));
+    int failed = -1;  // the first tile that could not be built
+    // Rasterised on the pool, and handed to the cache and the mesh in the order a single thread
+    // would: they number their tiles as they come, so the data is the same byte for byte.
+    pool.ForEach(
+        tw * th,
+        [&](int i) {
+            Tile& tile = tiles[static_cast<std::size_t>(i)];
+            tile.built = d->RasterizeTile(soup, triangleBounds, s, i % tw, i / tw, tile.layers);
+        },
+        [&](int i) {
+            Tile& tile = tiles[static_cast<std::size_t>(i)];
+            bool built = failed < 0 && tile.built;
+            for (std::size_t k = 0; built && k < tile.layers.size(); ++k) {
+                TileLayer& layer = tile.layers[k];
+                built = dtStatusSucceed(
+                    d->_tileCache->addTile(layer.data.get(), layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
+                if (built) (void)layer.data.release();  // the cache owns it now
             }
-            d->_tileCache->buildNavMeshTilesAt(tx, ty, d->_navMesh.get());
-        }
+            if (built) d->_tileCache->buildNavMeshTilesAt(i % tw, i / tw, d->_navMesh.get());
+            else if (failed < 0) failed = i;
+        });
+    if (failed >= 0) {
+        error =
+            "navigation: building tile " + std::to_string(failed % tw) + "," + std::to_string(failed / tw) + " failed";
+        return nullptr;
+    }
 
     d->_query.reset(dtAllocNavMeshQuery());
     d->_crowd.reset(dtAllocCrowd());

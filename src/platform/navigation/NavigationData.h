@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/navigation/NavigationGeometry.h"
 
 namespace Engine::NavigationDetail {
@@ -38,9 +39,10 @@ public:
     static constexpr unsigned short kWalkFlag = 1;
 
     /// Null when no triangle is walkable or Recast fails, with `error` saying why. Touches
-    /// nothing shared, so it may run on any thread.
+    /// nothing shared but `pool`, so it may run on any thread. The tiles are rasterised on the
+    /// pool; the data is the same whatever the pool's size.
     static std::unique_ptr<NavigationData> Build(const TriangleSoup& soup, const BuildSettings& settings,
-                                                 std::string& error);
+                                                 std::string& error, WorkerPool& pool = WorkerPool::Shared());
     ~NavigationData();
 
     /// Rebuilds the tiles that obstacle changes touched; true once everything is up to date.
@@ -83,9 +85,13 @@ private:
         void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
     };
 
+    struct TileLayer;
+
     NavigationData() = default;
+    /// Builds one tile's compressed layers into `out` and touches nothing but them, so tiles may
+    /// be built at once on several threads; the tile cache takes them later, in tile order.
     bool RasterizeTile(const TriangleSoup& soup, const std::vector<float>& triangleBounds, const BuildSettings& s,
-                       int tx, int ty);
+                       int tx, int ty, std::vector<TileLayer>& out);
     /// Gives each costly box of `soup` an area id, one per distinct cost.
     void AssignAreas(const TriangleSoup& soup);
 

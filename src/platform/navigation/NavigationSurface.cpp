@@ -1,11 +1,13 @@
 #include "platform/navigation/NavigationSurface.h"
 
+#include <chrono>
 #include <utility>
 
 #include "platform/core/BackgroundWorker.h"
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/navigation/NavigationData.h"
 #include "platform/navigation/NavigationGeometry.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -25,15 +27,20 @@ NavigationDetail::BuildSettings BuildSettingsOf(const NavigationSurface::Setting
     return s;
 }
 
+/// Made with the first surface, as its scene is built, so that the threads exist before the frames
+/// that build.
 BackgroundWorker& Builder() {
+    WorkerPool::Shared();  // made first, so it outlives the builds still running at exit
     static BackgroundWorker worker;
     return worker;
 }
 }  // namespace
 
-NavigationSurface::NavigationSurface() = default;
-NavigationSurface::NavigationSurface(Settings settings) : _settings(settings) {}
-NavigationSurface::NavigationSurface(const NavigationSurface& other) : Component(other), _settings(other._settings) {}
+NavigationSurface::NavigationSurface() { Builder(); }
+NavigationSurface::NavigationSurface(Settings settings) : _settings(settings) { Builder(); }
+NavigationSurface::NavigationSurface(const NavigationSurface& other) : Component(other), _settings(other._settings) {
+    Builder();
+}
 NavigationSurface::~NavigationSurface() {
     if (_pendingWanted) *_pendingWanted = false;
 }
@@ -91,6 +98,9 @@ void NavigationSurface::BuildDataInBackground() {
 void NavigationSurface::FinishBuild() {
     if (!_pending.valid()) return;
     _pendingWanted.reset();
+    // The frame waits for the build anyway: meanwhile its thread rasterises tiles too.
+    while (_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready && WorkerPool::Shared().Help()) {
+    }
     Adopt(_pending.get());
 }
 

@@ -59,11 +59,12 @@ public:
     /// ends up without data (and says so in the log).
     void BuildData();
     /// As BuildData, but only the geometry is collected now: Recast runs on the background worker
-    /// (one thread for every surface, builds in the order asked), and
+    /// (one thread for every surface, builds in the order asked; the tiles on the worker pool), and
     /// FinishBuild takes the data in. Until then the surface has no data. The caller picks the
     /// frame the data arrives in, so that a run replays alike however fast the build ran.
     void BuildDataInBackground();
-    /// Takes in the data of a background build, waiting for it if it is still running.
+    /// Takes in the data of a background build, waiting for it if it is still running (and
+    /// meanwhile rasterising tiles of it on the calling thread).
     void FinishBuild();
     /// A background build has been asked for and its data is not taken in yet.
     bool IsBuilding() const { return _pending.valid(); }

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +14,8 @@ namespace {
 // A corridor that ends further than this from the position it was moved to has lost the agent.
 constexpr float kTeleportSlack = 0.5f;
 constexpr float kObstacleMoveThreshold = 0.05f;
+// The polygons a crowd agent's corridor holds (dtCrowd::init gives each this many).
+constexpr int kCorridorPolys = 256;
 
 Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -31,20 +34,30 @@ void ShortcutOverPlainGround(NavigationData& data, int index) {
     dtVsub(delta, next, pos);
     dtVmad(goal, pos, delta, range / std::min(dist + 0.01f, range));
     const dtQueryFilter* filter = data.Crowd().getFilter(agent->params.queryFilterType);
-    // Two polygons are enough to tell whether the ray left the one it started in.
-    dtPolyRef visited[2];
+    // As many polygons as the corridor's own visibility shortcut keeps of its ray.
+    constexpr int kMaxVisited = 32;
+    dtPolyRef visited[kMaxVisited];
     dtRaycastHit hit{};
     hit.path = visited;
-    hit.maxPath = 2;
+    hit.maxPath = kMaxVisited;
     if (dtStatusFailed(data.Query().raycast(corridor.getFirstPoly(), pos, goal, filter, DT_RAYCAST_USE_COSTS, &hit)))
         return;
     // Plain ground costs its length; anything dearer on the way and the planned path stands.
     const float length = std::min(hit.t, 1.f) * dtVdist(pos, goal);
     if (hit.pathCost > length * 1.001f + 1e-3f) return;
-    // The corridor casts this same ray again and shortcuts only through more than one polygon
-    // to (nearly) the ray's end: where this one shows otherwise, its cast would change nothing.
+    // What the corridor's shortcut does with the same ray (costs change nothing of where it
+    // goes): only a ray through more than one polygon to (nearly) its end cuts the path short.
+    // Merged here rather than cast a second time.
     if (hit.pathCount < 2 || hit.t <= 0.99f) return;
-    corridor.optimizePathVisibility(next, range, &data.Query(), filter);
+    const int count = corridor.getPathCount();
+    if (count > kCorridorPolys) {  // a crowd with longer corridors: let the corridor cast again
+        corridor.optimizePathVisibility(next, range, &data.Query(), filter);
+        return;
+    }
+    std::array<dtPolyRef, kCorridorPolys> path;
+    std::copy_n(corridor.getPath(), count, path.begin());
+    const int merged = dtMergeCorridorStartShortcut(path.data(), count, kCorridorPolys, visited, hit.pathCount);
+    corridor.setCorridor(corridor.getTarget(), path.data(), merged);
 }
 
 void MarkDirty(std::vector<NavigationData*>& dirty, NavigationData* data) {
