@@ -55,7 +55,9 @@ TEST_F(RefTest, AReusedSlotNeverRevivesAnOldRef) {
         for (const auto& old : stale) {
             EXPECT_FALSE(old);
             EXPECT_EQ(Object::Find(old.Id()), nullptr);
-            if (old.Id().slot == fresh.Id().slot) EXPECT_NE(old.Id().generation, fresh.Id().generation);
+            if (old.Id().slot == fresh.Id().slot) {
+                EXPECT_NE(old.Id().generation, fresh.Id().generation);
+            }
         }
         EXPECT_TRUE(fresh);
         stale.push_back(fresh);
