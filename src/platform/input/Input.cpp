@@ -52,15 +52,18 @@ struct State {
 
 void Poll();
 
-State& S() {
-    static State state;
-    static const bool installed = [] {
+// The state and the input phase come into being together, at the first use of either.
+struct Installed {
+    State state;
+    Installed() {
         Runtime::AddPhaseHandler(Phase::PollInput, Poll);
-        Runtime::OnReset().Add([] { state = State{}; });
-        return true;
-    }();
-    (void)installed;
-    return state;
+        Runtime::OnReset().Add([this] { state = State{}; });
+    }
+};
+
+State& S() {
+    static Installed installed;
+    return installed.state;
 }
 
 bool IsPrimary(const State& s, const InputEvent& e) {
@@ -155,7 +158,10 @@ bool Input::PointerReleased() { return S().released; }
 Vector2 Input::PointerPosition() { return S().position; }
 
 bool Input::KeyWentDown(std::string_view name) { return S().keysDown.contains(name); }
-bool Input::KeyHeld(std::string_view name) { return S().keysHeld.contains(name) || S().keysDown.contains(name); }
+bool Input::KeyHeld(std::string_view name) {
+    const State& s = S();
+    return s.keysHeld.contains(name) || s.keysDown.contains(name);
+}
 bool Input::KeyReleased(std::string_view name) { return S().keysUp.contains(name); }
 
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
