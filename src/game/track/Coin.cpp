@@ -24,9 +24,9 @@ bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
     return std::memcmp(&a, &b, sizeof(Engine::Quaternion)) == 0;
 }
 
-// All coins spin at the same speed from the same start, so in a frame they turn by the same angle
-// and mostly hold the same rotation: the turn and the turned rotation are worked out once for all
-// of them (the very values each coin would work out for itself).
+// All coins spin at the same speed from the same start, so in a frame their parts turn by the same
+// angle and mostly hold the same rotation: the turn and the turned rotation are worked out once for
+// all of them (the very values each part would work out for itself).
 struct Spin {
     std::uint32_t degreesBits = 0;
     Engine::Quaternion turn{1, 0, 0, 0};
@@ -34,6 +34,7 @@ struct Spin {
     Engine::Quaternion to{1, 0, 0, 0};
     bool turned = false;
 
+    /// `rotation` turned by `degrees` about the vertical axis of the frame it is given in.
     Engine::Quaternion Turned(const Engine::Quaternion& rotation, float degrees) {
         const auto bits = std::bit_cast<std::uint32_t>(degrees);
         if (bits != degreesBits) {
@@ -43,7 +44,7 @@ struct Spin {
         }
         if (!turned || !SameBits(rotation, from)) {
             from = rotation;
-            to = rotation * turn;
+            to = turn * rotation;
             turned = true;
         }
         return to;
@@ -53,8 +54,9 @@ Spin g_spin;
 }  // namespace
 
 void Coin::OnFrame() {
-    Engine::Transform& t = GetTransform();
-    t.SetLocalRotation(g_spin.Turned(t.LocalRotation(), settings.rotationSpeed * Engine::Time::DeltaTime()));
+    const float degrees = settings.rotationSpeed * Engine::Time::DeltaTime();
+    for (Engine::Transform* part : GetTransform().Children())
+        part->SetLocalRotation(g_spin.Turned(part->LocalRotation(), degrees));
 }
 
 void Coin::OnTriggerEnter(Engine::Collider& other) {
