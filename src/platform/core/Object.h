@@ -31,12 +31,13 @@ public:
 
     /// The live object holding this id, or null.
     static Object* Find(ObjectId id) {
-        // Slot 0 holds no object and no id carries its generation, so it needs no test of its own.
+        // Slot 0 holds no object, so it needs no test of its own.
         if (id.slot >= _slotCount) return nullptr;
         const Slot& s = _slots[id.slot];
         return s.generation == id.generation ? s.object : nullptr;
     }
-    /// A slot's generation changes when its object goes, so the generation alone tells a live id.
+    /// A slot's generation moves on when its object goes, so the generation alone tells a live id
+    /// (slot 0's never matches the empty id's).
     static bool IsAlive(ObjectId id) { return id.slot < _slotCount && _slots[id.slot].generation == id.generation; }
     static std::size_t LiveCount();
 

@@ -48,6 +48,13 @@ TEST_F(RefTest, EveryRefToADestroyedObjectReadsEmptyAtOnceAndKeepsItsId) {
     }
 }
 
+TEST_F(RefTest, TheEmptyRefAndTheEmptyIdNameNoObject) {
+    GameObject::Create("Alive");  // the table holds live slots besides slot 0
+    EXPECT_FALSE(Ref<GameObject>());
+    EXPECT_FALSE(Object::IsAlive(ObjectId{}));
+    EXPECT_EQ(Object::Find(ObjectId{}), nullptr);
+}
+
 TEST_F(RefTest, AReusedSlotNeverRevivesAnOldRef) {
     std::vector<Ref<GameObject>> stale;
     for (int round = 0; round < 50; ++round) {
