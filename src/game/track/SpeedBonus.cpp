@@ -24,7 +24,7 @@ void RaiseSpeed(const PersonController& person, float bonus) {
 }  // namespace
 
 void SpeedBonus::OnTriggerEnter(Engine::Collider& other) {
-    PersonController* person = PersonOf(other);
+    PersonController* person = settings.triggerStay ? Visiting(other, true) : PersonOf(other);
     // The stay mode sets the bonus every step inside; its moment is the entry.
     if (person && settings.triggerStay) RaiseSpeed(*person, settings.additionalSpeed);
     if (!settings.triggerEnter || !person || HasPassed(*person)) return;
@@ -35,7 +35,7 @@ void SpeedBonus::OnTriggerEnter(Engine::Collider& other) {
 
 void SpeedBonus::OnTriggerStay(Engine::Collider& other) {
     if (!settings.triggerStay) return;
-    PersonController* person = PersonOf(other);
+    PersonController* person = Visiting(other, false);
     if (!person) return;
     person->SetAdditionalSpeed(settings.additionalSpeed);
     if (Engine::ParticleSystem* fire = person->FireParticle(); fire && settings.additionalSpeed > 0) fire->Play();
@@ -43,10 +43,29 @@ void SpeedBonus::OnTriggerStay(Engine::Collider& other) {
 
 void SpeedBonus::OnTriggerExit(Engine::Collider& other) {
     if (!settings.triggerStay) return;
-    PersonController* person = PersonOf(other);
+    PersonController* person = Visiting(other, false);
+    std::erase_if(_visitors, [&](const Visitor& v) { return v.collider == other.Id(); });
     if (!person) return;
     person->SetAdditionalSpeed(0);
     if (Engine::ParticleSystem* fire = person->FireParticle()) fire->Stop();
+}
+
+void SpeedBonus::OnDisabled() { _visitors.clear(); }
+
+PersonController* SpeedBonus::Visiting(const Engine::Collider& other, bool entering) {
+    auto it =
+        std::find_if(_visitors.begin(), _visitors.end(), [&](const Visitor& v) { return v.collider == other.Id(); });
+    if (it == _visitors.end()) {
+        it = _visitors.insert(_visitors.end(), Visitor{other.Id(), nullptr, false});
+    } else if (!entering) {
+        if (!it->runner) return nullptr;
+        if (PersonController* person = it->person.Get()) return person;
+    }
+    // Components are only ever appended, so a runner found stays the first while it lives.
+    PersonController* person = PersonOf(other);
+    it->person = person;
+    it->runner = person != nullptr;
+    return person;
 }
 
 bool SpeedBonus::HasPassed(const PersonController& person) const {

@@ -7,7 +7,7 @@ namespace Engine {
 Vector3 LimbTrack::Sample(float time) const {
     if (keys.empty()) return Vector3{0};
     if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
+    if (!(time < keys.back().time)) return keys.back().value;  // a time that is not a number too
     auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);

@@ -23,7 +23,8 @@ struct LimbTrack {
     Interpolation interpolation = Interpolation::Linear;
     std::vector<Keyframe> keys{};  // in time order (the controller sorts them)
 
-    /// The value at `time`: the first key's value before it, the last key's after it.
+    /// The value at `time`: the first key's value before it, the last key's after it (and for a
+    /// time that is not a number).
     Vector3 Sample(float time) const;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,11 @@ Transform* FindDescendant(const Transform& root, std::string_view name) {
     return nullptr;
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool Compare(AnimatorConditionMode mode, int value, int threshold) {
     switch (mode) {
         case AnimatorConditionMode::Trigger: return value != 0;
@@ -36,6 +43,7 @@ void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
     _values.clear();
     _limbs.clear();
+    _held.clear();
     _fadeFrom.clear();
     _bound = false;
     _state = -1;
@@ -151,28 +159,46 @@ void Animator::Bind(const AnimatorController& c) {
         if (!limb) ReportOnce(fmt::format("limb:{}", name), fmt::format("limb '{}' not found", name));
         _limbs.emplace_back(limb);
     }
+    _held.assign(_limbs.size(), {});
 }
 
 void Animator::ApplyPose(const AnimatorController& c) {
     const AnimatorController::State& state = c.States()[static_cast<std::size_t>(_state)];
     const AnimationClip& clip = state.description.clip;
-    const float t = clip.LocalTime(_time, state.clipLength);
+    state.sampler.Seek(clip.LocalTime(_time, state.clipLength), _cursors);
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
-    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
-        const auto limbIndex = static_cast<std::size_t>(state.trackLimbs[i]);
-        Transform* limb = limbIndex < _limbs.size() ? _limbs[limbIndex].Get() : nullptr;
+    const std::size_t blended = fading ? _fadeFrom.size() : 0;  // limbs below this index blend
+    _targets.resize(_limbs.size());
+    for (std::size_t i = 0; i < _limbs.size(); ++i) _targets[i] = _limbs[i].Get();
+    // Held in locals: the writes below are calls the compiler cannot see through.
+    const std::span<Transform* const> targets(_targets);
+    const std::span<const int> trackLimbs(state.trackLimbs);
+    for (std::size_t i = 0; i < trackLimbs.size(); ++i) {
+        const auto limbIndex = static_cast<std::size_t>(trackLimbs[i]);
+        Transform* limb = limbIndex < targets.size() ? targets[limbIndex] : nullptr;
         if (!limb) continue;
-        const LimbTrack& track = clip.tracks[i];
-        const Vector3 value = track.Sample(t);
-        const bool blend = fading && limbIndex < _fadeFrom.size();
-        if (track.channel == LimbChannel::Rotation) {
-            Quaternion q = Math::Euler(value);
-            limb->SetLocalRotation(blend ? glm::slerp(_fadeFrom[limbIndex].rotation, q, w) : q);
+        Vector3 moving;
+        const ClipSampler::Held* held = state.sampler.ValueOf(i, _cursors, moving);
+        const bool blend = limbIndex < blended;
+        if (state.sampler.IsRotation(i)) {
+            const Quaternion q = held ? held->turn : Math::Euler(moving);
+            if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
+            else if (held) Hold(*limb, _held[limbIndex], q);
+            else limb->SetLocalRotation(q);
         } else {
-            limb->SetLocalPosition(blend ? glm::mix(_fadeFrom[limbIndex].position, value, w) : value);
+            const Vector3 p = held ? held->value : moving;
+            limb->SetLocalPosition(blend ? glm::mix(_fadeFrom[limbIndex].position, p, w) : p);
         }
     }
+}
+
+// Writing the same rotation again would store the same value; it would only mark the limb and
+// everything below it as moved.
+void Animator::Hold(Transform& limb, HeldRotation& held, Quaternion q) {
+    if (held.valid && SameBits(held.written, q) && SameBits(limb.LocalRotation(), held.stored)) return;
+    limb.SetLocalRotation(q);
+    held = {true, q, limb.LocalRotation()};
 }
 
 void Animator::ReportOnce(const std::string& key, std::string_view problem) const {

@@ -12,6 +12,10 @@
 // animator never touches the limbs, so a ragdoll can own them; parameters and Play still work and
 // take effect once it is enabled again. Unknown parameter, state and limb names are reported once
 // per animator and name, and the call does nothing.
+//
+// A rotation the clip holds still (on a key, or between two equal keys) is not written again while
+// the limb keeps what the last write stored. Positions are written every frame: physics takes a
+// write as a move of the bodies and colliders on the limb, and races depend on when those happen.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +61,12 @@ private:
         Quaternion rotation;
         Vector3 position;
     };
+    /// The last held rotation written to a limb, and what the limb stored of it.
+    struct HeldRotation {
+        bool valid = false;
+        Quaternion written{1, 0, 0, 0};
+        Quaternion stored{1, 0, 0, 0};
+    };
     /// Index of a parameter of that type, or -1 after reporting the misuse.
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     const AnimatorController::Transition* ReadyTransition(const AnimatorController& c) const;
@@ -65,6 +75,8 @@ private:
     void Enter(int state, float fadeDuration);
     void Bind(const AnimatorController& c);
     void ApplyPose(const AnimatorController& c);
+    /// Writes `q`, unless the limb already holds what writing it gave before.
+    static void Hold(Transform& limb, HeldRotation& held, Quaternion q);
     void ReportOnce(const std::string& key, std::string_view problem) const;
 
     Ref<AnimatorController> _controller;
@@ -76,6 +88,10 @@ private:
     std::vector<Pose> _fadeFrom;  // per limb, the pose at the start of the crossfade
     bool _bound = false;
     std::vector<Ref<Transform>> _limbs;  // per controller limb; empty where not found
+    std::vector<HeldRotation> _held;     // per controller limb
+    // Scratch for one pose, kept to reuse its memory.
+    std::vector<ClipSampler::Cursor> _cursors;
+    std::vector<Transform*> _targets;  // per controller limb: the limb, or null once gone
     mutable std::vector<std::string> _reported;
 };
 

@@ -64,6 +64,7 @@ void AnimatorController::AddStates(std::vector<AnimatorState> states) {
             state.trackLimbs.push_back(LimbIndex(t.limb));
         }
         state.clipLength = s.clip.Length();
+        state.sampler = ClipSampler(s.clip);
         state.description = std::move(s);
         _states.push_back(std::move(state));
     }

@@ -9,6 +9,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorTransition.h"
+#include "platform/animation/ClipSampler.h"
 #include "platform/core/Asset.h"
 
 namespace Engine {
@@ -53,6 +54,7 @@ public:
         AnimatorState description;    // keys sorted by time, empty tracks left out
         std::vector<int> trackLimbs;  // per clip track: index into Limbs()
         float clipLength = 0;         // the clip's Length(), asked for every frame
+        ClipSampler sampler;          // the clip, prepared for sampling every frame
         std::vector<Transition> transitions;
     };
 

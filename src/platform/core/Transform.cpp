@@ -6,12 +6,6 @@
 
 namespace Engine {
 namespace {
-std::vector<Transform*>& MovedQueue() {
-    static std::vector<Transform*> queue;
-    return queue;
-}
-std::uint64_t hierarchyVersion = 0;
-
 // glm::normalize, bit for bit: a quaternion whose squared length is exactly 1 comes out of it as it
 // went in, and most rotations written per frame are such, so their square root and division are
 // left out.
@@ -24,19 +18,17 @@ Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate
 Transform::Transform() = default;
 
 Transform::~Transform() {
-    if (_queued) std::erase(MovedQueue(), this);
+    if (_queued) std::erase(_movedQueue, this);
 }
 
 void Transform::TakeMoved(std::vector<Transform*>& into) {
     into.clear();
-    into.swap(MovedQueue());
+    into.swap(_movedQueue);
     for (Transform* t : into) {
         t->_queued = false;
         t->Unmark();
     }
 }
-
-std::uint64_t Transform::HierarchyVersion() { return hierarchyVersion; }
 
 Transform::Transform(const Transform& other)
     : Component(other),
@@ -46,14 +38,24 @@ Transform::Transform(const Transform& other)
 
 void Transform::MarkChanged(std::uint8_t stale) {
     if (_treeMarked) return;  // nothing below or here left to mark (and no world value cached)
-    _changed = true;
+    _changed |= stale;
     _cached &= static_cast<std::uint8_t>(~stale);
-    if (_followed && !_queued) {
+    if ((_followed & stale) && !_queued) {
         _queued = true;
-        MovedQueue().push_back(this);
+        _movedQueue.push_back(this);
     }
     for (Transform* c : _children) c->MarkChanged();
-    _treeMarked = _cached == 0;
+    // A follower that has not heard of this change must still hear of the next.
+    _treeMarked = _cached == 0 && (_queued || !_followed);
+}
+
+void Transform::KeepRootPose() {
+    if (_parent) return;
+    _worldPosition = _localPosition;
+    _worldRotation = _localRotation;
+    _lossyScale = _localScale;
+    _cached = kWholePose;
+    _treeMarked = false;  // a root: nothing above it to unmark
 }
 
 void Transform::AdoptChild(Transform& child) {
@@ -80,7 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = LossyScale();
     bool wasActive = GetGameObject().ActiveInHierarchy();
     DetachFromParent();
-    ++hierarchyVersion;
+    ++_hierarchyVersion;
     _parent = parent;
     _cached = 0;
     if (parent) {
@@ -138,15 +140,18 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 // that kind and on its parent alone.
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    MarkChanged(kPositionCached);
+    MarkChanged(kPosition);
+    KeepRootPose();
 }
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = Normalized(q);
-    MarkChanged(kRotationCached);
+    MarkChanged(kRotation);
+    KeepRootPose();
 }
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
-    MarkChanged(kScaleCached);
+    MarkChanged(kScale);
+    KeepRootPose();
 }
 
 Matrix4 Transform::LocalMatrix() const {
@@ -159,7 +164,7 @@ Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 Vector3 Transform::WorkOutPosition() const {
     _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-    _cached |= kPositionCached;
+    _cached |= kPosition;
     Unmark();
     return _worldPosition;
 }
@@ -168,7 +173,7 @@ void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->Inv
 
 Quaternion Transform::WorkOutRotation() const {
     _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
-    _cached |= kRotationCached;
+    _cached |= kRotation;
     Unmark();
     return _worldRotation;
 }
@@ -177,7 +182,7 @@ void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? Inverse(_
 
 Vector3 Transform::WorkOutLossyScale() const {
     _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
-    _cached |= kScaleCached;
+    _cached |= kScale;
     Unmark();
     return _lossyScale;
 }
@@ -186,7 +191,8 @@ Vector3 Transform::WorkOutLossyScale() const {
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    MarkChanged(kPositionCached | kRotationCached);
+    MarkChanged(kPosition | kRotation);
+    KeepRootPose();
 }
 
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.

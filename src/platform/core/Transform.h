@@ -42,13 +42,13 @@ public:
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector3 s);
 
-    Vector3 Position() const { return (_cached & kPositionCached) ? _worldPosition : WorkOutPosition(); }
+    Vector3 Position() const { return (_cached & kPosition) ? _worldPosition : WorkOutPosition(); }
     void SetPosition(Vector3 p);
-    Quaternion Rotation() const { return (_cached & kRotationCached) ? _worldRotation : WorkOutRotation(); }
+    Quaternion Rotation() const { return (_cached & kRotation) ? _worldRotation : WorkOutRotation(); }
     void SetRotation(Quaternion q);
     Vector3 EulerAngles() const { return Math::ToEuler(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
-    Vector3 LossyScale() const { return (_cached & kScaleCached) ? _lossyScale : WorkOutLossyScale(); }
+    Vector3 LossyScale() const { return (_cached & kScale) ? _lossyScale : WorkOutLossyScale(); }
     void SetPositionAndRotation(Vector3 p, Quaternion q);
 
     Matrix4 LocalMatrix() const;
@@ -67,34 +67,44 @@ public:
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(_localRotation * Math::Euler(eulerDegrees)); }
     void LookAt(Vector3 target, Vector3 up = Math::kUp);
 
+    /// The parts of the world pose a change can touch, and a follower can ask to hear of.
+    enum WorldValue : std::uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kWholePose = 7 };
+
     /// Set when this transform or an ancestor moved; whoever follows transforms clears it.
-    bool HasChanged() const { return _changed; }
+    bool HasChanged() const { return _changed != 0; }
+    /// The world values the changes since the flag was cleared may have touched.
+    std::uint8_t ChangedValues() const { return _changed; }
     void ClearChanged() {
-        _changed = false;
+        _changed = 0;
         Unmark();
     }
 
-    /// A follower of moves (the physics world) marks the transforms it follows. A followed
-    /// transform that moves (itself or through an ancestor) is queued once until the queue is
-    /// taken, so the follower visits what moved instead of everything it follows.
-    void SetFollowed(bool followed) {
-        _followed = followed;
-        if (followed && !_queued) Unmark();
+    /// A follower of moves (the physics world) marks the transforms it follows, with the world
+    /// values it reads (a ball need not hear of its own turns; 0 follows nothing). A followed
+    /// transform whose change touches one of them (itself or through an ancestor) is queued once
+    /// until the queue is taken, so the follower visits what moved instead of everything it
+    /// follows. A change it does not hear of still sets the change flag.
+    void SetFollowed(std::uint8_t values) {
+        _followed = values;
+        if (values && !_queued) Unmark();
     }
     /// Replaces `into` with the queue; the queue keeps the storage `into` had, so neither side
     /// allocates again once both have grown.
     static void TakeMoved(std::vector<Transform*>& into);
+    /// Whether a followed transform moved since the queue was last taken.
+    static bool AnyMoved() { return !_movedQueue.empty(); }
     /// Rises whenever a transform changes its parent.
-    static std::uint64_t HierarchyVersion();
+    static std::uint64_t HierarchyVersion() { return _hierarchyVersion; }
 
 private:
     friend class GameObject;
     friend class Lifecycle;
-    enum : std::uint8_t { kPositionCached = 1, kRotationCached = 2, kScaleCached = 4, kAllCached = 7 };
     /// Marks this transform and all below it changed. `stale` names the world values of this one
     /// that the change touched (its own local rotation, say, leaves its world position and scale
     /// as they were); those below lose all of theirs.
-    void MarkChanged(std::uint8_t stale = kAllCached);
+    void MarkChanged(std::uint8_t stale = kWholePose);
+    /// A root's world pose is its local one: kept at once, so reading it back costs nothing.
+    void KeepRootPose();
     /// This transform and all above it may now hold something MarkChanged has to undo.
     void Unmark() const {
         for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
@@ -111,15 +121,17 @@ private:
     Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1};
-    bool _changed = true;
+    std::uint8_t _changed = kWholePose;
     // The world pose, worked out when first asked for and kept until this transform or an
     // ancestor changes (the same arithmetic as working it out each time, so the same values).
     mutable std::uint8_t _cached = 0;
     mutable Vector3 _worldPosition{0};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable Vector3 _lossyScale{1};
-    bool _followed = false;
+    std::uint8_t _followed = 0;
     bool _queued = false;
+    static inline std::vector<Transform*> _movedQueue;
+    static inline std::uint64_t _hierarchyVersion = 0;
     // Set when this transform and every one below it are marked changed, hold no world values and
     // are queued where followed, so that marking it again has nothing to do. Whatever undoes one of
     // those for a transform clears the flag on it and on every transform above it; so a set flag

@@ -1,7 +1,6 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Guarded.h"
@@ -42,8 +41,13 @@ void Receivers(const ColliderRecord& r, std::vector<Ref<Component>>& out) {
     }
 }
 
-Collision Describe(const ColliderRecord& other, Collider& otherCollider, Vector3 relativeVelocity,
-                   std::vector<ContactPoint> contacts) {
+bool Compound(const Owner& owner) { return !owner.collider && owner.body && owner.body->solids.size() > 1; }
+
+/// How far apart a point may be for the pair to count as touching.
+float Reach(const ColliderRecord& a, const ColliderRecord& b) { return a.trigger || b.trigger ? 0.f : kContactSlop; }
+
+Collision CollisionWith(const ColliderRecord& other, Collider& otherCollider, Vector3 relativeVelocity,
+                        std::vector<ContactPoint> contacts) {
     Collision c;
     c.collider = &otherCollider;
     c.rigidbody = other.attached ? other.attached->component : nullptr;
@@ -55,104 +59,178 @@ Collision Describe(const ColliderRecord& other, Collider& otherCollider, Vector3
 }
 }  // namespace
 
-ContactPoint ContactTracker::Point::Contact() const {
-    // Bullet's normal lies on body 1 and points toward body 0.
-    const Vector3 normal = FromBullet(point->m_normalWorldOnB);
-    return ContactPoint{(FromBullet(point->getPositionWorldOnA()) + FromBullet(point->getPositionWorldOnB())) * 0.5f,
-                        swapped ? -normal : normal, separation, a->component, b->component};
+void ContactTracker::Batch::Clear() {
+    events.clear();
+    touches.clear();
+}
+
+void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
+                                 const btPersistentManifold& manifold, int point, bool overlapping) {
+    const std::uint64_t id0 = IdOf(c0), id1 = IdOf(c1);
+    if (id1 < id0) _segments.push_back(Segment{Key{id1, id0}, c1, c0, &manifold, point, true, overlapping});
+    else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping});
+}
+
+void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1) {
+    const int points = manifold.getNumContacts();
+    if (!Compound(owner0) && !Compound(owner1)) {
+        // Every point names the same two colliders.
+        const ColliderRecord* c0 = Resolve(owner0, 0);
+        const ColliderRecord* c1 = Resolve(owner1, 0);
+        if (!c0 || !c1 || c0 == c1) return;
+        const float reach = Reach(*c0, *c1);
+        bool overlapping = false;
+        for (int i = 0; i < points && !overlapping; ++i)
+            overlapping = manifold.getContactPoint(i).getDistance() <= reach;
+        PushSegment(c0, c1, manifold, -1, overlapping);
+        return;
+    }
+    for (int i = 0; i < points; ++i) {
+        const btManifoldPoint& p = manifold.getContactPoint(i);
+        const ColliderRecord* c0 = Resolve(owner0, p.m_index0);
+        const ColliderRecord* c1 = Resolve(owner1, p.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        PushSegment(c0, c1, manifold, i, p.getDistance() <= Reach(*c0, *c1));
+    }
+}
+
+void ContactTracker::AddContacts(const Segment& s, std::vector<ContactPoint>& out) {
+    const int end = s.point < 0 ? s.manifold->getNumContacts() : s.point + 1;
+    for (int i = s.point < 0 ? 0 : s.point; i < end; ++i) {
+        // Bullet's normal lies on body 1 and points toward body 0.
+        const btManifoldPoint& p = s.manifold->getContactPoint(i);
+        const Vector3 normal = FromBullet(p.m_normalWorldOnB);
+        out.push_back(ContactPoint{(FromBullet(p.getPositionWorldOnA()) + FromBullet(p.getPositionWorldOnB())) * 0.5f,
+                                   s.swapped ? -normal : normal, p.getDistance(), s.a->component, s.b->component});
+    }
+}
+
+std::vector<ContactPoint>* ContactTracker::Begin(Pairs::iterator it, const Segment& first) {
+    Pair& pair = it->second;
+    pair.a = first.a;
+    pair.b = first.b;
+    pair.refA = first.a->component;
+    pair.refB = first.b->component;
+    pair.trigger = first.a->trigger || first.b->trigger;
+    pair.seen = _step;
+    if (pair.trigger) {
+        _batch.events.push_back(Event{it->first, it, Kind::Enter});
+        return nullptr;
+    }
+    _batch.events.push_back(Event{it->first, it, Kind::Enter, static_cast<std::uint32_t>(_batch.touches.size())});
+    Touch& touch = _batch.touches.emplace_back();
+    touch.velocityA = VelocityOf(*first.a);
+    touch.velocityB = VelocityOf(*first.b);
+    return &touch.contacts;
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
     ++_step;
-    // Every touching point of the step, then sorted by pair: the storage is kept from step to step.
-    _points.clear();
+    // The points of the step by pair of colliders, in reading order.
+    _segments.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        const int points = manifold->getNumContacts();
-        if (points == 0) continue;
+        if (manifold->getNumContacts() == 0) continue;
         const auto* owner0 = static_cast<const Owner*>(manifold->getBody0()->getUserPointer());
         const auto* owner1 = static_cast<const Owner*>(manifold->getBody1()->getUserPointer());
-        if (!owner0 || !owner1) continue;
-        for (int i = 0; i < points; ++i) {
-            const btManifoldPoint& p = manifold->getContactPoint(i);
-            const ColliderRecord* c0 = Resolve(*owner0, p.m_index0);
-            const ColliderRecord* c1 = Resolve(*owner1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            const bool swapped = IdOf(c1) < IdOf(c0);
-            const ColliderRecord* a = swapped ? c1 : c0;
-            const ColliderRecord* b = swapped ? c0 : c1;
-            _points.push_back(Point{Key{IdOf(a), IdOf(b)}, static_cast<std::uint32_t>(_points.size()), a, b, &p,
-                                    p.getDistance(), swapped});
-        }
+        if (owner0 && owner1) AddSegments(*manifold, *owner0, *owner1);
     }
-    // The reading order breaks ties, so this sorts as a stable sort would, without the buffer a
-    // stable sort allocates on every call.
-    std::sort(_points.begin(), _points.end(),
-              [](const Point& x, const Point& y) { return std::tie(x.key, x.order) < std::tie(y.key, y.order); });
-    // Points and pairs are both in key order: one walk over the pairs finds each point's pair.
-    auto walk = _pairs.begin();
-    for (std::size_t first = 0; first < _points.size();) {
-        std::size_t last = first;
-        const Point& f = _points[first];
-        const bool trigger = f.a->trigger || f.b->trigger;
-        bool overlapping = false;
-        for (; last < _points.size() && _points[last].key == f.key; ++last)
-            if (_points[last].separation <= (trigger ? 0.f : kContactSlop)) overlapping = true;
-        const std::size_t begin = first;
-        first = last;
-        if (!overlapping) continue;
-        while (walk != _pairs.end() && walk->first < f.key) ++walk;
-        bool inserted = walk == _pairs.end() || walk->first != f.key;
-        if (inserted) walk = _pairs.emplace_hint(walk, f.key, Pair{});
-        Pair& pair = walk->second;
-        if (!inserted && (pair.trigger != trigger || pair.exiting)) {
-            pair = Pair{};
-            ++_erasures;  // the pair that was ends
-            inserted = true;
+    // What they show of the pairs there are; the segments of new keys are put in key order, the
+    // reading order breaking ties.
+    const std::uint64_t erasures = _erasures;
+    const std::size_t queued = _batch.events.size();
+    const std::size_t hinted = _hintsAt == _erasures ? _hints.size() : 0;
+    _hints.resize(_segments.size());
+    _fresh.clear();
+    for (std::uint32_t i = 0; i < _segments.size(); ++i) {
+        const Segment& s = _segments[i];
+        const bool hit = i < hinted && _hints[i] != _pairs.end() && _hints[i]->first == s.key;
+        const auto it = hit ? _hints[i] : _pairs.find(s.key);
+        _hints[i] = it;
+        if (it == _pairs.end()) {
+            _fresh.push_back(i);
+            continue;
         }
-        if (inserted) {
-            pair.a = f.a;
-            pair.b = f.b;
-            pair.refA = f.a->component;
-            pair.refB = f.b->component;
-            pair.trigger = trigger;
-            Event enter{Kind::Enter, f.key, {}, VelocityOf(*f.a), VelocityOf(*f.b)};
-            enter.contacts.reserve(last - begin);
-            for (std::size_t i = begin; i < last; ++i) enter.contacts.push_back(_points[i].Contact());
-            _events.push_back(std::move(enter));
-        } else if (pair.trigger && pair.entered) {
-            _events.push_back(Event{Kind::Stay, f.key, {}, {}, {}});
-        }
-        pair.seen = _step;
-    }
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
         Pair& pair = it->second;
-        if (pair.seen == _step || pair.exiting) {
+        if (pair.touched != _step) {
+            pair.touched = _step;
+            pair.overlapping = false;
+            pair.segment = i;
+        }
+        pair.overlapping = pair.overlapping || s.overlapping;
+    }
+    std::sort(_fresh.begin(), _fresh.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const Key& kx = _segments[x].key;
+        const Key& ky = _segments[y].key;
+        return kx != ky ? kx < ky : x < y;
+    });
+    // One walk in key order: enters and stays as it goes, exits after them all.
+    _exits.clear();
+    std::size_t fresh = 0;
+    for (auto it = _pairs.begin();;) {
+        // The new keys before this pair: those some point of which overlaps begin.
+        while (fresh < _fresh.size() && (it == _pairs.end() || _segments[_fresh[fresh]].key < it->first)) {
+            const Key key = _segments[_fresh[fresh]].key;
+            std::size_t last = fresh;
+            bool overlapping = false;
+            for (; last < _fresh.size() && _segments[_fresh[last]].key == key; ++last)
+                overlapping = overlapping || _segments[_fresh[last]].overlapping;
+            const auto added = overlapping ? _pairs.emplace_hint(it, key, Pair{}) : _pairs.end();
+            for (std::size_t k = fresh; k < last; ++k) _hints[_fresh[k]] = added;
+            if (overlapping)
+                if (auto* contacts = Begin(added, _segments[_fresh[fresh]]))
+                    for (std::size_t k = fresh; k < last; ++k) AddContacts(_segments[_fresh[k]], *contacts);
+            fresh = last;
+        }
+        if (it == _pairs.end()) break;
+        const Key& key = it->first;
+        Pair& pair = it->second;
+        if (pair.touched == _step && pair.overlapping) {
+            const std::uint32_t first = pair.segment;
+            const Segment& f = _segments[first];
+            if (pair.trigger != (f.a->trigger || f.b->trigger) || pair.exiting) {
+                pair = Pair{};
+                ++_erasures;  // the pair that was ends
+                if (auto* contacts = Begin(it, f))
+                    for (std::size_t k = first; k < _segments.size(); ++k)
+                        if (_segments[k].key == key) AddContacts(_segments[k], *contacts);
+            } else {
+                if (pair.trigger && pair.entered) _batch.events.push_back(Event{it->first, it, Kind::Stay});
+                pair.seen = _step;
+            }
+            ++it;
+        } else if (pair.exiting) {
             ++it;
         } else if (pair.trigger && pair.entered) {
             pair.exiting = true;
-            _events.push_back(Event{Kind::Exit, it->first, {}, {}, {}});
+            _exits.push_back(it);
             ++it;
         } else {
             it = _pairs.erase(it);
             ++_erasures;
         }
     }
+    for (Pairs::iterator exit : _exits) _batch.events.push_back(Event{exit->first, exit, Kind::Exit});
+    _hintsAt = _erasures == erasures ? _erasures : kStale;
+    // An event's pair may have gone between two steps that fill one batch.
+    _batch.pairsAt = queued == 0 ? _erasures : kStale;
 }
 
 void ContactTracker::Dispatch() {
-    std::vector<Event> events = std::move(_events);
-    _events.clear();
-    for (const Event& e : events) {
-        auto it = _pairs.find(e.key);
+    // Taken out first: what callbacks cause goes to the next batch.
+    Batch batch = std::move(_batch);
+    _batch = std::move(_spare);
+    _batch.Clear();
+    for (const Event& e : batch.events) {
+        auto it = _erasures == batch.pairsAt ? e.pair : _pairs.find(e.key);
         if (it == _pairs.end()) continue;
         const Pair pair = it->second;  // callbacks may end the pair
         switch (e.kind) {
             case Kind::Enter:
                 it->second.entered = true;
                 if (pair.trigger) DeliverTrigger(Kind::Enter, e.key, pair);
-                else DeliverCollision(e, pair);
+                else DeliverCollision(e.key, batch.touches[e.touch], pair);
                 break;
             case Kind::Stay: DeliverTrigger(Kind::Stay, e.key, pair); break;
             case Kind::Exit:
@@ -161,18 +239,9 @@ void ContactTracker::Dispatch() {
                 break;
         }
     }
+    batch.Clear();
+    _spare = std::move(batch);
 }
-
-ContactTracker::ReceiverLists::ReceiverLists(ContactTracker& tracker) : _tracker(tracker) {
-    const std::size_t first = 2 * tracker._deliveryDepth++;
-    while (tracker._receiverBuffers.size() < first + 2) tracker._receiverBuffers.emplace_back();
-    for (std::size_t side = 0; side < 2; ++side) {
-        _sides[side] = &tracker._receiverBuffers[first + side];
-        _sides[side]->clear();
-    }
-}
-
-ContactTracker::ReceiverLists::~ReceiverLists() { --_tracker._deliveryDepth; }
 
 bool ContactTracker::StillPaired(const Key& key, std::uint64_t& checkedAt) const {
     if (checkedAt == _erasures) return true;
@@ -181,7 +250,7 @@ bool ContactTracker::StillPaired(const Key& key, std::uint64_t& checkedAt) const
     return true;
 }
 
-void ContactTracker::Erase(std::map<Key, Pair>::iterator it) {
+void ContactTracker::Erase(Pairs::iterator it) {
     _pairs.erase(it);
     ++_erasures;
 }
@@ -190,11 +259,20 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     // A side hears stay and exit only after it heard the enter: a callback of one side may end
     // the pair before the other side was told.
     const ColliderRecord* records[2] = {pair.a, pair.b};
-    ReceiverLists sides(*this);
-    for (int side = 0; side < 2; ++side)
-        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side]))
-            Receivers(*records[side], sides[side]);
-    std::uint64_t checkedAt = _erasures - 1;  // nothing known yet
+    std::size_t bounds[3] = {_receivers.size(), 0, 0};
+    for (int side = 0; side < 2; ++side) {
+        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side])) Receivers(*records[side], _receivers);
+        bounds[side + 1] = _receivers.size();
+    }
+    CallTrigger(kind, key, pair, bounds);
+    _receivers.resize(bounds[0]);
+}
+
+void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]) {
+    // An enter or stay comes straight from finding its pair. While the pair lasts so do both
+    // colliders, as a collider that goes ends its pairs first: only an exit, whose pair has ended,
+    // looks the other side up again before every receiver.
+    std::uint64_t checkedAt = _erasures;
     for (int side = 0; side < 2; ++side) {
         const Ref<Collider>& otherRef = side == 0 ? pair.refB : pair.refA;
         if (kind == Kind::Enter) {
@@ -203,10 +281,13 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
             it->second.heard[side] = true;
             checkedAt = _erasures;
         }
-        for (const Ref<Component>& receiver : sides[side]) {
-            Collider* other = otherRef.Get();
-            if (!other || (kind != Kind::Exit && !StillPaired(key, checkedAt))) return;
-            Component* c = receiver.Get();
+        Collider* other = otherRef.Get();
+        // By index: the deliveries that callbacks start grow the list past this one's end.
+        for (std::size_t i = bounds[side]; i < bounds[side + 1]; ++i) {
+            if (kind == Kind::Exit) other = otherRef.Get();
+            else if (!StillPaired(key, checkedAt)) return;
+            if (!other) return;
+            Component* c = _receivers[i].Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
             Guarded([&] {
                 switch (kind) {
@@ -219,26 +300,36 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     }
 }
 
-void ContactTracker::DeliverCollision(const Event& e, const Pair& pair) {
-    std::vector<ContactPoint> mirrored = e.contacts;
+void ContactTracker::DeliverCollision(const Key& key, Touch& touch, const Pair& pair) {
+    std::vector<ContactPoint> mirrored = touch.contacts;
     for (ContactPoint& p : mirrored) {
         p.normal = -p.normal;
         std::swap(p.thisCollider, p.otherCollider);
     }
-    ReceiverLists sides(*this);
-    Receivers(*pair.a, sides[0]);
-    Receivers(*pair.b, sides[1]);
+    std::size_t bounds[3] = {_receivers.size(), 0, 0};
+    Receivers(*pair.a, _receivers);
+    bounds[1] = _receivers.size();
+    Receivers(*pair.b, _receivers);
+    bounds[2] = _receivers.size();
     // Built up front: the records may go while callbacks run.
     Collider* a = pair.refA.Get();
     Collider* b = pair.refB.Get();
-    if (!a || !b) return;
-    const Collision seen[2] = {Describe(*pair.b, *b, e.velocityB - e.velocityA, e.contacts),
-                               Describe(*pair.a, *a, e.velocityA - e.velocityB, std::move(mirrored))};
+    if (a && b) {
+        const Collision seen[2] = {
+            CollisionWith(*pair.b, *b, touch.velocityB - touch.velocityA, std::move(touch.contacts)),
+            CollisionWith(*pair.a, *a, touch.velocityA - touch.velocityB, std::move(mirrored))};
+        CallCollision(key, pair, seen, bounds);
+    }
+    _receivers.resize(bounds[0]);
+}
+
+void ContactTracker::CallCollision(const Key& key, const Pair& pair, const Collision (&seen)[2],
+                                   const std::size_t (&bounds)[3]) {
     std::uint64_t checkedAt = _erasures - 1;
     for (int side = 0; side < 2; ++side)
-        for (const Ref<Component>& receiver : sides[side]) {
-            if (!pair.refA.Get() || !pair.refB.Get() || !StillPaired(e.key, checkedAt)) return;
-            Component* c = receiver.Get();
+        for (std::size_t i = bounds[side]; i < bounds[side + 1]; ++i) {
+            if (!pair.refA.Get() || !pair.refB.Get() || !StillPaired(key, checkedAt)) return;
+            Component* c = _receivers[i].Get();
             if (c && c->IsActiveAndEnabled()) Guarded([&] { c->OnCollisionEnter(seen[side]); });
         }
 }
@@ -259,7 +350,7 @@ void ContactTracker::Drop(const ColliderRecord& record, bool ownSideHears) {
 void ContactTracker::Clear() {
     _pairs.clear();
     ++_erasures;
-    _events.clear();
+    _batch.Clear();
 }
 
 }  // namespace Engine::PhysicsDetail

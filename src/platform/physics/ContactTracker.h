@@ -12,7 +12,6 @@
 // colliders are still alive. Queued events of ended pairs are dropped. A body's state change that
 // ends an overlap (a body removed, layers no longer colliding) is seen at the next step instead.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
@@ -44,55 +43,82 @@ private:
         bool heard[2] = {false, false};  // side a, side b was told of the enter
         bool exiting = false;
         std::uint64_t seen = 0;
+        // What the manifolds of the step showed of the pair.
+        std::uint64_t touched = 0;  // the step they did
+        bool overlapping = false;
+        std::uint32_t segment = 0;  // its first segment
     };
-    enum class Kind { Enter, Stay, Exit };
-    struct Event {
-        Kind kind;
-        Key key;
-        std::vector<ContactPoint> contacts;  // as seen from a
+    using Pairs = std::map<Key, Pair>;
+    enum class Kind : std::uint8_t { Enter, Stay, Exit };
+    /// The first contact of a solid pair, as seen from a.
+    struct Touch {
+        std::vector<ContactPoint> contacts;
         Vector3 velocityA{0}, velocityB{0};
     };
-
-    struct Point {
+    struct Event {
         Key key;
-        std::uint32_t order = 0;  // as read from the manifolds: ties of a key keep it
+        Pairs::iterator pair;  // good while `Batch::pairsAt` holds
+        Kind kind;
+        std::uint32_t touch = 0;  // a solid pair's enter: its index in the batch's touches
+    };
+    /// The events of the steps since the last delivery.
+    struct Batch {
+        std::vector<Event> events;
+        std::vector<Touch> touches;
+        /// The count of ended pairs when the one step that filled the batch ended; while it holds,
+        /// the events' pairs are all there.
+        std::uint64_t pairsAt = kStale;
+        void Clear();
+    };
+    static constexpr std::uint64_t kStale = ~std::uint64_t{0};
+
+    /// The points of one manifold that belong to one pair of colliders: all of them, unless a
+    /// compound body names a child per point.
+    struct Segment {
+        Key key;
         const ColliderRecord* a = nullptr;
         const ColliderRecord* b = nullptr;
-        const btManifoldPoint* point = nullptr;  // described only for a pair that enters
-        float separation = 0;
-        bool swapped = false;  // Bullet's body 0 is side b
-        ContactPoint Contact() const;
+        const btPersistentManifold* manifold = nullptr;
+        int point = -1;            // the one point it stands for, or -1
+        bool swapped = false;      // Bullet's body 0 is side b
+        bool overlapping = false;  // some point is within the pair's reach
     };
 
-    /// The receivers of both sides of one delivery, in storage kept from delivery to delivery (one
-    /// pair of lists per nesting level: a callback may end pairs, whose exits are delivered within).
-    class ReceiverLists {
-    public:
-        explicit ReceiverLists(ContactTracker& tracker);
-        ~ReceiverLists();
-        ReceiverLists(const ReceiverLists&) = delete;
-        ReceiverLists& operator=(const ReceiverLists&) = delete;
-        std::vector<Ref<Component>>& operator[](int side) { return *_sides[side]; }
-
-    private:
-        ContactTracker& _tracker;
-        std::vector<Ref<Component>>* _sides[2];
-    };
+    void AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1);
+    void PushSegment(const ColliderRecord* c0, const ColliderRecord* c1, const btPersistentManifold& manifold,
+                     int point, bool overlapping);
+    /// Starts the pair (new, or after the one that was ended) from its first segment of the step;
+    /// a solid pair's enter gets the points, which the caller adds.
+    std::vector<ContactPoint>* Begin(Pairs::iterator pair, const Segment& first);
+    /// The points of a segment, as seen from a.
+    static void AddContacts(const Segment& segment, std::vector<ContactPoint>& out);
 
     /// Whether the pair still exists: looked up again only after some pair ended since the last
     /// look (`checkedAt`), as callbacks of a delivery rarely end pairs.
     bool StillPaired(const Key& key, std::uint64_t& checkedAt) const;
-    void Erase(std::map<Key, Pair>::iterator it);
+    void Erase(Pairs::iterator it);
     void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
-    void DeliverCollision(const Event& event, const Pair& pair);
+    void CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]);
+    void DeliverCollision(const Key& key, Touch& touch, const Pair& pair);
+    void CallCollision(const Key& key, const Pair& pair, const Collision (&seen)[2], const std::size_t (&bounds)[3]);
 
-    std::map<Key, Pair> _pairs;
-    std::vector<Event> _events;
-    std::vector<Point> _points;  // this step's, kept for its storage
+    Pairs _pairs;
+    Batch _batch;
+    Batch _spare;  // the last delivered batch, kept for its storage
+    // This step's, kept for their storage: the segments in reading order; those of keys without a
+    // pair; the pairs that exit.
+    std::vector<Segment> _segments;
+    std::vector<std::uint32_t> _fresh;
+    std::vector<Pairs::iterator> _exits;
+    /// The pair of each segment of the last step (or none), tried first: manifolds keep their
+    /// order from step to step. Good while no pair ended since they were taken (`_hintsAt`).
+    std::vector<Pairs::iterator> _hints;
+    std::uint64_t _hintsAt = kStale;
     std::uint64_t _step = 0;
-    std::uint64_t _erasures = 0;                               // pairs ended so far
-    std::deque<std::vector<Ref<Component>>> _receiverBuffers;  // a deque: growing keeps references
-    std::size_t _deliveryDepth = 0;
+    std::uint64_t _erasures = 0;  // pairs ended so far
+    /// The receivers of the deliveries under way, innermost last: a callback may end pairs, whose
+    /// exits are delivered within.
+    std::vector<Ref<Component>> _receivers;
 };
 
 }  // namespace Engine::PhysicsDetail

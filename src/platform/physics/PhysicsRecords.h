@@ -14,6 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
 class btTriangleInfoMap;
@@ -93,8 +94,9 @@ struct ColliderRecord {
     bool woken = false;       // static own object awake for the next step
     bool moveBehind = false;  // may have moved while its body was parked: counts as moved at the next visit
     bool following = false;   // its transform's moves are queued for the sync
-    bool pending = false;     // in the list of what the next sync visits
-    bool meshListed = false;  // in the list of mesh colliders
+    std::uint8_t followedValues = Transform::kWholePose;  // the world values of it that those moves are of
+    bool pending = false;                                 // in the list of what the next sync visits
+    bool meshListed = false;                              // in the list of mesh colliders
 };
 
 struct BodyRecord {

@@ -97,6 +97,10 @@ private:
     void Follow(BodyRecord& b, bool on);
     void Follow(ColliderRecord& c, bool on);
     void Follow(Transform& t, const Owner& owner, bool& following, bool on);
+    /// The transform is followed for what its records read of it.
+    void Refollow(Transform& t);
+    /// The collider reads `values` of its transform from now.
+    void FollowValues(ColliderRecord& c, std::uint8_t values);
     void MarkPending(BodyRecord& b);
     void MarkPending(ColliderRecord& c);
     void ClearPending();

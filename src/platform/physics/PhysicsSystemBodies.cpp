@@ -282,7 +282,11 @@ void PhysicsSystem::WriteBack() {
         return true;
     });
     const std::vector<InterpolationEntry>& blended = Blended();
-    std::stable_sort(_drivenNow.begin(), _drivenNow.end(), [](auto* x, auto* y) { return x->depth < y->depth; });
+    // Sorted in place, stably: a stable sort would allocate its buffer every step, and the list
+    // mostly comes in the same order as the step before, which leaves nothing to move.
+    const auto byDepth = [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; };
+    for (auto i = _drivenNow.begin(); i != _drivenNow.end(); ++i)
+        std::rotate(std::upper_bound(_drivenNow.begin(), i, *i, byDepth), i, i + 1);
     auto driven = _drivenNow.begin();
     for (const InterpolationEntry& e : blended) {
         for (; driven != _drivenNow.end() && (*driven)->depth < e.body->depth; ++driven) WriteBack(**driven);

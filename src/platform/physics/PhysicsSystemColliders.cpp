@@ -22,6 +22,14 @@ BodyRecord* FindBody(const Collider& c) {
             if (rb->IsActiveAndEnabled() && PhysicsSystem::Record(*rb)) return PhysicsSystem::Record(*rb);
     return nullptr;
 }
+
+// The world values of its transform a placed collider's Bullet pose is made of. A sphere about
+// its object's origin, with an object of its own, is the same however its object turns (a spinning
+// coin): its own turns need not reach the sync at all.
+std::uint8_t ValuesRead(const ColliderRecord& c) {
+    const bool ball = c.own && c.built.kind == ColliderShape::Kind::Sphere && c.built.center == Vector3(0);
+    return ball ? Transform::kPosition | Transform::kScale : Transform::kWholePose;
+}
 }  // namespace
 
 void PhysicsSystem::Wake(ColliderRecord& c) {
@@ -82,7 +90,8 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     const Transform& t = c.component->GetTransform();
     // Part of a parked body's shape: nothing reads it until the body is placed, which looks again.
     if (!_attachDirty && !c.shapeDirty && c.inWorld && !c.own && c.attached && c.attached->parked) return;
-    const bool moved = t.HasChanged() || std::exchange(c.moveBehind, false);
+    const bool behind = std::exchange(c.moveBehind, false);
+    const bool moved = t.HasChanged() || behind;
     if (_attachDirty) {
         BodyRecord* body = FindBody(*c.component);
         if (body != c.attached) {
@@ -95,7 +104,9 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     // scale; a mesh collider may also see its MeshFilter's mesh change under it.
     const bool convexOnly = c.attached && !c.trigger && !c.attached->component->IsKinematic();
     const bool mesh = c.built.kind == ColliderShape::Kind::Mesh;
-    if (!c.shapeDirty && (moved || mesh || convexOnly != c.builtConvexOnly)) {
+    // Its scale is looked at only where a change may have touched it (or nobody followed it).
+    const bool rescalable = (t.ChangedValues() & Transform::kScale) || behind;
+    if (!c.shapeDirty && ((moved && rescalable) || mesh || convexOnly != c.builtConvexOnly)) {
         const Vector3 scale = t.LossyScale();
         const bool rescaled = glm::any(glm::greaterThan(glm::abs(scale - c.builtScale), Vector3(kPoseEpsilon)));
         if (rescaled || convexOnly != c.builtConvexOnly || (mesh && c.component->Shape() != c.built))
@@ -131,6 +142,7 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
         } else {
             PlaceOwnObject(c);
         }
+        FollowValues(c, ValuesRead(c));
         return;
     }
     if (!moved) return;

@@ -1,6 +1,11 @@
 // Ray casts. A query first brings the world up to date with what moved since the last sync (only
-// that), then asks Bullet for the closest hit that passes each collider's own layer. An object none
-// of whose colliders passes is refused at the broadphase, so Bullet never tests its shapes.
+// that), then asks for the closest hit that passes each collider's own layer. An object none of
+// whose colliders passes is refused before any shape is tested.
+//
+// A ray asked only whether it hits anything (a runner's ground check, every frame) walks the
+// broadphase itself: the tree of fixed objects first, where the ground is, and it stops testing
+// shapes at the first hit. Boxes, spheres and capsules get a closed-form verdict (RayShapes.h); a
+// shape it cannot tell, or any other shape, gets Bullet's own test, so the answer is Bullet's.
 #include "platform/physics/PhysicsSystem.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -8,9 +13,18 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayShapes.h"
 
 namespace Engine::PhysicsDetail {
 namespace {
+/// The collider a hit on `owner`'s shape stands for: its own, or the compound child `index`.
+ColliderRecord* ColliderOf(const Owner& owner, int index) {
+    if (owner.collider || !owner.body || owner.body->solids.empty()) return owner.collider;
+    const auto& solids = owner.body->solids;
+    return index >= 0 && static_cast<std::size_t>(index) < solids.size() ? solids[static_cast<std::size_t>(index)]
+                                                                         : solids.front();
+}
+
 /// Closest hit, filtered by each collider's own layer (a compound body's children may differ).
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, std::uint32_t layers, bool triggers, bool anyHit)
@@ -25,23 +39,19 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
             static_cast<const Owner*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
         if (!owner || (!triggers && owner->collider && owner->collider->trigger)) return false;
         // Masked objects are skipped here, before Bullet's narrowphase runs on them.
-        if (owner->collider) return Passes(*owner->collider);
+        if (owner->collider) return Passes(owner->collider);
         if (!owner->body) return false;
         const auto& solids = owner->body->solids;
-        return std::any_of(solids.begin(), solids.end(), [&](const ColliderRecord* c) { return Passes(*c); });
+        return std::any_of(solids.begin(), solids.end(), [&](const ColliderRecord* c) { return Passes(c); });
     }
-    bool Passes(const ColliderRecord& c) const { return layers & Layers::MaskOf(c.component->GetGameObject().Layer()); }
+    /// The object's layer as it is now: a layer set since the last step already counts.
+    bool Passes(const ColliderRecord* c) const {
+        return c && (layers & Layers::MaskOf(c->component->GetGameObject().Layer()));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const auto* owner = static_cast<const Owner*>(r.m_collisionObject->getUserPointer());
-        ColliderRecord* c = owner->collider;
-        if (!c && owner->body && !owner->body->solids.empty()) {
-            const auto& solids = owner->body->solids;
-            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            c = index >= 0 && static_cast<std::size_t>(index) < solids.size() ? solids[static_cast<std::size_t>(index)]
-                                                                              : solids.front();
-        }
-        // The object's layer as it is now: a layer set since the last step already counts.
-        if (!c || !(layers & Layers::MaskOf(c->component->GetGameObject().Layer()))) return m_closestHitFraction;
+        ColliderRecord* c = ColliderOf(*static_cast<const Owner*>(r.m_collisionObject->getUserPointer()),
+                                       r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+        if (!Passes(c)) return m_closestHitFraction;
         collider = c;
         const btScalar fraction = ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
         if (!anyHit) return fraction;
@@ -54,6 +64,104 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     bool anyHit;
     ColliderRecord* collider = nullptr;
 };
+
+/// Walks the broadphase trees to the leaves Bullet's own ray test reaches (the same leaf test; the
+/// inner nodes are pruned by the segment's bounds, which Bullet's test never passes outside of),
+/// testing each object it reaches until one is hit.
+class AnyHitWalk {
+public:
+    explicit AnyHitWalk(RayCallback& cb) : _cb(cb) {
+        // As Bullet's ray test sets up its leaf test.
+        btVector3 direction = cb.m_rayToWorld - cb.m_rayFromWorld;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            _inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            _signs[i] = _inverse[i] < 0;
+        }
+        _lambdaMax = direction.dot(cb.m_rayToWorld - cb.m_rayFromWorld);
+        // Wider than the float error of Bullet's leaf test, so no node it would enter is pruned.
+        const btScalar slack = btScalar(0.01) + btScalar(1e-4) * _lambdaMax;
+        btVector3 min = cb.m_rayFromWorld, max = cb.m_rayFromWorld;
+        min.setMin(cb.m_rayToWorld);
+        max.setMax(cb.m_rayToWorld);
+        _bounds = btDbvtVolume::FromMM(min - btVector3(slack, slack, slack), max + btVector3(slack, slack, slack));
+    }
+
+    /// The tree of fixed objects first: a ground check mostly ends there.
+    bool Run(btDbvtBroadphase& broadphase) {
+        auto& stack = broadphase.m_rayTestStacks[0];
+        return Walk(broadphase.m_sets[1].m_root, stack) || Walk(broadphase.m_sets[0].m_root, stack);
+    }
+
+private:
+    bool Walk(const btDbvtNode* root, btAlignedObjectArray<const btDbvtNode*>& stack) {
+        if (!root) return false;
+        if (stack.size() < 64) stack.resize(64);
+        const btDbvtNode** nodes = &stack[0];
+        int depth = 0;
+        nodes[depth++] = root;
+        while (depth > 0) {
+            const btDbvtNode* node = nodes[--depth];
+            if (!Intersect(node->volume, _bounds)) continue;
+            if (node->isinternal()) {
+                if (depth + 2 > stack.size()) {
+                    stack.resize(stack.size() * 2);
+                    nodes = &stack[0];
+                }
+                nodes[depth++] = node->childs[0];
+                nodes[depth++] = node->childs[1];
+                continue;
+            }
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar tmin = 1;
+            if (btRayAabb2(_cb.m_rayFromWorld, _inverse, _signs, bounds, tmin, 0, _lambdaMax) && Leaf(node))
+                return true;
+        }
+        return false;
+    }
+
+    /// Whether the object of `leaf` is hit.
+    bool Leaf(const btDbvtNode* leaf) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (!_cb.needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto& owner = *static_cast<const Owner*>(object->getUserPointer());
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (!shape->isCompound()) {
+            if (!_cb.Passes(ColliderOf(owner, 0))) return false;
+            return Settle(RayShapes::Classify(*shape, pose, _cb.m_rayFromWorld, _cb.m_rayToWorld), *object);
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        bool unsure = false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            if (!_cb.Passes(ColliderOf(owner, i))) continue;
+            const RayShapes::Verdict v =
+                RayShapes::Classify(*compound->getChildShape(i), pose * compound->getChildTransform(i),
+                                    _cb.m_rayFromWorld, _cb.m_rayToWorld);
+            if (v == RayShapes::Verdict::Hit) return true;
+            unsure = unsure || v == RayShapes::Verdict::Unsure;
+        }
+        // Bullet skips the children whose bounds the ray misses: asked whole, it answers as it would.
+        return unsure && Settle(RayShapes::Verdict::Unsure, *object);
+    }
+
+    bool Settle(RayShapes::Verdict v, const btCollisionObject& object) {
+        if (v != RayShapes::Verdict::Unsure) return v == RayShapes::Verdict::Hit;
+        btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+        from.setOrigin(_cb.m_rayFromWorld);
+        to.setOrigin(_cb.m_rayToWorld);
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), object.getCollisionShape(),
+                                        object.getWorldTransform(), _cb);
+        return _cb.hasHit();
+    }
+
+    RayCallback& _cb;
+    btVector3 _inverse;
+    unsigned int _signs[3];
+    btScalar _lambdaMax;
+    btDbvtVolume _bounds;  // the segment's, widened by the slack
+};
 }  // namespace
 
 bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
@@ -65,18 +173,17 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     RayCallback cb(ToBullet(origin), ToBullet(to), layerMask, hitTriggers, hit == nullptr);
+    if (!hit) return AnyHitWalk(cb).Run(_world->broadphase);
     _world->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit() || !cb.collider) return false;
-    if (hit) {
-        Collider* c = cb.collider->component;
-        hit->point = FromBullet(cb.m_hitPointWorld);
-        hit->normal = glm::normalize(FromBullet(cb.m_hitNormalWorld));
-        hit->distance = cb.m_closestHitFraction * length;
-        hit->collider = c;
-        hit->rigidbody = cb.collider->attached ? cb.collider->attached->component : nullptr;
-        hit->gameObject = &c->GetGameObject();
-        hit->transform = &c->GetTransform();
-    }
+    Collider* c = cb.collider->component;
+    hit->point = FromBullet(cb.m_hitPointWorld);
+    hit->normal = glm::normalize(FromBullet(cb.m_hitNormalWorld));
+    hit->distance = cb.m_closestHitFraction * length;
+    hit->collider = c;
+    hit->rigidbody = cb.collider->attached ? cb.collider->attached->component : nullptr;
+    hit->gameObject = &c->GetGameObject();
+    hit->transform = &c->GetTransform();
     return true;
 }
 

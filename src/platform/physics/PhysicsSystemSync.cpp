@@ -1,10 +1,10 @@
 // Bringing the world up to date with the components. Followed transforms that move are queued by
-// the transform itself; the records on them, and bodies given a MovePosition or new settings, wait
-// in the pending lists. A query or a step visits only those. Anything structural (a component came
-// or went, a shape, joint or layer matrix changed, a body must be placed anew) makes the next sync
-// visit everything. Before each step what changes without telling is added: the mesh under a mesh
-// collider (every mesh collider is visited), and an object's layer (looked for only when some
-// object's layer changed).
+// the transform itself, for the world values their records read (a sphere of its own about its
+// object's origin does not hear of its own turns); the records on them, and bodies given a MovePosition or new
+// settings, wait in the pending lists. A query or a step visits only those. Anything structural (a component came or
+// went, a shape, joint or layer matrix changed, a body must be placed anew) makes the next sync visit everything.
+// Before each step what changes without telling is added: the mesh under a mesh collider (every mesh collider is
+// visited), and an object's layer (looked for only when some object's layer changed).
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
@@ -17,7 +17,13 @@
 namespace Engine::PhysicsDetail {
 
 void PhysicsSystem::Sync() {
-    if (_syncing) return;
+    // Every ray cast syncs first; most find nothing to do.
+    if (_syncing ||
+        (!Transform::AnyMoved() && _pendingBodies.empty() && _pendingColliders.empty() && !_fullSync && !_attachDirty &&
+         Transform::HierarchyVersion() == _hierarchyVersion && Layers::MatrixVersion() == _matrixVersion)) {
+        if (!_syncing) _lastSyncVisits = 0;
+        return;
+    }
     _syncing = true;
     if (Layers::MatrixVersion() != _matrixVersion) {
         _matrixVersion = Layers::MatrixVersion();
@@ -114,7 +120,7 @@ void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bo
     if (std::exchange(following, on) == on) return;
     if (on) {
         _followers[&t].push_back(owner);
-        t.SetFollowed(true);
+        Refollow(t);
         return;
     }
     auto it = _followers.find(&t);
@@ -122,8 +128,25 @@ void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bo
     std::erase_if(it->second, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
     if (it->second.empty()) {
         _followers.erase(it);
-        t.SetFollowed(false);
+        t.SetFollowed(0);
+    } else {
+        Refollow(t);
     }
+}
+
+void PhysicsSystem::Refollow(Transform& t) {
+    auto it = _followers.find(&t);
+    if (it == _followers.end()) return;
+    std::uint8_t values = 0;
+    for (const Owner& o : it->second)
+        values |= o.body ? std::uint8_t{Transform::kWholePose} : o.collider->followedValues;
+    t.SetFollowed(values);
+}
+
+void PhysicsSystem::FollowValues(ColliderRecord& c, std::uint8_t values) {
+    if (std::exchange(c.followedValues, values) == values) return;
+    Transform& t = c.component->GetTransform();
+    if (c.following) Refollow(t);
 }
 
 void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(b.component->GetTransform(), b.owner, b.following, on); }

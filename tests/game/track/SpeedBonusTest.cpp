@@ -73,6 +73,32 @@ TEST_F(SpeedBonusTest, StayModeHoldsTheBonusInsideShowsFlamesOnlyForABoostAndCle
     }
 }
 
+TEST_F(SpeedBonusTest, StayModeGivesNothingToWhatIsNoRunnerAndStillServesRunnersBesideIt) {
+    SpeedBonus* zone = MakeZone({.additionalSpeed = 4, .triggerStay = true});
+    GameObject* crate = MakeBox("Crate", {1.5f, 0.5f, 20}, Vector3(1));
+    crate->AddComponent<Engine::Rigidbody>(Engine::Rigidbody::Settings{.isKinematic = true});
+    GameObject* runner = MakeTestRunner(0);
+    Step(3, kDt);  // the crate stays inside
+    EnterZone(*runner);
+    EXPECT_FLOAT_EQ(Person(*runner).AdditionalSpeed(), 4);
+    crate->GetTransform().SetPosition({1.5f, 0.5f, 40});
+    Step(2, kDt);
+    Person(*runner).SetAdditionalSpeed(0);
+    Step(1, kDt);
+    EXPECT_FLOAT_EQ(Person(*runner).AdditionalSpeed(), 4) << "still set every step inside";
+    // Switched off, the zone hears nothing; on again, it serves whoever is inside.
+    zone->SetEnabled(false);
+    Person(*runner).SetAdditionalSpeed(0);
+    Step(1, kDt);
+    EXPECT_EQ(Person(*runner).AdditionalSpeed(), 0);
+    zone->SetEnabled(true);
+    Step(1, kDt);
+    EXPECT_FLOAT_EQ(Person(*runner).AdditionalSpeed(), 4);
+    LeaveZone(*runner);
+    EXPECT_EQ(Person(*runner).AdditionalSpeed(), 0);
+    EXPECT_FALSE(Effect(*runner, "FireParticle").IsPlaying());
+}
+
 TEST_F(SpeedBonusTest, StayModeWorksForARunnerWithoutFlames) {
     MakeZone({.additionalSpeed = 4, .triggerStay = true});
     GameObject* runner = MakeTestRunner(0);

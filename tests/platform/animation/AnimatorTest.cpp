@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -428,4 +429,103 @@ TEST_F(AnimatorTest, DestroyedControllerLeavesTheAnimatorInert) {
     Frames(5);
     EXPECT_EQ(animator->CurrentStateName(), "");
     EXPECT_EQ(Limb(*runner, "ArmL").LocalRotation(), pose);
+}
+
+namespace {
+// What a limb stores when the clip's value is turned and written the plain way.
+Quaternion Stored(Quaternion q) {
+    GameObject* reference = GameObject::Create("Reference");
+    reference->GetTransform().SetLocalRotation(q);
+    const Quaternion stored = reference->GetTransform().LocalRotation();
+    GameObject::DestroyImmediate(reference);
+    return stored;
+}
+
+::testing::AssertionResult SameBits(Quaternion actual, Quaternion expected) {
+    if (std::memcmp(&actual, &expected, sizeof actual) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.w << ", " << actual.x << ", " << actual.y << ", " << actual.z
+                                         << ") expected (" << expected.w << ", " << expected.x << ", " << expected.y
+                                         << ", " << expected.z << ")";
+}
+}  // namespace
+
+TEST_F(AnimatorTest, PoseIsExactlyTheClipSampledAndTurned) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    Transform& arm = Limb(*runner, "ArmL");
+    const auto& states = controller->States();
+    auto sample = [&] {
+        const auto& state = states[static_cast<std::size_t>(controller->StateIndex(animator->CurrentStateName()))];
+        const AnimationClip& clip = state.description.clip;
+        return clip.tracks[0].Sample(clip.LocalTime(animator->CurrentStateTime()));
+    };
+    animator->SetInteger("MoveState", 1);
+    Frames(1);
+    // Run loops through its keys (a frame of 1/16 s meets them) and wraps around; the smash
+    // clip eases through its stretch; the win clip's position stays on its last key.
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        ASSERT_EQ(animator->CurrentStateName(), "Run");
+        EXPECT_TRUE(SameBits(arm.LocalRotation(), Stored(Math::Euler(sample()))))
+            << "at " << animator->CurrentStateTime();
+    }
+    animator->SetTrigger("Smash");
+    for (int i = 0; i < 7; ++i) {
+        Frames(1);
+        ASSERT_EQ(animator->CurrentStateName(), "Smash");
+        EXPECT_TRUE(SameBits(arm.LocalRotation(), Stored(Math::Euler(sample()))))
+            << "at " << animator->CurrentStateTime();
+    }
+    animator->SetTrigger("WinDance");
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        ASSERT_EQ(animator->CurrentStateName(), "Win");
+        const Vector3 p = Limb(*runner, "ArmR").LocalPosition();
+        const Vector3 expected = sample();
+        EXPECT_EQ(std::memcmp(&p, &expected, sizeof p), 0) << "at " << animator->CurrentStateTime();
+    }
+}
+
+TEST_F(AnimatorTest, LimbHeldStillIsPosedAgainAfterSomethingElseMovedIt) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    Transform& arm = Limb(*runner, "ArmL");
+    const Quaternion hang = Stored(Math::Euler({80, 0, 0}));
+    animator->Play("Hang");
+    animator->SetInteger("MoveState", 2);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_TRUE(SameBits(arm.LocalRotation(), hang));
+    }
+    // Written by someone else between frames: the next frame puts the clip's pose back.
+    arm.SetLocalRotation(Math::Euler({0, 30, 0}));
+    Frames(1);
+    EXPECT_TRUE(SameBits(arm.LocalRotation(), hang));
+    animator->SetEnabled(false);
+    arm.SetLocalRotation(Math::Euler({5, 0, 0}));
+    Frames(2);
+    animator->SetEnabled(true);
+    Frames(1);
+    EXPECT_TRUE(SameBits(arm.LocalRotation(), hang));
+    EXPECT_EQ(animator->CurrentStateName(), "Hang");
+}
+
+TEST_F(AnimatorTest, CrossfadeIsExactlyTheSlerpFromThePoseAtTheSwitch) {
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    Transform& arm = Limb(*runner, "ArmL");
+    animator->SetInteger("MoveState", 1);
+    Frames(4);  // a quarter into the run: the arm is on its way
+    const Quaternion from = arm.LocalRotation();
+    const Quaternion hang = Math::Euler({80, 0, 0});
+    animator->SetInteger("MoveState", 2);
+    // The 0.25 s fade takes four frames of 1/16 s, starting at the pose of the frame before.
+    for (float w : {0.f, 0.25f, 0.5f, 0.75f}) {
+        Frames(1);
+        ASSERT_TRUE(animator->IsInTransition());
+        EXPECT_TRUE(SameBits(arm.LocalRotation(), Stored(glm::slerp(from, hang, w)))) << "at " << w;
+    }
+    Frames(1);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_TRUE(SameBits(arm.LocalRotation(), Stored(hang)));
 }

@@ -100,10 +100,10 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
          }},
         {"followed from now",
          [](Tree& t) {
-             t.grandchild->SetFollowed(false);
+             t.grandchild->SetFollowed(0);
              std::vector<Transform*> taken;
              Transform::TakeMoved(taken);
-             t.grandchild->SetFollowed(true);
+             t.grandchild->SetFollowed(Transform::kWholePose);
          }},
         {"attached",
          [](Tree& t) {
@@ -119,8 +119,8 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
         t.grandchild = &GameObject::Create("G", *t.child)->GetTransform();
         t.child->SetLocalPosition({0, 1, 0});
         t.grandchild->SetLocalPosition({0, 0, 1});
-        t.child->SetFollowed(true);
-        t.grandchild->SetFollowed(true);
+        t.child->SetFollowed(Transform::kWholePose);
+        t.grandchild->SetFollowed(Transform::kWholePose);
         t.parent->SetLocalPosition({1, 0, 0});
         c.between(t);
 
@@ -139,6 +139,81 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
             ExpectNear(t.extra->Position(), {2, 1, 0});
         }
         GameObject::DestroyImmediate(&t.parent->GetGameObject());
+    }
+}
+
+// A transform followed for some of its world values is queued by the changes that may touch one of
+// them, whatever it went through before (a change it was not queued for leaves nothing cached, which
+// must not stop the next one from queueing it).
+TEST_F(TransformTest, AFollowedTransformIsQueuedByTheChangesOfWhatItIsFollowedFor) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& t)> change;
+        bool queued;
+    };
+    const auto turn = [](Transform& t) { t.SetLocalEulerAngles({0, 0, 30}); };
+    const std::vector<Case> cases = {
+        {"own turn", turn, false},
+        {"own turns, again and again",
+         [&](Transform& t) {
+             for (int i = 0; i < 3; ++i) t.Rotate({0, 10, 0});
+         },
+         false},
+        {"own move",
+         [](Transform& t) {
+             t.SetLocalPosition({0, 2, 0});
+         },
+         true},
+        {"own scale",
+         [](Transform& t) {
+             t.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"world pose",
+         [](Transform& t) {
+             t.SetPositionAndRotation({1, 1, 1}, Math::Euler({0, 30, 0}));
+         },
+         true},
+        {"parent turned",
+         [](Transform& t) {
+             t.Parent()->SetLocalEulerAngles({0, 90, 0});
+         },
+         true},
+        {"own turn, then a move",
+         [&](Transform& t) {
+             turn(t);
+             t.SetLocalPosition({0, 3, 0});
+         },
+         true},
+        {"own turn, queue taken, then a move",
+         [&](Transform& t) {
+             turn(t);
+             std::vector<Transform*> taken;
+             Transform::TakeMoved(taken);
+             t.SetLocalPosition({0, 3, 0});
+         },
+         true},
+        {"own turn, then followed for its turns too",
+         [&](Transform& t) {
+             turn(t);
+             t.SetFollowed(Transform::kWholePose);
+             turn(t);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = GameObject::Create("P")->GetTransform();
+        auto& t = GameObject::Create("T", parent)->GetTransform();
+        t.SetFollowed(Transform::kPosition | Transform::kScale);
+        std::vector<Transform*> moved;
+        Transform::TakeMoved(moved);
+        t.ClearChanged();
+        c.change(t);
+        Transform::TakeMoved(moved);
+        EXPECT_EQ(std::find(moved.begin(), moved.end(), &t) != moved.end(), c.queued);
+        EXPECT_TRUE(t.HasChanged()) << "the change flag is set all the same";
+        GameObject::DestroyImmediate(&parent.GetGameObject());
     }
 }
 
@@ -170,6 +245,17 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
          [](Transform& t) {
              t.Parent()->SetLocalEulerAngles({0, 0, 90});
          }},
+        {"root given a world pose and a scale",
+         [](Transform& t) {
+             t.Parent()->SetPositionAndRotation({-1, 2, 0}, Math::Euler({20, 0, 10}));
+             t.Parent()->SetLocalScale({1, 2, 3});
+         }},
+        {"made a root, then moved and turned",
+         [](Transform& t) {
+             t.SetParent(nullptr);
+             t.SetLocalPosition({0, 0, 7});
+             t.SetLocalEulerAngles({0, 45, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +274,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
             (void)t->LossyScale();
         }
         c.change(middle);
-        for (Transform* t : {&middle, &leaf}) {
+        for (Transform* t : {&root, &middle, &leaf}) {
             SCOPED_TRACE(t->GetGameObject().Name());
             const Matrix4 m = t->LocalToWorld();
             ExpectNear(t->Position(), Vector3(m[3]));
@@ -197,6 +283,7 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
             for (const Transform* up = t; up; up = up->Parent()) scale *= up->LocalScale();
             ExpectNear(t->LossyScale(), scale);
         }
+        if (!middle.Parent()) GameObject::DestroyImmediate(&middle.GetGameObject());
         GameObject::DestroyImmediate(&root.GetGameObject());
     }
 }
@@ -207,7 +294,7 @@ TEST_F(TransformTest, EachTakeOfTheMovedQueueHoldsOnlyWhatMovedSinceTheLastOne) 
     auto& a = GameObject::Create("A")->GetTransform();
     auto& b = GameObject::Create("B")->GetTransform();
     auto& c = GameObject::Create("C")->GetTransform();
-    for (Transform* t : {&a, &b, &c}) t->SetFollowed(true);
+    for (Transform* t : {&a, &b, &c}) t->SetFollowed(Transform::kWholePose);
     std::vector<Transform*> taken;
     Transform::TakeMoved(taken);
     const std::vector<std::vector<Transform*>> rounds = {{&b, &a}, {&c}, {}, {&a, &b, &c}};

@@ -134,6 +134,59 @@ TEST_F(RaycastTest, QueriesSeeObjectsAddedOrMovedSinceTheLastStep) {
     EXPECT_EQ(FirstHit(100, Layers::DefaultRaycastLayers()), "");
 }
 
+// A ray that wants no hit record takes a path of its own; it must answer as the closest-hit query
+// does, for every shape, compound child, layer and trigger setting.
+TEST_F(RaycastTest, AskingOnlyWhetherARayHitsAnswersAsTheClosestHitDoes) {
+    Ground({40, 1, 40}, Layers::kGround);
+    GameObject* runner = GameObject::Create("Runner");
+    runner->GetTransform().SetPosition({0.5f, 0, 0.5f});
+    runner->AddComponent<CapsuleCollider>(
+        CapsuleCollider::Settings{.center = {0, 1, 0}, .radius = 0.4f, .height = 1.8f});
+    runner->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+    GameObject* arm = GameObject::Create("Arm", runner->GetTransform());
+    arm->GetTransform().SetLocalPosition({0.6f, 1.2f, 0});
+    arm->GetTransform().SetLocalEulerAngles({0, 20, 30});
+    arm->AddComponent<BoxCollider>(BoxCollider::Settings{.size = {0.8f, 0.2f, 0.2f}});
+    GameObject* foot = GameObject::Create("Foot", runner->GetTransform());
+    foot->SetLayer(Layers::kGround);
+    foot->GetTransform().SetLocalPosition({0, 0.2f, 0.4f});
+    foot->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.2f});
+    StaticBox("Tilted", {-2, 0.5f, -1}, {1, 0.6f, 1.4f})->GetTransform().SetEulerAngles({20, 35, 10});
+    StaticBox("Sheet", {-1.5f, 1.5f, -2.5f}, {2, 0.01f, 2});
+    GameObject* ball = GameObject::Create("Ball");
+    ball->GetTransform().SetPosition({2, 1, -2});
+    ball->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.5f});
+    StaticBox("Zone", {-1, 1, 2}, Vector3(1), true);
+    StaticBox("Skipped", {2, 0.5f, 2})->SetLayer(Layers::kIgnoreRaycast);
+    GameObject* roof = GameObject::Create("Roof");
+    roof->GetTransform().SetPosition({0, 2.5f, 0});
+    roof->AddComponent<MeshCollider>(MeshCollider::Settings{.mesh = std::make_shared<Mesh>(Mesh::Plane({4, 4}))});
+    Steps(1);
+
+    const Vector3 directions[] = {{0, -1, 0}, {0, 1, 0},  {1, 0, 0},      {-1, 0, 0},    {0, 0, 1},
+                                  {0, 0, -1}, {1, -1, 1}, {-1, -2, 0.5f}, {0.3f, 1, -1}, {2, 0.1f, -1}};
+    const std::uint32_t masks[] = {Layers::DefaultRaycastLayers(), Layers::GetMask({"Ground"}), Layers::kAllLayers};
+    const QueryTriggerInteraction triggers[] = {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide};
+    int hits = 0, misses = 0;
+    for (float x = -3; x <= 3; x += 1)
+        for (float y : {-0.2f, 0.3f, 1.2f, 2.7f})
+            for (float z = -3; z <= 3; z += 1.5f)
+                for (Vector3 direction : directions)
+                    for (float length : {0.5f, 100.f})
+                        for (std::uint32_t mask : masks)
+                            for (QueryTriggerInteraction trigger : triggers) {
+                                const Vector3 origin(x, y, z);
+                                RaycastHit hit;
+                                const bool closest = Physics::Raycast(origin, direction, hit, length, mask, trigger);
+                                ASSERT_EQ(Physics::Raycast(origin, direction, length, mask, trigger), closest)
+                                    << "from " << x << "," << y << "," << z << " along " << direction.x << ","
+                                    << direction.y << "," << direction.z << " for " << length << " mask " << mask;
+                                ++(closest ? hits : misses);
+                            }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
+}
+
 TEST_F(RaycastTest, ScreenPointRayFromTheCameraHitsWhatIsUnderThePoint) {
     Screen::SetSize(1000, 1000);
     GameObject* cam = GameObject::Create("Camera");

@@ -7,6 +7,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "support/ExpectNear.h"
 
 namespace Engine::Testing {
 namespace {
@@ -155,6 +156,141 @@ TEST_F(SyncTest, ASpinningSphereIsSeenWhereverItOrItsParentTakesIt) {
     EXPECT_EQ(hit.gameObject, offset);
     offset->GetTransform().Rotate({0, 0, 180});
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+}
+
+TEST_F(SyncTest, ASphereTurningWhereItStandsCostsTheSyncNothing) {
+    GameObject* coin = GameObject::Create("Coin");
+    coin->GetTransform().SetPosition({0, 20, 0});
+    auto* sphere = coin->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.5f, .isTrigger = true});
+    Steps(1);
+    for (int frame = 0; frame < 3; ++frame) {
+        coin->GetTransform().Rotate({0, 0, 45});
+        EXPECT_EQ(Hit(), "");
+        EXPECT_EQ(Physics::LastSyncVisits(), 0u) << "frame " << frame;
+        Steps(1);
+    }
+    // Off its object's origin, its turns move it: a half turn about z takes it from 10 below its
+    // object, on the ray's path, to 10 above.
+    sphere->SetCenter({0, -10, 0});
+    coin->GetTransform().SetPositionAndRotation({0, 10, 3}, Quaternion(1, 0, 0, 0));
+    EXPECT_EQ(Hit(), "Coin");
+    coin->GetTransform().Rotate({0, 0, 180});
+    EXPECT_EQ(Hit(), "") << "its turn carried it off the ray";
+    sphere->SetCenter(Vector3(0));
+    coin->GetTransform().SetPosition({0, 0, 3});
+    EXPECT_EQ(Hit(), "Coin") << "centred again, it is where its object is";
+    coin->GetTransform().Rotate({0, 0, 90});
+    EXPECT_EQ(Hit(), "Coin");
+    EXPECT_EQ(Physics::LastSyncVisits(), 0u) << "and its turns are again none of the sync's business";
+}
+
+// The sync visits only what moved: every way a collider can come to stand somewhere else must still
+// reach the next ray, here and after a step.
+TEST_F(SyncTest, EveryWayAColliderMovesReachesTheNextRay) {
+    struct Scene {
+        GameObject* holder;  // carries a static collider of its own
+        GameObject* child;   // a collider below it
+        GameObject* other;   // a second holder, far from the ray
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"child moved under a parent with a collider",
+         [](Scene& s) {
+             s.child->GetTransform().SetPosition({0, 0, 3});
+         },
+         "Child"},
+        {"parent with a collider moved, carrying its child",
+         [](Scene& s) {
+             s.holder->GetTransform().SetPosition({0, -10, 3});
+         },
+         "Child"},
+        {"parent turned, swinging its child onto the ray",
+         [](Scene& s) {
+             s.holder->GetTransform().SetEulerAngles({0, 0, 180});
+         },
+         "Child"},
+        {"child reparented under a parent that moves next",
+         [](Scene& s) {
+             s.child->GetTransform().SetParent(&s.other->GetTransform(), false);
+             Hit();
+             s.other->GetTransform().SetPosition({0, -10, 3});
+         },
+         "Child"},
+        {"collider added under a transform that moves in the next frame",
+         [this](Scene& s) {
+             GameObject* late = GameObject::Create("Late", s.other->GetTransform());
+             late->AddComponent<BoxCollider>();
+             Steps(1);
+             s.other->GetTransform().SetPosition({0, 0, 3});
+         },
+         "Late"},
+        {"collider disabled, moved, enabled",
+         [](Scene& s) {
+             auto* box = s.child->GetComponent<BoxCollider>();
+             box->SetEnabled(false);
+             s.child->GetTransform().SetPosition({0, 0, 3});
+             EXPECT_EQ(Hit(), "");
+             box->SetEnabled(true);
+         },
+         "Child"},
+        {"collider moved onto the ray by a layer it ignores",
+         [](Scene& s) {
+             s.child->GetTransform().SetPosition({0, 0, 3});
+             Hit();
+             s.child->SetLayer(Layers::kIgnoreRaycast);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.holder = GameObject::Create("Holder");
+        s.holder->GetTransform().SetPosition({0, 10, 3});
+        s.holder->AddComponent<BoxCollider>();
+        s.child = GameObject::Create("Child", s.holder->GetTransform());
+        s.child->GetTransform().SetLocalPosition({0, 10, 0});
+        s.child->AddComponent<BoxCollider>();
+        s.other = GameObject::Create("Other");
+        s.other->GetTransform().SetPosition({0, 40, 0});
+        Steps(1);
+        ASSERT_EQ(Hit(), "");
+        c.change(s);
+        EXPECT_EQ(Hit(), c.hit);
+        Steps(1);
+        EXPECT_EQ(Hit(), c.hit) << "after a step";
+        GameObject::DestroyImmediate(s.holder);
+        GameObject::DestroyImmediate(s.other);
+    }
+}
+
+// Bodies moved by code stand where code put them, for the next ray and for the step after it.
+TEST_F(SyncTest, ABodyMovedByCodeIsSeenThereAtOnceAndStaysThere) {
+    struct Case {
+        const char* name;
+        Rigidbody::Settings body;
+    };
+    const Case cases[] = {
+        {"dynamic body teleported", {}},
+        {"kinematic body moved", {.isKinematic = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* box = Box("Moved", {0, 30, 3}, c.body);
+        Steps(2);
+        box->GetTransform().SetPosition({0, 0, 3});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+        EXPECT_EQ(hit.gameObject, box);
+        EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
+        Steps(1);
+        ExpectNear(box->GetTransform().Position(), {0, 0, 3});
+        EXPECT_EQ(Hit(), "Moved");
+        GameObject::DestroyImmediate(box);
+    }
 }
 
 TEST_F(SyncTest, ALimbThatTouchesNothingCostsTheSyncNothingAndComesInWhereItIs) {

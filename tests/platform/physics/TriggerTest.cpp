@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "PhysicsFixture.h"
 
 namespace Engine::Testing {
@@ -197,6 +201,217 @@ TEST_F(TriggerTest, TriggerOnAChildOfABodyReportsToBothObjectsAndMovesWithTheBod
     runner->GetTransform().SetPosition({3.8f, 0, 0});
     Steps(1);
     EXPECT_EQ(heard, (Lines{"Fist: enter Target", "Runner: enter Target"})) << "the collider's object first";
+}
+
+/// Appends "<label>: <event> <other object>" for every trigger callback, in the order they come.
+class Listener : public Component {
+    ENGINE_COMPONENT(Listener)
+public:
+    Listener(std::string label, std::vector<std::string>* out) : label(std::move(label)), out(out) {}
+    void OnTriggerEnter(Collider& other) override { Add("enter", other); }
+    void OnTriggerStay(Collider& other) override { Add("stay", other); }
+    void OnTriggerExit(Collider& other) override { Add("exit", other); }
+
+    std::string label;
+    std::vector<std::string>* out;
+
+private:
+    void Add(const char* event, Collider& other) {
+        out->push_back(label + ": " + event + " " + other.GetGameObject().Name());
+    }
+};
+
+TEST_F(TriggerTest, EveryReceiverOfBothSidesHearsInOrderAndExitsComeAfterTheStepsOtherEvents) {
+    // Side a is the older collider; on each side the collider's object comes first, then its
+    // body's; pairs go in the order of their colliders, exits after every enter and stay.
+    GameObject* first = StaticBox("First", {0, 0, 0}, Vector3(2), true);
+    first->AddComponent<Listener>("First 1", &heard);
+    first->AddComponent<Listener>("First 2", &heard);
+    GameObject* mover = GameObject::Create("Mover");
+    mover->GetTransform().SetPosition({-5, 0, 0});
+    mover->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+    mover->AddComponent<Listener>("Mover", &heard);
+    GameObject* hull = GameObject::Create("Hull", mover->GetTransform());
+    hull->AddComponent<BoxCollider>();
+    hull->AddComponent<Listener>("Hull", &heard);
+    GameObject* second = StaticBox("Second", {1.5f, 0, 0}, Vector3(2), true);
+    second->AddComponent<Listener>("Second", &heard);
+    Steps(1);
+    EXPECT_TRUE(heard.empty());
+
+    mover->GetTransform().SetPosition({0.8f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"First 1: enter Hull", "First 2: enter Hull", "Hull: enter First", "Mover: enter First",
+                            "Hull: enter Second", "Mover: enter Second", "Second: enter Hull"}));
+    heard.clear();
+    mover->GetTransform().SetPosition({2.5f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"Hull: stay Second", "Mover: stay Second", "Second: stay Hull", "First 1: exit Hull",
+                            "First 2: exit Hull", "Hull: exit First", "Mover: exit First"}));
+}
+
+TEST_F(TriggerTest, EachChildOfACompoundBodyPairsOnItsOwn) {
+    GameObject* zone = StaticBox("Zone", {0, 0, 0}, Vector3(2), true);
+    zone->AddComponent<CallbackRecorder>(&heard);
+    GameObject* mover = GameObject::Create("Mover");
+    mover->GetTransform().SetPosition({-5, 0, 0});
+    mover->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+    for (const char* name : {"Left", "Right"}) {
+        GameObject* part = GameObject::Create(name, mover->GetTransform());
+        part->GetTransform().SetLocalPosition({std::string(name) == "Left" ? -1.2f : 1.2f, 0, 0});
+        part->AddComponent<BoxCollider>();
+    }
+    Steps(1);
+    mover->GetTransform().SetPosition({2.5f, 0, 0});  // the left part only
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"Zone: enter Left"}));
+    heard.clear();
+    mover->GetTransform().SetPosition({0, 0, 0});  // both
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"Zone: stay Left", "Zone: enter Right"}));
+    heard.clear();
+    mover->GetTransform().SetPosition({-2.5f, 0, 0});  // the right part only
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"Zone: stay Right", "Zone: exit Left"}));
+}
+
+TEST_F(TriggerTest, ReceiversAddedSwitchedOrDestroyedWhileAPairLastsAreHeardAsTheyAreAtEachStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& zone)> change;
+        Lines next;  // the step after the change
+    };
+    const Case cases[] = {
+        {"a receiver added",
+         [this](GameObject& zone) { zone.AddComponent<Listener>("Late", &heard); },
+         {"Early: stay Mover", "Late: stay Mover"}},
+        {"a receiver disabled", [](GameObject& zone) { zone.GetComponent<Listener>()->SetEnabled(false); }, {}},
+        {"a receiver destroyed",
+         [](GameObject& zone) { GameObject::DestroyImmediate(zone.GetComponent<Listener>()); },
+         {}},
+        {"a receiver destroyed at the end of the frame",
+         [](GameObject& zone) { GameObject::Destroy(zone.GetComponent<Listener>()); },
+         {"Early: stay Mover"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        heard.clear();
+        Ref<GameObject> zone = StaticBox("Zone", {0, 0, 0}, Vector3(2), true);
+        zone->AddComponent<Listener>("Early", &heard);
+        Box("Mover", {0, 0, 0}, {.isKinematic = true});
+        Steps(2);
+        ASSERT_EQ(heard, (Lines{"Early: enter Mover", "Early: stay Mover"}));
+        heard.clear();
+        c.change(*zone);
+        Steps(1);
+        EXPECT_EQ(heard, c.next);
+        heard.clear();
+        // The disabled one hears again once enabled; every live one hears the exit.
+        if (auto* early = zone->GetComponent<Listener>()) early->SetEnabled(true);
+        Steps(1);
+        Lines again;
+        for (const Listener* l : zone->GetComponents<Listener>()) again.push_back(l->label + ": stay Mover");
+        EXPECT_EQ(heard, again);
+        heard.clear();
+        GameObject::DestroyImmediate(GameObject::Find("Mover"));
+        Lines exits;
+        for (const Listener* l : zone->GetComponents<Listener>()) exits.push_back(l->label + ": exit Mover");
+        EXPECT_EQ(heard, exits);
+    }
+}
+
+/// When it hears a stay: destroys itself, or destroys or disables the next receiver of its object.
+class StayBreaker : public Listener {
+    ENGINE_COMPONENT(StayBreaker)
+public:
+    enum class Act { DestroySelf, DestroyNext, DisableNext };
+    StayBreaker(std::string label, std::vector<std::string>* out, Act act)
+        : Listener(std::move(label), out), act(act) {}
+    Act act;
+    void OnTriggerStay(Collider& other) override {
+        Listener::OnTriggerStay(other);
+        if (act == Act::DestroySelf) {
+            GameObject::DestroyImmediate(this);
+            return;
+        }
+        const auto listeners = GetGameObject().GetComponents<Listener>();
+        const auto self = std::find(listeners.begin(), listeners.end(), this);
+        if (self + 1 == listeners.end()) return;
+        if (act == Act::DestroyNext) GameObject::DestroyImmediate(*(self + 1));
+        else (*(self + 1))->SetEnabled(false);
+    }
+};
+
+TEST_F(TriggerTest, AReceiverDestroyedOrDisabledInACallbackHearsNothingMoreAndTheOthersGoOn) {
+    using Act = StayBreaker::Act;
+    struct Case {
+        const char* name;
+        Act act;
+        Lines first, second;  // the first two stays
+    };
+    const Case cases[] = {
+        {"destroys itself",
+         Act::DestroySelf,
+         {"Breaker: stay Mover", "Victim: stay Mover", "After: stay Mover", "Mover: stay Zone"},
+         {"Victim: stay Mover", "After: stay Mover", "Mover: stay Zone"}},
+        {"destroys the next",
+         Act::DestroyNext,
+         {"Breaker: stay Mover", "After: stay Mover", "Mover: stay Zone"},
+         {"Breaker: stay Mover", "Mover: stay Zone"}},
+        {"disables the next",
+         Act::DisableNext,
+         {"Breaker: stay Mover", "After: stay Mover", "Mover: stay Zone"},
+         {"Breaker: stay Mover", "After: stay Mover", "Mover: stay Zone"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        heard.clear();
+        GameObject* zone = StaticBox("Zone", {0, 0, 0}, Vector3(2), true);
+        zone->AddComponent<StayBreaker>("Breaker", &heard, c.act);
+        zone->AddComponent<Listener>("Victim", &heard);
+        zone->AddComponent<Listener>("After", &heard);
+        GameObject* mover = Box("Mover", {0, 0, 0}, {.isKinematic = true});
+        mover->AddComponent<Listener>("Mover", &heard);
+        Steps(1);
+        heard.clear();
+        Steps(1);
+        EXPECT_EQ(heard, c.first);
+        heard.clear();
+        Steps(1);
+        EXPECT_EQ(heard, c.second);
+    }
+}
+
+/// Destroys another object when it hears a stay.
+class StayKiller : public Listener {
+    ENGINE_COMPONENT(StayKiller)
+public:
+    using Listener::Listener;
+    Ref<GameObject> victim;
+    void OnTriggerStay(Collider& other) override {
+        Listener::OnTriggerStay(other);
+        GameObject::DestroyImmediate(victim.Get());
+    }
+};
+
+TEST_F(TriggerTest, APairEndedByAnotherPairsCallbackHearsItsExitAndNothingElseOfTheStep) {
+    GameObject* first = StaticBox("First", {0, 0, 0}, Vector3(2), true);
+    auto* killer = first->AddComponent<StayKiller>("First", &heard);
+    GameObject* mover = Box("Mover", {0, 0, 0}, {.isKinematic = true});
+    mover->AddComponent<Listener>("Mover", &heard);
+    GameObject* second = StaticBox("Second", {0.5f, 0, 0}, Vector3(2), true);
+    second->AddComponent<Listener>("Second", &heard);
+    Steps(1);
+    ASSERT_EQ(heard, (Lines{"First: enter Mover", "Mover: enter First", "Mover: enter Second", "Second: enter Mover"}));
+    heard.clear();
+    killer->victim = second;
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"First: stay Mover", "Mover: exit Second", "Mover: stay First"}));
+    heard.clear();
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"First: stay Mover", "Mover: stay First"}));
 }
 
 TEST_F(TriggerTest, LayerMatrixDecidesWhichLayersOverlap) {

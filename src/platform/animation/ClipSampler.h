@@ -1,0 +1,69 @@
+#pragma once
+// A clip prepared for sampling every frame, giving exactly what LimbTrack::Sample and Math::Euler
+// give. Tracks with the same key times share one key search per sample. A value that stays put
+// while the clip time moves (a held first or last key, or a stretch between two equal keys, which
+// covers constant tracks) is worked out once, with its rotation, so that the animator neither
+// interpolates nor turns it again and can tell the limb already holds it.
+#include <cstdint>
+#include <vector>
+
+#include "platform/animation/AnimationClip.h"
+
+namespace Engine {
+
+class ClipSampler {
+public:
+    /// Where the clip stands on one set of key times.
+    struct Cursor {
+        std::uint32_t index = 0;  // the held key, or the first key of the stretch the time lies in
+        bool inside = false;      // strictly between two keys
+        float linear = 0;         // inside only: the way from that key to the next, 0..1
+        float smooth = 0;         // the same, eased
+    };
+    /// A value that stays put while the clip time moves near this one.
+    struct Held {
+        Vector3 value;
+        Quaternion turn;  // rotation tracks: Math::Euler(value)
+    };
+
+    ClipSampler() = default;
+    /// `clip` with its keys in time order.
+    explicit ClipSampler(const AnimationClip& clip);
+
+    /// Fills `cursors` (reused from call to call) for clip-local `time`.
+    void Seek(float time, std::vector<Cursor>& cursors) const;
+    bool IsRotation(std::size_t track) const { return _tracks[track].rotation; }
+    /// Track `track`'s value where Seek put `cursors`, when it is held; null when it is on its way
+    /// between two keys, and then `moving` receives it.
+    const Held* ValueOf(std::size_t track, const std::vector<Cursor>& cursors, Vector3& moving) const {
+        const Track& t = _tracks[track];
+        const Cursor& c = cursors[t.timeline];
+        if (!c.inside) return &_keys[t.firstKey + c.index];
+        const Stretch& s = _stretches[t.firstStretch + c.index];
+        if (s.flat) return &s.held;
+        moving = _keys[t.firstKey + c.index].value + s.delta * (t.smooth ? c.smooth : c.linear);
+        return nullptr;
+    }
+
+private:
+    struct Track {
+        std::uint32_t timeline;
+        std::uint32_t firstKey;
+        std::uint32_t firstStretch;
+        bool smooth;
+        bool rotation;
+    };
+    /// From one key to the next.
+    struct Stretch {
+        Vector3 delta;  // the next key's value minus this one's
+        bool flat;      // both keys hold the same finite value, so every time between gives `held`
+        Held held;
+    };
+
+    std::vector<std::vector<float>> _timelines;  // distinct key times, each in time order
+    std::vector<Track> _tracks;
+    std::vector<Held> _keys;
+    std::vector<Stretch> _stretches;
+};
+
+}  // namespace Engine
