@@ -133,7 +133,7 @@ void BM_RaceFloor(benchmark::State& state) {
     state.counters["bullet_ms"] = benchmark::Counter(total.bullet / runs * 1e3);
     state.counters["crowd_ms"] = benchmark::Counter(total.crowd / runs * 1e3);
 }
-BENCHMARK(BM_RaceFloor)->Name("RaceFloor")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RaceFloor)->Name("RaceFloor")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
