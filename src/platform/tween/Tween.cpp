@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -33,7 +32,8 @@ double Tween::SpanOf(float duration) const {
 std::int64_t Tween::LoopsDoneAt(double played, float duration) const {
     const int count = LoopsOf(duration);
     if (duration <= 0) return count;
-    const auto done = static_cast<std::int64_t>(std::floor((played + kEpsilon) / duration));
+    // Never negative here, so truncation is the floor (without a library call).
+    const auto done = static_cast<std::int64_t>((played + kEpsilon) / duration);
     return count < 0 ? done : std::min<std::int64_t>(done, count);
 }
 
@@ -84,7 +84,7 @@ void Tween::Goto(double elapsed, bool fire) {
                                : static_cast<float>(std::clamp(played - static_cast<double>(_completedLoops) * duration,
                                                                0.0, static_cast<double>(duration)));
     if (!Drive(_completedLoops, loopTime, fire, targetChecked)) return;
-    if (fire && !Raise(onUpdate)) return;
+    if (fire && onUpdate && !Raise(onUpdate)) return;
     const bool reachedEnd = atEnd && !_atEnd;
     _atEnd = atEnd;
     if (fire && reachedEnd) {
