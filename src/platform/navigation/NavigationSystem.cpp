@@ -35,9 +35,8 @@ void ShortcutOverPlainGround(AgentRecord& a) {
     const float range = agent->params.pathOptimizationRange;
     const float dist = dtVdist2D(pos, next);
     if (dist < 0.01f) return;
-    const ShortcutCast cast{corridor.getFirstPoly(),
-                            {pos[0], pos[1], pos[2], next[0], next[1], next[2], range},
-                            data.Revision()};
+    const ShortcutCast cast{
+        corridor.getFirstPoly(), {pos[0], pos[1], pos[2], next[0], next[1], next[2], range}, data.Revision()};
     if (a.declined && *a.declined == cast) return;
     a.declined = cast;
     float delta[3], goal[3];
