@@ -8,6 +8,9 @@
 #include "platform/core/Transform.h"
 
 namespace Engine {
+namespace {
+constexpr std::size_t kMaxLoggedSteps = 1024;
+}  // namespace
 
 void ParticleSystem::Play() {
     if (_state == State::Paused) {
@@ -27,14 +30,18 @@ void ParticleSystem::Pause() {
 
 void ParticleSystem::Stop() { _state = State::Stopped; }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+    _head = 0;
+    TrimSteps();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {
-    if (static_cast<int>(_particles.size()) >= settings.maxParticles) return;
+    if (static_cast<int>(LiveCount()) >= settings.maxParticles) return;
     // A direction inside the cone around the up axis, uniform over the cap's area.
     const float cosMax = std::cos(glm::radians(std::clamp(settings.spreadAngle, 0.f, 180.f)));
     const float cosTheta = 1.f - _rng.Value() * (1.f - cosMax);
@@ -45,6 +52,7 @@ void ParticleSystem::Spawn() {
     p.position = GetTransform().Position();
     p.velocity = GetTransform().Rotation() * local * settings.startSpeed;
     p.lifetime = std::max(settings.startLifetime, 1e-3f);
+    p.movedTo = _firstStep + _steps.size();
     _particles.push_back(p);
 }
 
@@ -59,14 +67,75 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
     return Color{Math::Lerp(a.r, b.r, t), Math::Lerp(a.g, b.g, t), Math::Lerp(a.b, b.b, t), Math::Lerp(a.a, b.a, t)};
 }
 
+const std::vector<ParticleSystem::Particle>& ParticleSystem::Particles() const {
+    Compact();
+    CatchUp();
+    return _particles;
+}
+
+void ParticleSystem::Compact() const {
+    _particles.erase(_particles.begin(), _particles.begin() + static_cast<std::ptrdiff_t>(_head));
+    _head = 0;
+}
+
+void ParticleSystem::CatchUp() const {
+    const std::uint64_t end = _firstStep + _steps.size();
+    for (std::size_t i = _head; i < _particles.size(); ++i) {
+        Particle& p = _particles[i];
+        for (std::uint64_t k = p.movedTo; k < end; ++k) {
+            const Step& step = _steps[k - _firstStep];
+            p.velocity.y -= step.fall;
+            p.position += p.velocity * step.dt;
+        }
+        p.movedTo = end;
+    }
+    _steps.clear();
+    _firstStep = end;
+}
+
+void ParticleSystem::TrimSteps() {
+    if (LiveCount() == 0) {
+        _firstStep += _steps.size();
+        _steps.clear();
+        return;
+    }
+    // The oldest particle has the most to replay; drop what lies before it once that is half the log.
+    const auto unused = static_cast<std::size_t>(_particles[_head].movedTo - _firstStep);
+    if (unused == 0 || unused < _steps.size() / 2) return;
+    _steps.erase(_steps.begin(), _steps.begin() + static_cast<std::ptrdiff_t>(unused));
+    _firstStep += unused;
+}
+
+void ParticleSystem::RemoveDead(std::size_t died) {
+    const auto dead = [](const Particle& p) { return p.age >= p.lifetime; };
+    for (; died > 0 && dead(_particles[_head]); --died) ++_head;
+    if (died > 0)
+        _particles.erase(
+            std::remove_if(_particles.begin() + static_cast<std::ptrdiff_t>(_head), _particles.end(), dead),
+            _particles.end());
+    if (_head == _particles.size()) {
+        _particles.clear();
+        _head = 0;
+    } else if (_head >= LiveCount()) {
+        Compact();
+    }
+    TrimSteps();
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (_state == State::Paused || dt <= 0) return;
-    for (Particle& p : _particles) {
-        p.age += dt;
-        p.velocity.y -= settings.gravity * dt;
-        p.position += p.velocity * dt;
+    if (LiveCount() > 0) {
+        std::size_t died = 0;
+        for (std::size_t i = _head; i < _particles.size(); ++i) {
+            Particle& p = _particles[i];
+            p.age += dt;
+            died += p.age >= p.lifetime ? 1 : 0;
+        }
+        _steps.push_back(Step{dt, settings.gravity * dt});
+        // Long-lived particles nobody reads would keep a long log: catch up now and then instead.
+        if (_steps.size() >= kMaxLoggedSteps) CatchUp();
+        if (died > 0) RemoveDead(died);
     }
-    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
     if (_state != State::Playing) return;
 
     const float duration = std::max(settings.duration, 1e-3f);
@@ -83,7 +152,7 @@ void ParticleSystem::Simulate(float dt) {
         if (!settings.loop) {
             // The cycle is over: playing until the last particle dies.
             _cycleTime = duration;
-            if (_particles.empty()) _state = State::Stopped;
+            if (LiveCount() == 0) _state = State::Stopped;
             return;
         }
         _cycleTime = 0;
@@ -96,6 +165,10 @@ void ParticleSystem::OnCreated() {
     if (settings.playOnAwake) Play();
 }
 
-void ParticleSystem::OnFrame() { Simulate(settings.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ParticleSystem::OnFrame() {
+    // Most effects sit idle (paused, or stopped with nothing left): they cost no more than this.
+    if (_state == State::Paused || (_state == State::Stopped && LiveCount() == 0)) return;
+    Simulate(settings.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 }  // namespace Engine

@@ -2,11 +2,15 @@
 // A particle effect: emits particles from its object's position along its up axis (spread in a
 // cone), moves them with their speed and gravity, and fades their colour and size over their
 // life. Drawn as camera-facing quads. Simulated in the frame hooks (scaled time unless the
-// settings ask for real time), headless too, so IsPlaying means the same in every host.
+// settings ask for real time), headless too, so IsPlaying means the same in every host. Ages are
+// kept at every step (they decide when particles die); motion is brought up to date only when the
+// particles are read, by replaying the steps logged since, so an effect nothing draws pays for
+// its ages alone and one that is drawn moves exactly as if stepped every frame.
 //
 // States: playing (emitting, or waiting for its particles to die out after a non-looping cycle),
 // paused (frozen, particles kept), stopped (no emission; the remaining particles finish their
 // life unless cleared).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -41,6 +45,7 @@ public:
         Vector3 velocity{0};
         float age = 0;
         float lifetime = 1;
+        std::uint64_t movedTo = 0;  // the effect's step count its motion has been brought up to
     };
 
     Settings settings;
@@ -58,7 +63,8 @@ public:
     /// Emits `count` particles now, whatever the state.
     void Emit(int count);
 
-    const std::vector<Particle>& Particles() const { return _particles; }
+    /// The live particles, oldest first, their motion up to date.
+    const std::vector<Particle>& Particles() const;
     /// Size and colour of a particle at its age.
     float SizeOf(const Particle& p) const;
     Color ColorOf(const Particle& p) const;
@@ -71,12 +77,31 @@ public:
 
 private:
     enum class State { Stopped, Playing, Paused };
+    /// One logged step: its length and the fall of the speed over it.
+    struct Step {
+        float dt;
+        float fall;
+    };
     void Spawn();
+    /// Moves every particle through the steps logged since it was last moved; empties the log.
+    void CatchUp() const;
+    /// Drops the logged steps no live particle still has to replay.
+    void TrimSteps();
+    /// Removes the `died` particles whose age has reached their lifetime.
+    void RemoveDead(std::size_t died);
+    /// Frees the dead leading run for good.
+    void Compact() const;
+    std::size_t LiveCount() const { return _particles.size() - _head; }
 
     State _state = State::Stopped;
     float _cycleTime = 0;
     float _emitDebt = 0;
-    std::vector<Particle> _particles;
+    // Particles die mostly oldest first: the dead leading run, up to _head, is only skipped and
+    // freed once it is as long as the live part, or when the particles are read.
+    mutable std::vector<Particle> _particles;
+    mutable std::size_t _head = 0;
+    mutable std::vector<Step> _steps;  // logged steps, the first being step number _firstStep
+    mutable std::uint64_t _firstStep = 0;
     Rng _rng;  // its own generator: effects never disturb the game's random sequence
 };
 

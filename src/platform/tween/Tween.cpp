@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/tween/TweenManager.h"
 
@@ -32,7 +32,8 @@ double Tween::SpanOf(float duration) const {
 std::int64_t Tween::LoopsDoneAt(double played, float duration) const {
     const int count = LoopsOf(duration);
     if (duration <= 0) return count;
-    const auto done = static_cast<std::int64_t>(std::floor((played + kEpsilon) / duration));
+    // Never negative here, so truncation is the floor (without a library call).
+    const auto done = static_cast<std::int64_t>((played + kEpsilon) / duration);
     return count < 0 ? done : std::min<std::int64_t>(done, count);
 }
 
@@ -45,6 +46,8 @@ void Tween::Goto(double elapsed, bool fire) {
         TweenManager::Instance().KillSilently(*this);
         return;
     }
+    // Cleared whenever other code (a getter, a callback, a child) has run since the check above.
+    bool targetChecked = true;
     float duration = Duration();
     const double span = SpanOf(duration);
     elapsed = std::clamp(elapsed, 0.0, span);
@@ -59,6 +62,7 @@ void Tween::Goto(double elapsed, bool fire) {
         if (elapsed + kEpsilon < delay) return;
         _started = true;
         Startup();
+        targetChecked = false;
         duration = Duration();
     }
 
@@ -68,7 +72,7 @@ void Tween::Goto(double elapsed, bool fire) {
     if (fire) {
         // Every loop end on the way is shown and announced; the last one waits for the final state.
         while (_completedLoops < done && !(atEnd && _completedLoops == last)) {
-            if (!Drive(_completedLoops, duration, true)) return;
+            if (!Drive(_completedLoops, duration, true, std::exchange(targetChecked, false))) return;
             ++_completedLoops;
             if (!Raise(onStepComplete)) return;
         }
@@ -79,8 +83,8 @@ void Tween::Goto(double elapsed, bool fire) {
                                ? duration
                                : static_cast<float>(std::clamp(played - static_cast<double>(_completedLoops) * duration,
                                                                0.0, static_cast<double>(duration)));
-    if (!Drive(_completedLoops, loopTime, fire)) return;
-    if (fire && !Raise(onUpdate)) return;
+    if (!Drive(_completedLoops, loopTime, fire, targetChecked)) return;
+    if (fire && onUpdate && !Raise(onUpdate)) return;
     const bool reachedEnd = atEnd && !_atEnd;
     _atEnd = atEnd;
     if (fire && reachedEnd) {
@@ -109,15 +113,14 @@ bool Tween::Raise(const std::function<void()>& callback) {
     return !killed;
 }
 
-float Tween::Progress(std::int64_t loop, float loopTime) const {
-    const float duration = Duration();
+float Tween::Progress(std::int64_t loop, float loopTime, float duration) const {
     float x = duration > 0 ? std::clamp(loopTime / duration, 0.f, 1.f) : 1.f;
     if (loopType == LoopType::Yoyo && loop % 2 != 0) x = 1.f - x;
     return ApplyEase(ease, x);
 }
 
-bool Tween::Drive(std::int64_t loop, float loopTime, bool fire) {
-    if (TargetLost()) {
+bool Tween::Drive(std::int64_t loop, float loopTime, bool fire, bool targetChecked) {
+    if (!targetChecked && TargetLost()) {
         TweenManager::Instance().KillSilently(*this);
         return false;
     }

@@ -76,8 +76,8 @@ protected:
     virtual void Startup() = 0;
     /// Shows the state `loopTime` seconds into loop `loop`.
     virtual void Apply(std::int64_t loop, float loopTime, bool fire) = 0;
-    /// Eased progress of a loop, running backwards in the odd loops of a yoyo.
-    float Progress(std::int64_t loop, float loopTime) const;
+    /// Eased progress of a loop of `duration` seconds, running backwards in the odd loops of a yoyo.
+    float Progress(std::int64_t loop, float loopTime, float duration) const;
 
 private:
     int EffectiveLoops() const;
@@ -85,7 +85,8 @@ private:
     double SpanOf(float duration) const;
     std::int64_t LoopsDoneAt(double played, float duration) const;
     /// Apply, unless the target is gone (then the tween is killed silently); false once killed.
-    bool Drive(std::int64_t loop, float loopTime, bool fire);
+    /// `targetChecked`: nothing has run since the target was last found alive.
+    bool Drive(std::int64_t loop, float loopTime, bool fire, bool targetChecked);
 
     double _elapsed = 0;
     std::int64_t _completedLoops = 0;

@@ -51,11 +51,11 @@ void TweenManager::Update(UpdateMode mode) {
     for (std::size_t i = 0; i < count; ++i) {
         Tween& tween = *_records[i];  // by index: callbacks may add records
         if (tween.killed || tween.owner || tween.updateMode != mode) continue;
-        if (tween.TargetLost()) {
-            KillSilently(tween);
+        if (tween.paused) {
+            // A playing tween finds a lost target itself, first thing when it moves.
+            if (tween.TargetLost()) KillSilently(tween);
             continue;
         }
-        if (tween.paused) continue;
         double step = 0;
         if (!tween.fresh || tween.madeInPass == mode) {
             if (mode == UpdateMode::Physics) step = Time::FixedDeltaTime();

@@ -3,6 +3,8 @@
 // quaternions (slerp, the shortest way). The value of loop `n` at eased progress `e` is
 // start + change * (k + e), with k = n for incremental loops and 0 otherwise; for quaternions
 // "+ change * x" is the rotation `change` raised to the power x, applied before the start rotation.
+// The change is prepared once, at the start: a rotation's axis and angle are found there, not at
+// every update.
 #include <functional>
 #include <utility>
 
@@ -17,11 +19,26 @@ T Change(T from, T to) {
     return to - from;
 }
 template <class T>
+T Prepare(T change) {
+    return change;
+}
+template <class T>
 T Offset(T base, T change, float times) {
     return base + change * times;
 }
+
+/// A rotation change as its loops apply it: the unit axis and half the angle.
+struct RotationChange {
+    Vector3 axis{0, 1, 0};
+    float halfAngle = 0;
+    bool none = true;  // too small an angle to have an axis: the start rotation stays
+};
 Quaternion Change(Quaternion from, Quaternion to);
-Quaternion Offset(Quaternion base, Quaternion change, float times);
+RotationChange Prepare(Quaternion change);
+Quaternion Offset(Quaternion base, const RotationChange& change, float times);
+
+template <class T>
+using PreparedChange = decltype(Prepare(std::declval<T>()));
 }  // namespace TweenValues
 
 template <class T>
@@ -35,19 +52,19 @@ private:
 
     void Startup() override {
         _start = _getter();
-        _change = relative ? _end : TweenValues::Change(_start, _end);
+        _change = TweenValues::Prepare(relative ? _end : TweenValues::Change(_start, _end));
     }
 
     void Apply(std::int64_t loop, float loopTime, bool) override {
         const float base = loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
-        _setter(TweenValues::Offset(_start, _change, base + Progress(loop, loopTime)));
+        _setter(TweenValues::Offset(_start, _change, base + Progress(loop, loopTime, _duration)));
     }
 
     std::function<T()> _getter;
     std::function<void(T)> _setter;
     T _end;
     T _start{};
-    T _change{};
+    TweenValues::PreparedChange<T> _change{};
     float _duration;
 };
 

@@ -111,6 +111,74 @@ TEST_F(ParticleSystemTest, ParticlesMoveWithinTheConeAroundUpAndFeelGravity) {
     EXPECT_NEAR(falling->Particles().front().velocity.y, -5.f, 0.2f);
 }
 
+// A straight-up particle stepped by hand, as the effect is meant to move it: speed first, then position.
+struct Reference {
+    Vector3 position{0};
+    Vector3 velocity;
+    void Step(float dt, float gravity) {
+        velocity.y -= gravity * dt;
+        position += velocity * dt;
+    }
+};
+
+TEST_F(ParticleSystemTest, MotionReadRarelyIsExactlyMotionReadEveryStep) {
+    // More steps than the effect logs between reads, uneven steps, and gravity changed midway.
+    const ParticleSystem::Settings s{.loop = false,
+                                     .rateOverTime = 0,
+                                     .burstCount = 1,
+                                     .startLifetime = 100,
+                                     .startSpeed = 3,
+                                     .spreadAngle = 0,
+                                     .gravity = 4};
+    auto* everyStep = Make(s);
+    auto* rarely = Make(s);
+    Reference expected{.velocity = {0, 3, 0}};
+    for (int i = 0; i < 2500; ++i) {
+        const float dt = (i % 3 == 0) ? 1.f / 60.f : 1.f / 144.f;
+        if (i == 1200) everyStep->settings.gravity = rarely->settings.gravity = -1.5f;
+        everyStep->Simulate(dt);
+        rarely->Simulate(dt);
+        expected.Step(dt, everyStep->settings.gravity);
+        ASSERT_EQ(everyStep->Particles().front().position, expected.position) << "step " << i;
+        if (i == 700) {
+            EXPECT_EQ(rarely->Particles().front().velocity, expected.velocity);
+        }
+    }
+    ASSERT_EQ(rarely->Particles().size(), 1u);
+    EXPECT_EQ(rarely->Particles().front().position, expected.position);
+    EXPECT_EQ(rarely->Particles().front().velocity, expected.velocity);
+}
+
+TEST_F(ParticleSystemTest, YoungerParticlesThatDieFirstLeaveTheOthersMovingRight) {
+    auto* p = Make({.loop = false,
+                    .playOnAwake = false,
+                    .rateOverTime = 0,
+                    .startLifetime = 1,
+                    .startSpeed = 2,
+                    .spreadAngle = 0,
+                    .gravity = 3});
+    p->Emit(3);
+    p->settings.startLifetime = 0.25f;
+    p->Emit(2);
+    p->settings.startLifetime = 1;
+    Reference expected{.velocity = {0, 2, 0}};
+    for (int i = 0; i < 30; ++i) {  // half a second: the short-lived pair dies in between
+        p->Simulate(1.f / 60.f);
+        expected.Step(1.f / 60.f, 3);
+        if (i == 10) p->Emit(1);  // born late: moves from its own birth only
+    }
+    const auto& alive = p->Particles();
+    ASSERT_EQ(alive.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(alive[i].position, expected.position);
+        EXPECT_FLOAT_EQ(alive[i].lifetime, 1.f);
+    }
+    EXPECT_LT(alive[3].position.y, expected.position.y);
+    StepSeconds(1);
+    EXPECT_TRUE(p->Particles().empty());
+    EXPECT_FALSE(p->IsPlaying());
+}
+
 TEST_F(ParticleSystemTest, ColourAndSizeChangeOverLife) {
     auto* p = Make({.rateOverTime = 0,
                     .burstCount = 1,
