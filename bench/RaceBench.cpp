@@ -8,9 +8,10 @@
 //     update of the race's crowd, each timed inside the race around the library call alone, so it
 //     is the very same bodies, joints, pairs and agents for the same steps and frames. (A copy of
 //     the crowd updated apart would not do the same work: its agents, copied once, are never
-//     stopped, moved or removed as the race's are.) The race replays alike, so the floor comes from
-//     a timed run and the race's time from an untimed one: the clock reads, each a system call,
-//     weigh on neither side; the part of a read that falls inside its interval is taken off.
+//     stopped, moved or removed as the race's are.) Both sides come from the same run, so that a
+//     drift of the host's speed weighs on both alike. The clock reads, each a system call, are
+//     taken off: a whole read per read from the race's side, and from each timed interval the one
+//     read's worth it holds (the ends of the two reads around it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,7 +52,8 @@ int StepsSoFar() {
     return steps;
 }
 
-/// What one timed interval holds of the clock reads around it: an empty interval's length.
+/// One clock read's cost, which is also what a timed interval holds of the reads around it: an
+/// empty interval's length.
 double ClockReadInInterval() {
     constexpr int kReads = 2000;
     double total = 0;
@@ -120,9 +122,10 @@ void BM_RaceFloor(benchmark::State& state) {
     RaceRun total;
     double clockReads = 0;
     for (auto _ : state) {
-        total.cpu += RunRace(false).cpu;
         const RaceRun timed = RunRace(true);
         const double read = ClockReadInInterval();
+        const int intervals = timed.steps + timed.crowdFrames;
+        total.cpu += timed.cpu - 2 * read * intervals;
         total.bullet += timed.bullet - read * timed.steps;
         total.crowd += timed.crowd - read * timed.crowdFrames;
         clockReads += read;
