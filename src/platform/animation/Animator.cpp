@@ -178,16 +178,16 @@ void Animator::ApplyPose(const AnimatorController& c) {
         const auto limbIndex = static_cast<std::size_t>(trackLimbs[i]);
         Transform* limb = limbIndex < targets.size() ? targets[limbIndex] : nullptr;
         if (!limb) continue;
-        Vector3 moving;
+        ClipSampler::Moving moving;
         const ClipSampler::Held* held = state.sampler.ValueOf(i, _cursors, moving);
         const bool blend = limbIndex < blended;
         if (state.sampler.IsRotation(i)) {
-            const Quaternion q = held ? held->turn : Math::Euler(moving);
+            const Quaternion q = held ? held->turn : moving.Turn();
             if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
             else if (held) Hold(*limb, _held[limbIndex], q);
             else limb->SetLocalRotation(q);
         } else {
-            const Vector3 p = held ? held->value : moving;
+            const Vector3 p = held ? held->value : moving.value;
             limb->SetLocalPosition(blend ? glm::mix(_fadeFrom[limbIndex].position, p, w) : p);
         }
     }
