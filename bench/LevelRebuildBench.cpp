@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 #include "RealGame.h"
+#include "platform/core/ThreadClock.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -23,12 +23,6 @@ constexpr double kFrameBudgetMs = 5;
 constexpr int kMaxFrames = 120;
 
 /// CPU time of the calling thread: what a frame cost the main thread, whatever else ran.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 void BM_LevelRebuild(benchmark::State& state) {
     BenchSupport::RealGame game("level-rebuild");
     if (!game.HasBots()) {
@@ -40,7 +34,7 @@ void BM_LevelRebuild(benchmark::State& state) {
         const Clock::time_point next = Clock::now();
         for (int i = 0; i < kMaxFrames; ++i) {
             const Clock::time_point frameStart = Clock::now();
-            const double cpuStart = ThreadCpuMs();
+            const double cpuStart = Engine::ThreadCpuSeconds() * 1e3;
             // The win page's button calls this inside the frame's input handling.
             if (i == 0) {
                 game.Manager().NextLevel();
@@ -48,7 +42,7 @@ void BM_LevelRebuild(benchmark::State& state) {
             }
             Engine::Runtime::Frame(BenchSupport::RealGame::kFrame);
             longest = std::max(longest, Ms(Clock::now() - frameStart).count());
-            longestCpu = std::max(longestCpu, ThreadCpuMs() - cpuStart);
+            longestCpu = std::max(longestCpu, Engine::ThreadCpuSeconds() * 1e3 - cpuStart);
             const bool ready = game.HasBots();
             if (ready) slowestReady = std::max(slowestReady, Ms(Clock::now() - next).count());
             // The rest of a 60 Hz frame passes as it would on screen, the ready frame's too: the

@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -37,6 +36,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/WorkerPool.h"
+#include "platform/core/ThreadClock.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationData.h"
@@ -295,12 +295,6 @@ private:
 };
 
 /// CPU seconds of the calling thread: the crowd update's cost, whatever else the machine runs.
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 /// The game's level 4 (hammers, spikes, walls and ramps) as its generator built it.
 void BM_NavigationBuildRealLevel(benchmark::State& state) {
     BenchSupport::RealGame game("navigation-build");

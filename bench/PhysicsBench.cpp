@@ -19,12 +19,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/ThreadClock.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
@@ -35,12 +35,6 @@
 
 namespace {
 using namespace Engine;
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 constexpr int kRunners = 6;
 constexpr int kLimbs = 10;
@@ -288,7 +282,7 @@ struct BareWorld {
 /// Thread seconds of bare frames `from` .. `from + count - 1`, counted as the engine counts its
 /// frames: every 1000th brings the runners back to the start.
 double BareFramesSeconds(BareWorld& bare, std::int64_t from, std::int64_t count) {
-    const double start = ThreadSeconds();
+    const double start = ThreadCpuSeconds();
     for (std::int64_t i = from; i < from + count; ++i) {
         bare.Frame();
         if ((i + 1) % 1000 == 0)
@@ -298,7 +292,7 @@ double BareFramesSeconds(BareWorld& bare, std::int64_t from, std::int64_t count)
                 r->setWorldTransform(t);
             }
     }
-    return ThreadSeconds() - start;
+    return ThreadCpuSeconds() - start;
 }
 
 /// Seconds per engine frame of the race scene with `runners` runners, over `frames` frames.
@@ -306,9 +300,9 @@ double EngineFrameSeconds(int runners, int frames) {
     Runtime::Reset();
     BuildEngineScene(runners);
     for (int i = 0; i < 10; ++i) Runtime::Frame(kStep);
-    const double start = ThreadSeconds();
+    const double start = ThreadCpuSeconds();
     for (int i = 0; i < frames; ++i) Runtime::Frame(kStep);
-    const double seconds = ThreadSeconds() - start;
+    const double seconds = ThreadCpuSeconds() - start;
     Runtime::Reset();
     return seconds / frames;
 }
@@ -326,7 +320,7 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) bare.Frame();
     std::int64_t frames = 0, bareFrames = 0;
     double engineSeconds = 0, bareSeconds = 0;
-    double blockStart = ThreadSeconds();
+    double blockStart = ThreadCpuSeconds();
     for (auto _ : state) {
         Runtime::Frame(kStep);  // exactly one physics step
         // Runners would leave the 150-unit track after ~1500 steps; bring them back to the start.
@@ -336,15 +330,15 @@ void BM_PhysicsStepRaceScene(benchmark::State& state) {
                 r->GetTransform().SetPosition({p.x, p.y, 1});
             }
         if (frames % kBlock == 0) {
-            engineSeconds += ThreadSeconds() - blockStart;
+            engineSeconds += ThreadCpuSeconds() - blockStart;
             state.PauseTiming();
             bareSeconds += BareFramesSeconds(bare, bareFrames, kBlock);
             bareFrames += kBlock;
             state.ResumeTiming();
-            blockStart = ThreadSeconds();
+            blockStart = ThreadCpuSeconds();
         }
     }
-    engineSeconds += ThreadSeconds() - blockStart;
+    engineSeconds += ThreadCpuSeconds() - blockStart;
     bareSeconds += BareFramesSeconds(bare, bareFrames, frames - bareFrames);
     const double perStep = engineSeconds / static_cast<double>(frames);
     const double limit = bareSeconds / static_cast<double>(frames);

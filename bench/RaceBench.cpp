@@ -4,30 +4,26 @@
 //     simulates at least 300 times faster than real time. The game as it runs: nothing timed.
 //   RaceFloor ratio = the race's time / the floor for its work, both in this thread's CPU time
 //     (so that other work on a shared machine counts on neither side). The floor is the bare
-//     libraries doing the same work: Bullet's own step of the race's world (timed inside the race,
-//     around the library call alone, so it is the very same bodies, joints and pairs for the same
-//     steps; the game times it only when asked, and the two clock reads per step count on the
-//     race's side), plus a bare DetourCrowd on the race's own navigation mesh with the same agents
-//     (their positions, parameters, targets and query filters copied in mid-race), updated for the
-//     same number of frames.
+//     libraries doing the same work: Bullet's own step of the race's world plus DetourCrowd's own
+//     update of the race's crowd, each timed inside the race around the library call alone, so it
+//     is the very same bodies, joints, pairs and agents for the same steps and frames. (A copy of
+//     the crowd updated apart would not do the same work: its agents, copied once, are never
+//     stopped, moved or removed as the race's are.) The race replays alike, so the floor comes from
+//     a timed run and the race's time from an untimed one: the clock reads, each a system call,
+//     weigh on neither side; the part of a read that falls inside its interval is taken off.
 #include <benchmark/benchmark.h>
-#include <DetourCrowd.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
-#include <memory>
-#include <vector>
 
 #include "content/ContentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/Transform.h"
+#include "platform/core/ThreadClock.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
-#include "platform/navigation/NavigationData.h"
-#include "platform/navigation/NavigationSurface.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/AnalyticsClient.h"
@@ -38,53 +34,35 @@ using namespace Engine;
 constexpr double kSimulated = 60;
 constexpr float kFrame = 1.f / 60;
 constexpr int kFrames = static_cast<int>(kSimulated * 60);
-constexpr int kSnapshotFrame = 600;  // the race under way, the bots running
 constexpr char kDemoInput[] = R"({"events": [{"frame": 60, "pointer": "down", "x": 270, "y": 300}]})";
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void CollectSurfaces(Transform& t, std::vector<NavigationSurface*>& out) {
-    if (auto* s = t.GetGameObject().GetComponent<NavigationSurface>(); s && s->HasData()) out.push_back(s);
-    for (Transform* c : t.Children()) CollectSurfaces(*c, out);
-}
-
-struct CrowdDeleter {
-    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
-
-/// Bare crowds with the agents of every live navigation surface, as they are now.
-std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> CopyCrowds() {
-    std::vector<NavigationSurface*> surfaces;
-    for (Scene* scene : {&SceneLoader::Active(), &SceneLoader::Persistent()})
-        for (Transform* root : scene->RootTransforms()) CollectSurfaces(*root, surfaces);
-    std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> out;
-    for (NavigationSurface* s : surfaces) {
-        dtCrowd& source = s->Data()->Crowd();
-        std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-        crowd->init(source.getAgentCount(), 2.f, &s->Data()->NavMesh());
-        // init leaves default filters; the agents must plan on the game's include flags and area
-        // costs, or the floor would do other work than the race.
-        for (int f = 0; f < DT_CROWD_MAX_QUERY_FILTER_TYPE; ++f) *crowd->getEditableFilter(f) = *source.getFilter(f);
-        for (int i = 0; i < source.getAgentCount(); ++i) {
-            const dtCrowdAgent* a = source.getAgent(i);
-            if (!a->active) continue;
-            const int index = crowd->addAgent(a->npos, &a->params);
-            if (index >= 0 && a->targetRef) crowd->requestMoveTarget(index, a->targetRef, a->targetPos);
-        }
-        out.push_back(std::move(crowd));
-    }
-    return out;
-}
 
 struct RaceRun {
     double wall = 0, cpu = 0, bullet = 0, crowd = 0;
+    int steps = 0, crowdFrames = 0;  // the intervals timed for the floor
 };
 
-/// One race; with `floor`, also Bullet's own time and the bare crowds' time for the same work.
+int StepsSoFar() {
+    static int steps = 0;
+    static const bool counting = [] {
+        Runtime::AddPhaseHandler(Phase::PhysicsCallbacks, [] { ++steps; });
+        return true;
+    }();
+    (void)counting;
+    return steps;
+}
+
+/// What one timed interval holds of the clock reads around it: an empty interval's length.
+double ClockReadInInterval() {
+    constexpr int kReads = 2000;
+    double total = 0;
+    for (int i = 0; i < kReads; ++i) {
+        const double start = ThreadCpuSeconds();
+        total += ThreadCpuSeconds() - start;
+    }
+    return total / kReads;
+}
+
+/// One race; with `floor`, also the time spent inside Bullet's step and the crowd's update.
 RaceRun RunRace(bool floor) {
     static const bool registered = [] {
         const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "tarvex-race-bench";
@@ -100,29 +78,26 @@ RaceRun RunRace(bool floor) {
     InputScript::Load(kDemoInput, "race bench");
     SceneLoader::Load("InitScene");
     auto& physics = PhysicsDetail::PhysicsSystem::Get();
+    auto& navigation = NavigationDetail::NavigationSystem::Get();
     physics.MeasureSimulation(floor);
+    navigation.MeasureCrowd(floor);
     const double bulletBefore = physics.SimulationSeconds();
-    std::vector<std::unique_ptr<dtCrowd, CrowdDeleter>> crowds;
+    const double crowdBefore = navigation.CrowdSeconds();
+    const int stepsBefore = StepsSoFar();
     RaceRun run;
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadSeconds();
+    const double cpuStart = ThreadCpuSeconds();
     for (int frame = 0; frame < kFrames; ++frame) {
         Runtime::Frame(kFrame);
-        if (floor && frame == kSnapshotFrame) {
-            const auto pause = std::chrono::steady_clock::now();
-            const double cpuPause = ThreadSeconds();
-            crowds = CopyCrowds();
-            run.wall -= std::chrono::duration<double>(std::chrono::steady_clock::now() - pause).count();
-            run.cpu -= ThreadSeconds() - cpuPause;
-        }
+        if (Time::DeltaTime() > 0) ++run.crowdFrames;
     }
-    run.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.cpu += ThreadSeconds() - cpuStart;
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu = ThreadCpuSeconds() - cpuStart;
     run.bullet = physics.SimulationSeconds() - bulletBefore;
-    const double crowdStart = ThreadSeconds();
-    for (int frame = 0; frame < kFrames; ++frame)
-        for (auto& c : crowds) c->update(kFrame, nullptr);
-    run.crowd = ThreadSeconds() - crowdStart;
+    run.crowd = navigation.CrowdSeconds() - crowdBefore;
+    run.steps = StepsSoFar() - stepsBefore;
+    physics.MeasureSimulation(false);
+    navigation.MeasureCrowd(false);
     Runtime::Reset();
     return run;
 }
@@ -143,14 +118,18 @@ BENCHMARK(BM_RaceHeadless)->Name("RaceHeadless")->Unit(benchmark::kMillisecond);
 
 void BM_RaceFloor(benchmark::State& state) {
     RaceRun total;
+    double clockReads = 0;
     for (auto _ : state) {
-        const RaceRun run = RunRace(true);
-        total.cpu += run.cpu;
-        total.bullet += run.bullet;
-        total.crowd += run.crowd;
+        total.cpu += RunRace(false).cpu;
+        const RaceRun timed = RunRace(true);
+        const double read = ClockReadInInterval();
+        total.bullet += timed.bullet - read * timed.steps;
+        total.crowd += timed.crowd - read * timed.crowdFrames;
+        clockReads += read;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["ratio"] = benchmark::Counter(total.cpu / (total.bullet + total.crowd));
+    state.counters["clock_read_us"] = benchmark::Counter(clockReads / runs * 1e6);
     state.counters["bullet_ms"] = benchmark::Counter(total.bullet / runs * 1e3);
     state.counters["crowd_ms"] = benchmark::Counter(total.crowd / runs * 1e3);
 }

@@ -85,8 +85,10 @@ void AIPersonController::SetHorizontalVelocity(float x, float z) {
 
 void AIPersonController::FaceEmojiToCamera() {
     Engine::Transform* emoji = settings.angryEmoji.Get();
-    Engine::Camera* camera = Engine::Camera::Main();
-    if (emoji && camera) emoji->LookAt(camera->GetTransform().Position());
+    // Shrunk to nothing with no pop-up under way, the face cannot be seen: it turns again before
+    // it grows, as the pop-up's first step leaves it at its size.
+    if (!emoji || (emoji->LocalScale() == Engine::Vector3(0) && !_emojiTween.IsActive())) return;
+    if (Engine::Camera* camera = Engine::Camera::Main()) emoji->LookAt(camera->GetTransform().Position());
 }
 
 void AIPersonController::AdjustSpeed() {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "framework/persistence/DataContainer.h"
 #include "framework/persistence/DataManager.h"
@@ -19,22 +20,43 @@
 namespace Tarvex {
 
 namespace {
-// All coins spin at the same speed, so in a frame they all turn by the same angle: the turn is
-// worked out once for that angle (the very value Rotate would work out for each coin).
-Engine::Quaternion YawTurn(float degrees) {
-    static float lastDegrees = 0;
-    static Engine::Quaternion lastTurn = Engine::Math::Euler({0, 0, 0});
-    if (std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(lastDegrees)) {
-        lastDegrees = degrees;
-        lastTurn = Engine::Math::Euler({0, degrees, 0});
-    }
-    return lastTurn;
+bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof(Engine::Quaternion)) == 0;
 }
+
+// All coins spin at the same speed from the same start, so in a frame their parts turn by the same
+// angle and mostly hold the same rotation: the turn and the turned rotation are worked out once for
+// all of them (the very values each part would work out for itself).
+struct Spin {
+    std::uint32_t degreesBits = 0;
+    Engine::Quaternion turn{1, 0, 0, 0};
+    Engine::Quaternion from{1, 0, 0, 0};
+    Engine::Quaternion to{1, 0, 0, 0};
+    bool turned = false;
+
+    /// `rotation` turned by `degrees` about the vertical axis of the frame it is given in.
+    Engine::Quaternion Turned(const Engine::Quaternion& rotation, float degrees) {
+        const auto bits = std::bit_cast<std::uint32_t>(degrees);
+        if (bits != degreesBits) {
+            degreesBits = bits;
+            turn = Engine::Math::Euler({0, degrees, 0});
+            turned = false;
+        }
+        if (!turned || !SameBits(rotation, from)) {
+            from = rotation;
+            to = turn * rotation;
+            turned = true;
+        }
+        return to;
+    }
+};
+Spin g_spin;
 }  // namespace
 
 void Coin::OnFrame() {
-    Engine::Transform& t = GetTransform();
-    t.SetLocalRotation(t.LocalRotation() * YawTurn(settings.rotationSpeed * Engine::Time::DeltaTime()));
+    const float degrees = settings.rotationSpeed * Engine::Time::DeltaTime();
+    for (Engine::Transform* part : GetTransform().Children())
+        part->SetLocalRotation(g_spin.Turned(part->LocalRotation(), degrees));
 }
 
 void Coin::OnTriggerEnter(Engine::Collider& other) {

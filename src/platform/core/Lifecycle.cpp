@@ -205,21 +205,27 @@ void Lifecycle::EndOfFrame() {
     }
 }
 
-void Lifecycle::RunPass(Pass pass) {
-    auto& s = S();
-    const std::vector<Component*>& order = s.passes[static_cast<int>(pass)].order;
+// One walk per hook, so the call in the loop is a plain virtual call. Components made during the
+// walk join from the next one (the count is taken first); the list is read by index because they
+// are appended to it.
+template <void (Component::*Hook)()>
+void Lifecycle::Walk(const std::vector<Component*>& order) {
     const std::size_t count = order.size();
-    ++s.passDepth;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = order[i];
         if (!c || !c->_live) continue;
-        Guarded([&] {
-            switch (pass) {
-                case Pass::PhysicsStep: c->OnPhysicsStep(); break;
-                case Pass::Frame: c->OnFrame(); break;
-                case Pass::AfterFrame: c->OnAfterFrame(); break;
-            }
-        });
+        Guarded([c] { (c->*Hook)(); });
+    }
+}
+
+void Lifecycle::RunPass(Pass pass) {
+    auto& s = S();
+    const std::vector<Component*>& order = s.passes[static_cast<int>(pass)].order;
+    ++s.passDepth;
+    switch (pass) {
+        case Pass::PhysicsStep: Walk<&Component::OnPhysicsStep>(order); break;
+        case Pass::Frame: Walk<&Component::OnFrame>(order); break;
+        case Pass::AfterFrame: Walk<&Component::OnAfterFrame>(order); break;
     }
     --s.passDepth;
     if (s.passDepth == 0) Compact();

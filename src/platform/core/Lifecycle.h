@@ -40,6 +40,8 @@ private:
     static void DestroyObject(GameObject& g);
     static void DestroyComponent(Component& c);
     static void Compact();
+    template <void (Component::*Hook)()>
+    static void Walk(const std::vector<Component*>& order);
 };
 
 }  // namespace Engine

@@ -3,25 +3,25 @@
 #include <vector>
 
 namespace Engine {
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
+
+struct ObjectRegistry {
+    std::vector<Object::Slot> slots{Object::Slot{}};  // slot 0 stays empty
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
     std::uint64_t created = 0;
+
+    static ObjectRegistry& Get() {
+        static ObjectRegistry r;
+        return r;
+    }
+    void Publish() {
+        Object::_slots = slots.data();
+        Object::_slotCount = static_cast<std::uint32_t>(slots.size());
+    }
 };
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-}  // namespace
 
 Object::Object() {
-    auto& r = registry();
+    auto& r = ObjectRegistry::Get();
     std::uint32_t slot;
     if (!r.free.empty()) {
         slot = r.free.back();
@@ -29,6 +29,7 @@ Object::Object() {
     } else {
         slot = static_cast<std::uint32_t>(r.slots.size());
         r.slots.push_back(Slot{});
+        r.Publish();
     }
     r.slots[slot].object = this;
     _id = ObjectId{slot, r.slots[slot].generation};
@@ -42,7 +43,7 @@ Object::~Object() { ReleaseIdentity(); }
 
 void Object::ReleaseIdentity() {
     if (_id.slot == 0) return;
-    auto& r = registry();
+    auto& r = ObjectRegistry::Get();
     auto& s = r.slots[_id.slot];
     s.object = nullptr;
     ++s.generation;
@@ -51,13 +52,6 @@ void Object::ReleaseIdentity() {
     _id = ObjectId{};
 }
 
-Object* Object::Find(ObjectId id) {
-    auto& r = registry();
-    if (id.slot == 0 || id.slot >= r.slots.size()) return nullptr;
-    const auto& s = r.slots[id.slot];
-    return s.generation == id.generation ? s.object : nullptr;
-}
-
-std::size_t Object::LiveCount() { return registry().live; }
+std::size_t Object::LiveCount() { return ObjectRegistry::Get().live; }
 
 }  // namespace Engine

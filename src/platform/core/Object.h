@@ -1,7 +1,8 @@
 #pragma once
 // Identity of every engine object (scene objects, components, assets). Each object holds a slot in
 // one registry; destroying it bumps the slot's generation, so a handle taken earlier reads as empty
-// and never as whatever reuses the slot later.
+// and never as whatever reuses the slot later. Handles check their target on every access, so the
+// lookup is inline: a bounds check and a generation compare.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -29,8 +30,15 @@ public:
     bool IsAlive() const { return _id.slot != 0; }
 
     /// The live object holding this id, or null.
-    static Object* Find(ObjectId id);
-    static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
+    static Object* Find(ObjectId id) {
+        // Slot 0 holds no object, so it needs no test of its own.
+        if (id.slot >= _slotCount) return nullptr;
+        const Slot& s = _slots[id.slot];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+    /// A slot's generation moves on when its object goes, so the generation alone tells a live id
+    /// (slot 0's never matches the empty id's).
+    static bool IsAlive(ObjectId id) { return id.slot < _slotCount && _slots[id.slot].generation == id.generation; }
     static std::size_t LiveCount();
 
 protected:
@@ -39,6 +47,15 @@ protected:
     void ReleaseIdentity();
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    friend struct ObjectRegistry;
+    // The registry's table, published for the inline lookups; moved whenever the table grows.
+    static inline const Slot* _slots = nullptr;
+    static inline std::uint32_t _slotCount = 0;
+
     ObjectId _id;
     std::uint64_t _creationOrder = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -16,8 +16,10 @@ namespace Engine {
 namespace {
 constexpr double kMaxCatchUp = 0.1;
 
+constexpr std::size_t kPhaseCount = static_cast<std::size_t>(Phase::EndOfFrame) + 1;
+
 struct State {
-    std::map<Phase, std::vector<std::function<void()>>> handlers;
+    std::array<std::vector<std::function<void()>>, kPhaseCount> handlers;
     double accumulator = 0;
     int targetFrameRate = -1;
     bool headless = true;
@@ -29,9 +31,9 @@ State& S() {
 }
 
 void RunPhase(Phase phase) {
-    auto it = S().handlers.find(phase);
-    if (it == S().handlers.end()) return;
-    for (std::size_t i = 0; i < it->second.size(); ++i) it->second[i]();
+    // By index: a handler may register another one.
+    const auto& handlers = S().handlers[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < handlers.size(); ++i) handlers[i]();
 }
 
 void Dump(std::ostream& out, const GameObject& g, int depth) {
@@ -55,7 +57,7 @@ Event<>& Runtime::OnReset() {
 }
 
 void Runtime::AddPhaseHandler(Phase phase, std::function<void()> handler) {
-    S().handlers[phase].push_back(std::move(handler));
+    S().handlers[static_cast<std::size_t>(phase)].push_back(std::move(handler));
 }
 
 void Runtime::Frame(float unscaledDeltaTime) {

@@ -13,6 +13,7 @@
 
 namespace Engine {
 
+// In frame order; EndOfFrame stays last (it sizes the handler table).
 enum class Phase { PollInput, PhysicsTweens, PhysicsSimulate, PhysicsCallbacks, FrameTweens, Render, EndOfFrame };
 
 class Runtime {

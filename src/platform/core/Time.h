@@ -1,18 +1,21 @@
 #pragma once
 // Game clock. Inside a physics step DeltaTime() is the step length and Now() the step's time.
+// Read by many components in every frame and step, so the reads are inline.
 namespace Engine {
 
 class Time {
 public:
-    static float Now();        // scaled time since start
-    static float DeltaTime();  // scaled frame time (the step length inside a physics step)
-    static float UnscaledTime();
-    static float UnscaledDeltaTime();
-    static float FixedDeltaTime();
-    static float TimeScale();
+    /// Scaled time since start.
+    static float Now() { return static_cast<float>(_s.inPhysicsStep ? _s.fixedTime : _s.time); }
+    /// Scaled frame time (the step length inside a physics step).
+    static float DeltaTime() { return _s.inPhysicsStep ? _s.fixedDeltaTime : _s.deltaTime; }
+    static float UnscaledTime() { return static_cast<float>(_s.unscaledTime); }
+    static float UnscaledDeltaTime() { return _s.unscaledDeltaTime; }
+    static float FixedDeltaTime() { return _s.fixedDeltaTime; }
+    static float TimeScale() { return _s.timeScale; }
     static void SetTimeScale(float scale);
-    static int FrameCount();
-    static bool InPhysicsStep();
+    static int FrameCount() { return _s.frameCount; }
+    static bool InPhysicsStep() { return _s.inPhysicsStep; }
 
 private:
     friend class Runtime;
@@ -24,7 +27,10 @@ private:
         int frameCount = 0;
         bool inPhysicsStep = false;
     };
-    static State& S();
+    static State& S() { return _s; }
+    static State _s;
 };
+
+inline Time::State Time::_s{};
 
 }  // namespace Engine

@@ -18,6 +18,18 @@ std::string KeyName(std::string_view name) {
     return out;
 }
 
+// Orders key names without regard to ASCII case, so a query finds its key without building the
+// upper-case name first: games ask for keys every frame.
+struct KeyLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+        });
+    }
+};
+using KeySet = std::set<std::string, KeyLess>;
+
 struct Contact {
     InputEvent::Source source;
     std::int64_t fingerId;
@@ -28,27 +40,30 @@ struct State {
     std::deque<InputEvent> queue;
     // Latched for the current frame.
     bool wentDown = false, held = false, released = false;
-    std::set<std::string> keysDown, keysUp;
+    KeySet keysDown, keysUp;
     // Carried across frames.
     bool pressed = false;
     std::optional<Contact> primary;
     std::set<std::int64_t> extraFingers;
-    std::set<std::string> keysHeld;
+    KeySet keysHeld;
     Vector2 position{0};
     bool multiTouch = false;
 };
 
 void Poll();
 
-State& S() {
-    static State state;
-    static const bool installed = [] {
+// The state and the input phase come into being together, at the first use of either.
+struct Installed {
+    State state;
+    Installed() {
         Runtime::AddPhaseHandler(Phase::PollInput, Poll);
-        Runtime::OnReset().Add([] { state = State{}; });
-        return true;
-    }();
-    (void)installed;
-    return state;
+        Runtime::OnReset().Add([this] { state = State{}; });
+    }
+};
+
+State& S() {
+    static Installed installed;
+    return installed.state;
 }
 
 bool IsPrimary(const State& s, const InputEvent& e) {
@@ -142,12 +157,12 @@ bool Input::PointerHeld() { return S().held; }
 bool Input::PointerReleased() { return S().released; }
 Vector2 Input::PointerPosition() { return S().position; }
 
-bool Input::KeyWentDown(std::string_view name) { return S().keysDown.contains(KeyName(name)); }
+bool Input::KeyWentDown(std::string_view name) { return S().keysDown.contains(name); }
 bool Input::KeyHeld(std::string_view name) {
-    const std::string key = KeyName(name);
-    return S().keysHeld.contains(key) || S().keysDown.contains(key);
+    const State& s = S();
+    return s.keysHeld.contains(name) || s.keysDown.contains(name);
 }
-bool Input::KeyReleased(std::string_view name) { return S().keysUp.contains(KeyName(name)); }
+bool Input::KeyReleased(std::string_view name) { return S().keysUp.contains(name); }
 
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
 void Input::SetMultiTouchEnabled(bool enabled) {

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TakeOut.h"
+#include "platform/core/ThreadClock.h"
 #include "platform/core/Time.h"
 
 namespace Engine::NavigationDetail {
@@ -283,7 +284,9 @@ void NavigationSystem::Update(float dt) {
     if (dt > 0) {
         for (auto& a : _agents)
             if (a->data && a->data->HasCostlyAreas()) ShortcutOverPlainGround(*a->data, a->index);
+        const double start = _measureCrowd ? ThreadCpuSeconds() : 0;
         for (NavigationData* data : _data) data->Crowd().update(dt, nullptr);
+        if (_measureCrowd) _crowdSeconds += ThreadCpuSeconds() - start;
     }
     for (auto& a : _agents) {
         const dtCrowdAgent* agent = CrowdAgent(a.get());

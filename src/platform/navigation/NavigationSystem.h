@@ -51,6 +51,10 @@ public:
     static const dtCrowdAgent* CrowdAgent(const AgentRecord* agent);
 
     void Update(float dt);
+    /// CPU time of the updating thread spent inside the crowd library's own update while measured:
+    /// the floor of the crowd's work. Off unless asked for, as reading the clock is a system call.
+    void MeasureCrowd(bool on) { _measureCrowd = on; }
+    double CrowdSeconds() const { return _crowdSeconds; }
 
 private:
     NavigationSystem();
@@ -64,6 +68,8 @@ private:
     std::vector<NavigationData*> _dirty;  // tiles waiting to be rebuilt
     std::vector<std::unique_ptr<AgentRecord>> _agents;
     std::vector<std::unique_ptr<ObstacleRecord>> _obstacles;
+    double _crowdSeconds = 0;
+    bool _measureCrowd = false;
 };
 
 }  // namespace Engine::NavigationDetail

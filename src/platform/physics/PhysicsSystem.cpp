@@ -3,7 +3,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 #include "platform/core/EngineLog.h"
@@ -11,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/TakeOut.h"
 #include "platform/core/Time.h"
+#include "platform/core/ThreadClock.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -18,12 +18,6 @@
 
 namespace Engine::PhysicsDetail {
 namespace {
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 BodyRecord* BodyOf(const Owner& o) { return o.body ? o.body : o.collider ? o.collider->attached : nullptr; }
 }  // namespace
 
@@ -216,9 +210,9 @@ void PhysicsSystem::Step() {
     for (auto& b : _bodies)
         if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
-    const double start = _measureSimulation ? ThreadSeconds() : 0;
+    const double start = _measureSimulation ? ThreadCpuSeconds() : 0;
     _world->world.stepSimulation(dt, 0, dt);
-    if (_measureSimulation) _simulationSeconds += ThreadSeconds() - start;
+    if (_measureSimulation) _simulationSeconds += ThreadCpuSeconds() - start;
     SleepStatics();
     _lastStepTime = Time::Now();
     WriteBack();

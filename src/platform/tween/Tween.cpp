@@ -14,25 +14,30 @@ namespace {
 constexpr double kEpsilon = 1e-5;
 }  // namespace
 
-int Tween::EffectiveLoops() const {
+int Tween::EffectiveLoops() const { return LoopsOf(Duration()); }
+
+int Tween::LoopsOf(float duration) const {
     // A loop of no length cannot repeat forever: it plays once.
-    return loops < 0 && Duration() <= 0 ? 1 : loops;
+    return loops < 0 && duration <= 0 ? 1 : loops;
 }
 
-double Tween::Span() const {
-    const int count = EffectiveLoops();
+double Tween::Span() const { return SpanOf(Duration()); }
+
+double Tween::SpanOf(float duration) const {
+    const int count = LoopsOf(duration);
     if (count < 0) return std::numeric_limits<double>::infinity();
-    return delay + static_cast<double>(count) * Duration();
+    return delay + static_cast<double>(count) * duration;
 }
 
-std::int64_t Tween::LoopsDoneAt(double played) const {
-    const int count = EffectiveLoops();
-    const float duration = Duration();
+std::int64_t Tween::LoopsDoneAt(double played, float duration) const {
+    const int count = LoopsOf(duration);
     if (duration <= 0) return count;
     const auto done = static_cast<std::int64_t>(std::floor((played + kEpsilon) / duration));
     return count < 0 ? done : std::min<std::int64_t>(done, count);
 }
 
+// The duration is read once before the start and once after it (a sequence lays out its timeline
+// when it starts), not at every use: each read is a virtual call.
 void Tween::Goto(double elapsed, bool fire) {
     if (killed) return;
     if (TargetLost()) {
@@ -40,7 +45,8 @@ void Tween::Goto(double elapsed, bool fire) {
         TweenManager::Instance().KillSilently(*this);
         return;
     }
-    const double span = Span();
+    float duration = Duration();
+    const double span = SpanOf(duration);
     elapsed = std::clamp(elapsed, 0.0, span);
     if (elapsed > span - kEpsilon) elapsed = span;
     const bool atEnd = elapsed >= span;
@@ -53,12 +59,12 @@ void Tween::Goto(double elapsed, bool fire) {
         if (elapsed + kEpsilon < delay) return;
         _started = true;
         Startup();
+        duration = Duration();
     }
 
-    const float duration = Duration();
     const double played = std::max(0.0, elapsed - delay);
-    const std::int64_t done = LoopsDoneAt(played);
-    const std::int64_t last = EffectiveLoops() - 1;
+    const std::int64_t done = LoopsDoneAt(played, duration);
+    const std::int64_t last = LoopsOf(duration) - 1;
     if (fire) {
         // Every loop end on the way is shown and announced; the last one waits for the final state.
         while (_completedLoops < done && !(atEnd && _completedLoops == last)) {

@@ -81,7 +81,9 @@ protected:
 
 private:
     int EffectiveLoops() const;
-    std::int64_t LoopsDoneAt(double played) const;
+    int LoopsOf(float duration) const;
+    double SpanOf(float duration) const;
+    std::int64_t LoopsDoneAt(double played, float duration) const;
     /// Apply, unless the target is gone (then the tween is killed silently); false once killed.
     bool Drive(std::int64_t loop, float loopTime, bool fire);
 

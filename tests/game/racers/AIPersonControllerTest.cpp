@@ -221,14 +221,18 @@ TEST_F(AIPersonControllerTest, OnlyThePlayersBumpPopsTheEmojiUpAndABumpInTheFirs
     EXPECT_EQ(Emoji(bot).LocalScale(), Vector3(0));
 }
 
-TEST_F(AIPersonControllerTest, TheEmojiFacesTheCamera) {
+TEST_F(AIPersonControllerTest, TheEmojiFacesTheCameraWhileItShows) {
     MakePlayer({0, 0, 0});
     GameObject& bot = Bot({3, 0, 5});
     SetState(GameState::Gameplay);
     Bot(bot).Activate();
     Step(2, kDt);
-    const Vector3 toCamera = glm::normalize(camera->GetTransform().Position() - Emoji(bot).Position());
-    EXPECT_GT(glm::dot(Emoji(bot).Forward(), toCamera), 0.999f);
+    Emoji(bot).SetLocalScale(Vector3(1));
+    for (int frame = 0; frame < 3; ++frame) {
+        Step(1, kDt);
+        const Vector3 toCamera = glm::normalize(camera->GetTransform().Position() - Emoji(bot).Position());
+        EXPECT_GT(glm::dot(Emoji(bot).Forward(), toCamera), 0.999f);
+    }
 }
 
 TEST_F(AIPersonControllerTest, AKnockedDownBotStaysWhereItFell) {

@@ -44,6 +44,13 @@ protected:
         Step(2, kDt);
     }
     static int Coins() { return Lumeno::DataManager::Instance()->DataContainer().Coins(); }
+    /// A part the coin shows, standing upright as the track's coins do.
+    static Engine::Transform& MakePart(Coin& coin, const char* name) {
+        Engine::Transform& part = GameObject::Create(name, coin.GetTransform())->GetTransform();
+        part.SetLocalRotation(kRest);
+        return part;
+    }
+    static inline const Engine::Quaternion kRest = Engine::Math::Euler({90, 0, 0});
 
     Engine::UIText* coinText = nullptr;
 };
@@ -93,40 +100,45 @@ TEST_F(CoinTest, SomethingThatIsNoRunnerLeavesTheCoin) {
     EXPECT_EQ(Coins(), 0);
 }
 
-TEST_F(CoinTest, SpinsAboutItsOwnVerticalAxis) {
+TEST_F(CoinTest, ItsPartsSpinAboutItsOwnVerticalAxisWhileItAndItsPickUpVolumeStayStill) {
     Coin* coin = MakeCoin({0, 0.5f, 10});
     // Tilted, so that a spin about the world axis would differ.
     const Engine::Quaternion tilt = Engine::Math::Euler({0, 0, 40});
     coin->GetTransform().SetRotation(tilt);
+    const Engine::Quaternion placed = coin->GetTransform().Rotation();
+    Engine::Transform& disc = MakePart(*coin, "Disc");
     Step(50, kDt);
-    const Engine::Quaternion expected = tilt * Engine::Math::AngleAxis(90, Engine::Math::kUp);
-    EXPECT_LT(AngleBetween(coin->GetTransform().Rotation(), expected), 0.1f);
+    const Engine::Quaternion expected = tilt * Engine::Math::AngleAxis(90, Engine::Math::kUp) * kRest;
+    EXPECT_LT(AngleBetween(disc.Rotation(), expected), 0.1f);
+    EXPECT_EQ(coin->GetTransform().Rotation(), placed);
+    EXPECT_FALSE(coin->GetTransform().HasChanged()) << "the physics world has no move to follow";
 }
 
 // Coins with different speeds in the same frames each keep their own speed, and each frame's turn
-// is exactly the one Rotate gives (the spin feeds the physics world, so it must not drift).
-TEST_F(CoinTest, CoinsOfDifferentSpeedsTurnExactlyAsRotateWould) {
+// is exactly one turn about the coin's axis (the parts share their work, so it must not drift).
+TEST_F(CoinTest, PartsOfCoinsOfDifferentSpeedsTurnExactlyOnceAFrame) {
     const std::vector<float> speeds = {90, -45, 0, 90, 250};
-    std::vector<Coin*> coins;
+    std::vector<Engine::Transform*> parts;
     std::vector<Engine::Transform*> twins;
     for (std::size_t i = 0; i < speeds.size(); ++i) {
         Coin* coin = MakeCoin({static_cast<float>(i), 0.5f, 10});
         coin->settings.rotationSpeed = speeds[i];
         coin->GetTransform().SetRotation(Engine::Math::Euler({0, 0, 40}));
-        coins.push_back(coin);
+        parts.push_back(&MakePart(*coin, "Disc"));
         twins.push_back(&GameObject::Create("Twin")->GetTransform());
-        twins.back()->SetRotation(Engine::Math::Euler({0, 0, 40}));
+        twins.back()->SetLocalRotation(kRest);
     }
     for (int frame = 0; frame < 30; ++frame) {
         Step(1, kDt);
-        for (std::size_t i = 0; i < speeds.size(); ++i) twins[i]->Rotate({0, speeds[i] * kDt, 0});
+        for (std::size_t i = 0; i < speeds.size(); ++i)
+            twins[i]->SetLocalRotation(Engine::Math::Euler({0, speeds[i] * kDt, 0}) * twins[i]->LocalRotation());
     }
     for (std::size_t i = 0; i < speeds.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "speed " << speeds[i]);
-        const Engine::Quaternion spun = coins[i]->GetTransform().LocalRotation();
+        const Engine::Quaternion spun = parts[i]->LocalRotation();
         const Engine::Quaternion expected = twins[i]->LocalRotation();
         for (int k = 0; k < 4; ++k) EXPECT_EQ(spun[k], expected[k]);
-        EXPECT_NEAR(AngleBetween(spun, Engine::Math::Euler({0, 0, 40})), std::abs(speeds[i]) * kDt * 30, 0.1f);
+        EXPECT_NEAR(AngleBetween(spun, kRest), std::abs(speeds[i]) * kDt * 30, 0.1f);
     }
 }
 
