@@ -44,11 +44,21 @@ public:
 
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
-    /// The per-frame hooks (Hook bits) this class overrides. The frame passes visit only the
-    /// components that have something to run. A class outside the ENGINE_COMPONENT family is
-    /// visited by every pass; a class derived from one inside it must declare the macro itself
-    /// (as it must for Clone), or hooks it adds go unseen.
-    enum Hook : unsigned { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kAllHooks = 7 };
+    /// The per-frame and contact hooks (Hook bits) this class overrides. The frame passes visit
+    /// only the components that have something to run, and contact events reach only those that
+    /// hear them. A class outside the ENGINE_COMPONENT family is visited by every pass and hears
+    /// every event; a class derived from one inside it must declare the macro itself (as it must
+    /// for Clone), or hooks it adds go unseen.
+    enum Hook : unsigned {
+        kPhysicsStepHook = 1,
+        kFrameHook = 2,
+        kAfterFrameHook = 4,
+        kCollisionEnterHook = 8,
+        kTriggerEnterHook = 16,
+        kTriggerStayHook = 32,
+        kTriggerExitHook = 64,
+        kAllHooks = 127
+    };
     virtual unsigned Hooks() const { return kAllHooks; }
     /// Declares the component's reference fields (see RefVisitor).
     virtual void VisitRefs(RefVisitor&) {}
@@ -87,14 +97,20 @@ private:
 }  // namespace Engine
 
 namespace Engine {
-/// The Hook bits of the per-frame hooks that T or a base between it and Component overrides:
-/// `&T::OnFrame` names the nearest class that declares the hook.
+/// The Hook bits of the hooks that T or a base between it and Component overrides: `&T::OnFrame`
+/// names the nearest class that declares the hook.
 template <class T>
 constexpr unsigned OverriddenHooks() {
     using Hook = void (Component::*)();
+    using CollisionHook = void (Component::*)(const Collision&);
+    using TriggerHook = void (Component::*)(Collider&);
     return (std::is_same_v<decltype(&T::OnPhysicsStep), Hook> ? 0u : Component::kPhysicsStepHook) |
            (std::is_same_v<decltype(&T::OnFrame), Hook> ? 0u : Component::kFrameHook) |
-           (std::is_same_v<decltype(&T::OnAfterFrame), Hook> ? 0u : Component::kAfterFrameHook);
+           (std::is_same_v<decltype(&T::OnAfterFrame), Hook> ? 0u : Component::kAfterFrameHook) |
+           (std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ? 0u : Component::kCollisionEnterHook) |
+           (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ? 0u : Component::kTriggerEnterHook) |
+           (std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ? 0u : Component::kTriggerStayHook) |
+           (std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook> ? 0u : Component::kTriggerExitHook);
 }
 }  // namespace Engine
 

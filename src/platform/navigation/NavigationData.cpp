@@ -295,6 +295,7 @@ std::unique_ptr<NavigationData> NavigationData::Build(const TriangleSoup& soup, 
 }
 
 bool NavigationData::UpdateTiles() {
+    ++_revision;
     bool upToDate = false;
     // Each update rebuilds at most one tile; a handful of obstacles touch only a few.
     for (int i = 0; i < 256 && !upToDate; ++i)

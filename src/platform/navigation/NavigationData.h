@@ -47,6 +47,9 @@ public:
 
     /// Rebuilds the tiles that obstacle changes touched; true once everything is up to date.
     bool UpdateTiles();
+    /// Changes whenever the mesh may have changed (each tile update), so that an answer read from
+    /// the mesh can be kept while this stays the same.
+    unsigned Revision() const { return _revision; }
 
     dtNavMesh& NavMesh() { return *_navMesh; }
     dtNavMeshQuery& Query() { return *_query; }
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<dtCrowd, Deleter> _crowd;
     Vector3 _bmin{0}, _bmax{0};
     float _agentRadius = 0;
+    unsigned _revision = 0;
     std::vector<unsigned char> _costlyArea;  // the area id of each costly box of the soup
     std::vector<float> _areaCosts;           // the cost of area id i + 1
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
@@ -21,9 +22,12 @@ constexpr int kCorridorPolys = 256;
 Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 
 /// The crowd's visibility shortcut (to the corner after next, the ray drawn out to the agent's
-/// optimisation range), taken only where the straight way stays on plain ground.
-void ShortcutOverPlainGround(NavigationData& data, int index) {
-    dtCrowdAgent* agent = data.Crowd().getEditableAgent(index);
+/// optimisation range), taken only where the straight way stays on plain ground. A cast that
+/// declined is not made again from the same inputs on the same mesh: an agent standing still would
+/// cast the same ray every frame.
+void ShortcutOverPlainGround(AgentRecord& a) {
+    NavigationData& data = *a.data;
+    dtCrowdAgent* agent = data.Crowd().getEditableAgent(a.index);
     if (!agent || !agent->active || agent->state != DT_CROWDAGENT_STATE_WALKING || agent->ncorners == 0) return;
     dtPathCorridor& corridor = agent->corridor;
     const float* pos = corridor.getPos();
@@ -31,6 +35,10 @@ void ShortcutOverPlainGround(NavigationData& data, int index) {
     const float range = agent->params.pathOptimizationRange;
     const float dist = dtVdist2D(pos, next);
     if (dist < 0.01f) return;
+    const ShortcutCast cast{
+        corridor.getFirstPoly(), {pos[0], pos[1], pos[2], next[0], next[1], next[2], range}, data.Revision()};
+    if (a.declined && *a.declined == cast) return;
+    a.declined = cast;
     float delta[3], goal[3];
     dtVsub(delta, next, pos);
     dtVmad(goal, pos, delta, range / std::min(dist + 0.01f, range));
@@ -50,6 +58,7 @@ void ShortcutOverPlainGround(NavigationData& data, int index) {
     // goes): only a ray through more than one polygon to (nearly) its end cuts the path short.
     // Merged here rather than cast a second time.
     if (hit.pathCount < 2 || hit.t <= 0.99f) return;
+    a.declined.reset();
     const int count = corridor.getPathCount();
     if (count > kCorridorPolys) {  // a crowd with longer corridors: let the corridor cast again
         corridor.optimizePathVisibility(next, range, &data.Query(), filter);
@@ -65,6 +74,12 @@ void MarkDirty(std::vector<NavigationData*>& dirty, NavigationData* data) {
     if (std::find(dirty.begin(), dirty.end(), data) == dirty.end()) dirty.push_back(data);
 }
 }  // namespace
+
+bool ShortcutCast::operator==(const ShortcutCast& other) const {
+    // Bit for bit: only the very same floats are sure to cast the very same ray.
+    return start == other.start && revision == other.revision &&
+           std::memcmp(points.data(), other.points.data(), sizeof(points)) == 0;
+}
 
 NavigationSystem& NavigationSystem::Get() {
     static NavigationSystem system;
@@ -168,6 +183,7 @@ void NavigationSystem::Unbind(AgentRecord& a) {
     a.data->Crowd().removeAgent(a.index);
     a.data = nullptr;
     a.index = -1;
+    a.declined.reset();
 }
 
 bool NavigationSystem::RequestDestination(AgentRecord& a) {
@@ -283,7 +299,7 @@ void NavigationSystem::Update(float dt) {
     }
     if (dt > 0) {
         for (auto& a : _agents)
-            if (a->data && a->data->HasCostlyAreas()) ShortcutOverPlainGround(*a->data, a->index);
+            if (a->data && a->data->HasCostlyAreas()) ShortcutOverPlainGround(*a);
         const double start = _measureCrowd ? ThreadCpuSeconds() : 0;
         for (NavigationData* data : _data) data->Crowd().update(dt, nullptr);
         if (_measureCrowd) _crowdSeconds += ThreadCpuSeconds() - start;

@@ -7,6 +7,7 @@
 // DetourCrowd owns agent positions. A position handed in from outside (SetNextPosition, or code
 // moving the object of an agent that moves itself) moves the agent's corridor along the mesh to
 // it; a jump the corridor cannot follow re-adds the agent there (a teleport).
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,12 +19,22 @@
 
 namespace Engine::NavigationDetail {
 
+/// What the cost-aware shortcut's cast is made of: the same inputs on the same mesh give the same
+/// answer.
+struct ShortcutCast {
+    dtPolyRef start = 0;
+    std::array<float, 7> points{};  // the agent's position, the corner aimed at, the range
+    unsigned revision = 0;          // the mesh's
+    bool operator==(const ShortcutCast& other) const;
+};
+
 struct AgentRecord {
     NavigationAgent* component = nullptr;
     NavigationData* data = nullptr;  // null: no data under the agent yet
     int index = -1;
     Vector3 written{0};  // the position last given to the object
     bool warnedFull = false;
+    std::optional<ShortcutCast> declined;  // the last shortcut cast, which left the path as it was
 };
 
 struct ObstacleRecord {

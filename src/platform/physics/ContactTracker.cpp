@@ -27,11 +27,12 @@ const ColliderRecord* Resolve(const Owner& owner, int index) {
 
 Vector3 VelocityOf(const ColliderRecord& r) { return r.attached ? r.attached->preStepVelocity : Vector3(0); }
 
-/// The enabled components of the collider's object and of its rigid body's object.
-void Receivers(const ColliderRecord& r, std::vector<Ref<Component>>& out) {
+/// The enabled components of the collider's object and of its rigid body's object that have the
+/// hook: most components on a collider's object hear no contact at all.
+void Receivers(const ColliderRecord& r, unsigned hook, std::vector<Ref<Component>>& out) {
     auto add = [&](const GameObject& g) {
         for (auto& c : g.Components())
-            if (c->IsActiveAndEnabled()) out.emplace_back(c.get());
+            if (c->IsActiveAndEnabled() && (c->Hooks() & hook)) out.emplace_back(c.get());
     };
     const GameObject& own = r.component->GetGameObject();
     add(own);
@@ -259,9 +260,13 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     // A side hears stay and exit only after it heard the enter: a callback of one side may end
     // the pair before the other side was told.
     const ColliderRecord* records[2] = {pair.a, pair.b};
+    const unsigned hook = kind == Kind::Enter  ? Component::kTriggerEnterHook
+                          : kind == Kind::Stay ? Component::kTriggerStayHook
+                                               : Component::kTriggerExitHook;
     std::size_t bounds[3] = {_receivers.size(), 0, 0};
     for (int side = 0; side < 2; ++side) {
-        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side])) Receivers(*records[side], _receivers);
+        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side]))
+            Receivers(*records[side], hook, _receivers);
         bounds[side + 1] = _receivers.size();
     }
     CallTrigger(kind, key, pair, bounds);
@@ -307,9 +312,9 @@ void ContactTracker::DeliverCollision(const Key& key, Touch& touch, const Pair& 
         std::swap(p.thisCollider, p.otherCollider);
     }
     std::size_t bounds[3] = {_receivers.size(), 0, 0};
-    Receivers(*pair.a, _receivers);
+    Receivers(*pair.a, Component::kCollisionEnterHook, _receivers);
     bounds[1] = _receivers.size();
-    Receivers(*pair.b, _receivers);
+    Receivers(*pair.b, Component::kCollisionEnterHook, _receivers);
     bounds[2] = _receivers.size();
     // Built up front: the records may go while callbacks run.
     Collider* a = pair.refA.Get();

@@ -154,8 +154,12 @@ void PhysicsSystem::RemoveCollider(Collider& collider, bool ownSideHears) {
     PhysicsSystem::Record(collider) = nullptr;
     std::erase(_pendingColliders, record);
     if (record->meshListed) std::erase(_meshColliders, record);
-    _fullSync = true;
+    // An object of its own leaves the world touching no other record; a compound child makes its
+    // body rebuild, which its unplacing asks a full sync for.
+    const bool fullSync = _fullSync, child = record->inWorld && !record->own;
+    if (record->inWorld && record->own && !record->trigger) WakeTouching(*record->own);
     UnplaceCollider(*record);
+    if (!child) _fullSync = fullSync;
     Follow(*record, false);
     EndPairs(*record, ownSideHears);
 }

@@ -124,6 +124,8 @@ private:
     /// it now touches or overlaps are tested against it once.
     void Wake(ColliderRecord& c);
     void SleepStatics();
+    /// Bullet wakes nothing when an object leaves: what rests on it asleep would hang in the air.
+    void WakeTouching(const btCollisionObject& o);
     void PlaceOwnObject(ColliderRecord& c);
     void UnplaceBody(BodyRecord& b);
     void PlaceBody(BodyRecord& b);

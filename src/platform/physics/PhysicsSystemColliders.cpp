@@ -45,6 +45,15 @@ void PhysicsSystem::SleepStatics() {
     _wokenStatics.clear();
 }
 
+void PhysicsSystem::WakeTouching(const btCollisionObject& o) {
+    btDispatcher& dispatcher = _world->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        if (m.getBody0() == &o) const_cast<btCollisionObject*>(m.getBody1())->activate();
+        else if (m.getBody1() == &o) const_cast<btCollisionObject*>(m.getBody0())->activate();
+    }
+}
+
 void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
     if (!c.inWorld) return;
     c.inWorld = false;

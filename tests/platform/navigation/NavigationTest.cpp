@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavigationAgent.h"
 #include "platform/navigation/NavigationArea.h"
 #include "platform/navigation/NavigationObstacle.h"
 #include "platform/navigation/NavigationSurface.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -309,6 +312,27 @@ TEST_F(NavigationTest, PhysicsDrivenAgentFollowsItsPlanAroundAnObstacle) {
     EXPECT_TRUE(arrived);
     EXPECT_LT(minX, -2.f) << "the body took the gap";
     EXPECT_NEAR(bot->GetTransform().Position().y, 0, 0.1f);
+}
+
+TEST(ShortcutCastTest, OnlyTheVerySameInputsOnTheSameMeshCountAsTheSameCast) {
+    using NavigationDetail::ShortcutCast;
+    const ShortcutCast cast{7, {1, 0, 2, 3, 0, 9, 15}, 4};
+    struct Case {
+        const char* name;
+        ShortcutCast other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same", cast, true},
+        {"another start polygon", {8, cast.points, 4}, false},
+        {"the mesh rebuilt since", {7, cast.points, 5}, false},
+        {"moved by the least step a float takes", {7, {std::nextafter(1.f, 2.f), 0, 2, 3, 0, 9, 15}, 4}, false},
+        {"another corner", {7, {1, 0, 2, 3, 0, 9.5f, 15}, 4}, false},
+        {"another range", {7, {1, 0, 2, 3, 0, 9, 14}, 4}, false},
+        // Equal as numbers, yet a ray drawn from either may not end alike.
+        {"minus zero for zero", {7, {1, -0.f, 2, 3, 0, 9, 15}, 4}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.other == cast, c.same) << c.name;
 }
 
 }  // namespace

@@ -332,5 +332,44 @@ TEST_F(SyncTest, AColliderTakenOffAParkedBodyIsFollowedAgain) {
     EXPECT_EQ(Hit(), "Hand") << "moved by code onto the ray's path";
 }
 
+TEST_F(SyncTest, AColliderRemovedCostsTheNextSyncOnlyWhatItTouched) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        bool onBody;  // a trigger's object of its own on a body, or a static collider
+    };
+    const Case cases[] = {{"static", false, false}, {"static trigger", true, false}, {"trigger on a body", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* gone = StaticBox("Gone", {0, 0, 3}, Vector3(1), c.trigger);
+        if (c.onBody) gone->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+        Steps(1);
+        EXPECT_EQ(Hit(), "Gone");
+        if (c.onBody) GameObject::DestroyImmediate(gone->GetComponent<BoxCollider>());
+        else GameObject::DestroyImmediate(gone);
+        EXPECT_EQ(Hit(), "");
+        EXPECT_EQ(Physics::LastSyncVisits(), 0u);
+    }
+    // A compound's child leaves its body, which is rebuilt without it.
+    mover->GetTransform().SetPosition({0, 0, 5});
+    mover->GetTransform().GetChild(0)->SetLocalPosition({0, 0, -2});
+    EXPECT_EQ(Hit(), "Arm");
+    GameObject::DestroyImmediate(&mover->GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_EQ(Hit(), "Mover");
+}
+
+TEST_F(SyncTest, ABodySleepingOnARemovedColliderFalls) {
+    Physics::SetGravity({0, -9.81f, 0});
+    GameObject* floor = StaticBox("Floor", {0, -40.5f, 0}, {4, 1, 4});
+    GameObject* crate = Box("Crate", {0, -39.5f, 0}, {});
+    Steps(300);
+    ASSERT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+    const float rested = crate->GetTransform().Position().y;
+    EXPECT_NEAR(rested, -39.5f, 0.05f);
+    GameObject::DestroyImmediate(floor);
+    Steps(20);
+    EXPECT_LT(crate->GetTransform().Position().y, rested - 0.5f);
+}
+
 }  // namespace
 }  // namespace Engine::Testing

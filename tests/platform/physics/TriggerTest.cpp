@@ -321,6 +321,51 @@ TEST_F(TriggerTest, ReceiversAddedSwitchedOrDestroyedWhileAPairLastsAreHeardAsTh
     }
 }
 
+/// A component with no contact hook, and two that hear one kind of trigger event each.
+class Deaf : public Component {
+    ENGINE_COMPONENT(Deaf)
+public:
+    void OnFrame() override {}
+};
+class StayOnly final : public Component {
+    ENGINE_COMPONENT(StayOnly)
+public:
+    explicit StayOnly(std::vector<std::string>* out) : out(out) {}
+    void OnTriggerStay(Collider& other) override { out->push_back("stay " + other.GetGameObject().Name()); }
+    std::vector<std::string>* out;
+};
+class ExitOnly final : public Component {
+    ENGINE_COMPONENT(ExitOnly)
+public:
+    explicit ExitOnly(std::vector<std::string>* out) : out(out) {}
+    void OnTriggerExit(Collider& other) override { out->push_back("exit " + other.GetGameObject().Name()); }
+    std::vector<std::string>* out;
+};
+
+TEST_F(TriggerTest, ComponentsDeclareTheContactHooksTheyHave) {
+    EXPECT_EQ(StayOnly(nullptr).Hooks(), Component::kTriggerStayHook);
+    EXPECT_EQ(ExitOnly(nullptr).Hooks(), Component::kTriggerExitHook);
+    EXPECT_EQ(Deaf().Hooks(), Component::kFrameHook);
+    EXPECT_EQ(CallbackRecorder().Hooks(), Component::kCollisionEnterHook | Component::kTriggerEnterHook |
+                                              Component::kTriggerStayHook | Component::kTriggerExitHook);
+}
+
+TEST_F(TriggerTest, ReceiversWithTheHookAddedWhileAPairLastsHearItsNextEvents) {
+    // The zone has no receiver when the pair begins: those added later still hear what they hook.
+    Ref<GameObject> zone = StaticBox("Zone", {0, 0, 0}, Vector3(2), true);
+    zone->AddComponent<Deaf>();
+    Box("Mover", {0, 0, 0}, {.isKinematic = true});
+    Steps(2);
+    ASSERT_TRUE(heard.empty());
+    zone->AddComponent<StayOnly>(&heard);
+    zone->AddComponent<ExitOnly>(&heard);
+    Steps(1);
+    EXPECT_EQ(heard, (Lines{"stay Mover"}));
+    heard.clear();
+    GameObject::DestroyImmediate(GameObject::Find("Mover"));
+    EXPECT_EQ(heard, (Lines{"exit Mover"}));
+}
+
 /// When it hears a stay: destroys itself, or destroys or disables the next receiver of its object.
 class StayBreaker : public Listener {
     ENGINE_COMPONENT(StayBreaker)
