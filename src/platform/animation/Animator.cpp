@@ -173,32 +173,38 @@ void Animator::ApplyPose(const AnimatorController& c) {
     for (std::size_t i = 0; i < _limbs.size(); ++i) _targets[i] = _limbs[i].Get();
     // Held in locals: the writes below are calls the compiler cannot see through.
     const std::span<Transform* const> targets(_targets);
+    std::size_t turned = targets.size();  // the limb whose rotation the last rotation track wrote
     const std::span<const int> trackLimbs(state.trackLimbs);
     for (std::size_t i = 0; i < trackLimbs.size(); ++i) {
         const auto limbIndex = static_cast<std::size_t>(trackLimbs[i]);
         Transform* limb = limbIndex < targets.size() ? targets[limbIndex] : nullptr;
         if (!limb) continue;
-        Vector3 moving;
+        ClipSampler::Moving moving;
         const ClipSampler::Held* held = state.sampler.ValueOf(i, _cursors, moving);
         const bool blend = limbIndex < blended;
         if (state.sampler.IsRotation(i)) {
-            const Quaternion q = held ? held->turn : Math::Euler(moving);
+            const Quaternion q = held ? held->turn : moving.Turn();
             if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
-            else if (held) Hold(*limb, _held[limbIndex], q);
-            else limb->SetLocalRotation(q);
+            else if (held && !Hold(*limb, _held[limbIndex], q)) continue;
+            else if (!held) limb->SetLocalRotation(q);
+            turned = limbIndex;
         } else {
-            const Vector3 p = held ? held->value : moving;
-            limb->SetLocalPosition(blend ? glm::mix(_fadeFrom[limbIndex].position, p, w) : p);
+            const Vector3 sampled = held ? held->value : moving.value;
+            const Vector3 p = blend ? glm::mix(_fadeFrom[limbIndex].position, sampled, w) : sampled;
+            // Just turned, the limb is marked as moved already: writing the position it holds
+            // again would change nothing.
+            if (limbIndex != turned || !SameBits(p, limb->LocalPosition())) limb->SetLocalPosition(p);
         }
     }
 }
 
 // Writing the same rotation again would store the same value; it would only mark the limb and
 // everything below it as moved.
-void Animator::Hold(Transform& limb, HeldRotation& held, Quaternion q) {
-    if (held.valid && SameBits(held.written, q) && SameBits(limb.LocalRotation(), held.stored)) return;
+bool Animator::Hold(Transform& limb, HeldRotation& held, Quaternion q) {
+    if (held.valid && SameBits(held.written, q) && SameBits(limb.LocalRotation(), held.stored)) return false;
     limb.SetLocalRotation(q);
     held = {true, q, limb.LocalRotation()};
+    return true;
 }
 
 void Animator::ReportOnce(const std::string& key, std::string_view problem) const {

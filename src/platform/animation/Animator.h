@@ -14,7 +14,8 @@
 // per animator and name, and the call does nothing.
 //
 // A rotation the clip holds still (on a key, or between two equal keys) is not written again while
-// the limb keeps what the last write stored. Positions are written every frame: physics takes a
+// the limb keeps what the last write stored. A position is written every frame unless the track
+// before it wrote the same limb's rotation and the limb holds that position already: physics takes a
 // write as a move of the bodies and colliders on the limb, and races depend on when those happen.
 #include <string>
 #include <string_view>
@@ -75,8 +76,8 @@ private:
     void Enter(int state, float fadeDuration);
     void Bind(const AnimatorController& c);
     void ApplyPose(const AnimatorController& c);
-    /// Writes `q`, unless the limb already holds what writing it gave before.
-    static void Hold(Transform& limb, HeldRotation& held, Quaternion q);
+    /// Writes `q`, unless the limb already holds what writing it gave before; whether it wrote.
+    static bool Hold(Transform& limb, HeldRotation& held, Quaternion q);
     void ReportOnce(const std::string& key, std::string_view problem) const;
 
     Ref<AnimatorController> _controller;

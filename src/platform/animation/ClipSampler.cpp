@@ -16,6 +16,19 @@ bool Flat(Vector3 a, Vector3 b) {
     return true;
 }
 
+/// The one angle that moves between rotation keys `a` and `b` while both keys hold zeros for the
+/// others, or -1. Between two zeros of any signs the way gives +0: the difference of the zeros
+/// times a way that is not negative, added to the first zero.
+int MovingAxis(Vector3 a, Vector3 b) {
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] == 0.f && b[i] == 0.f) continue;
+        if (axis >= 0) return -1;
+        axis = i;
+    }
+    return axis;
+}
+
 std::vector<float> TimesOf(const std::vector<Keyframe>& keys) {
     std::vector<float> times;
     for (const Keyframe& k : keys) times.push_back(k.time);
@@ -49,8 +62,10 @@ ClipSampler::ClipSampler(const AnimationClip& clip) {
             const Vector3 delta = keys[i + 1].value - a;
             const bool flat = Flat(a, keys[i + 1].value);
             const Vector3 flatValue = flat ? a + delta * 0.5f : a;  // the interpolation, at any way between
-            _stretches.push_back(
-                {delta, flat, {flatValue, flat && rotation ? Math::Euler(flatValue) : Quaternion{1, 0, 0, 0}}});
+            _stretches.push_back({delta,
+                                  flat,
+                                  {flatValue, flat && rotation ? Math::Euler(flatValue) : Quaternion{1, 0, 0, 0}},
+                                  rotation && !flat ? MovingAxis(a, keys[i + 1].value) : -1});
         }
     }
 }

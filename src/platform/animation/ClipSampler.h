@@ -25,6 +25,14 @@ public:
         Vector3 value;
         Quaternion turn;  // rotation tracks: Math::Euler(value)
     };
+    /// A value on its way between two keys.
+    struct Moving {
+        Vector3 value{0};
+        int axis = -1;  // rotation tracks: the one angle that moves while the others hold +0, or -1
+
+        /// Math::Euler(value).
+        Quaternion Turn() const { return axis < 0 ? Math::Euler(value) : Math::EulerAbout(axis, value[axis]); }
+    };
 
     ClipSampler() = default;
     /// `clip` with its keys in time order.
@@ -35,13 +43,13 @@ public:
     bool IsRotation(std::size_t track) const { return _tracks[track].rotation; }
     /// Track `track`'s value where Seek put `cursors`, when it is held; null when it is on its way
     /// between two keys, and then `moving` receives it.
-    const Held* ValueOf(std::size_t track, const std::vector<Cursor>& cursors, Vector3& moving) const {
+    const Held* ValueOf(std::size_t track, const std::vector<Cursor>& cursors, Moving& moving) const {
         const Track& t = _tracks[track];
         const Cursor& c = cursors[t.timeline];
         if (!c.inside) return &_keys[t.firstKey + c.index];
         const Stretch& s = _stretches[t.firstStretch + c.index];
         if (s.flat) return &s.held;
-        moving = _keys[t.firstKey + c.index].value + s.delta * (t.smooth ? c.smooth : c.linear);
+        moving = {_keys[t.firstKey + c.index].value + s.delta * (t.smooth ? c.smooth : c.linear), s.axis};
         return nullptr;
     }
 
@@ -58,6 +66,7 @@ private:
         Vector3 delta;  // the next key's value minus this one's
         bool flat;      // both keys hold the same finite value, so every time between gives `held`
         Held held;
+        int axis;  // Moving::axis of every time between
     };
 
     std::vector<std::vector<float>> _timelines;  // distinct key times, each in time order

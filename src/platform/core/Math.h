@@ -1,6 +1,8 @@
 #pragma once
 // Math types and the world conventions: metres, +y up, +z forward, +x right when facing +z;
 // a positive yaw turns +z toward +x. Euler angles are degrees, applied z, then x, then y.
+#include <cmath>
+
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -35,6 +37,8 @@ inline const Vector3 kForward{0, 0, 1};
 
 /// Inline: poses are built from these every frame, and a call costs as much as the turn.
 inline Quaternion Euler(Vector3 degrees);
+/// Euler(d) for a d whose angles other than d[axis] (axis 0 x, 1 y, 2 z) are +0, bit for bit.
+inline Quaternion EulerAbout(int axis, float degrees);
 Vector3 ToEuler(Quaternion q);  // degrees in [0, 360)
 Quaternion AngleAxis(float degrees, Vector3 axis);
 Quaternion LookRotation(Vector3 forward, Vector3 up = kUp);
@@ -64,6 +68,21 @@ inline Quaternion AxisTurn(float radians, Vector3 axis) {
 inline Quaternion Euler(Vector3 d) {
     return Detail::AxisTurn(glm::radians(d.y), kUp) * Detail::AxisTurn(glm::radians(d.x), kRight) *
            Detail::AxisTurn(glm::radians(d.z), kForward);
+}
+
+// With two of the three turns exactly (1, +0, +0, +0), the products leave the third one's cosine
+// and sine as they are and give +0 for the other parts, whichever signs the sine and its zero parts
+// have (the cosine of a float is never 0). A zero or non-finite half angle takes the whole product.
+inline Quaternion EulerAbout(int axis, float degrees) {
+    const float half = glm::radians(degrees) * 0.5f;
+    if (half == 0.f || !std::isfinite(half)) {
+        Vector3 d{0};
+        d[axis] = degrees;
+        return Euler(d);
+    }
+    Vector3 sine{0};
+    sine[axis] = std::sin(half);
+    return {std::cos(half), sine};
 }
 }  // namespace Math
 

@@ -510,6 +510,31 @@ TEST_F(AnimatorTest, LimbHeldStillIsPosedAgainAfterSomethingElseMovedIt) {
     EXPECT_EQ(animator->CurrentStateName(), "Hang");
 }
 
+TEST_F(AnimatorTest, LimbMovedBetweenFramesGetsItsPositionBackWhileItTurns) {
+    const Vector3 shoulder{0.25f, 1.5f, 0};
+    controller = std::make_unique<AnimatorController>(
+        "Swing",
+        AnimatorController::Definition{
+            .states = {
+                {.name = "Swing",
+                 .clip = {.name = "swing",
+                          .loop = true,
+                          .tracks = {Rotation("ArmL", {{0, {0, 0, 0}}, {1, {90, 0, 0}}}),
+                                     {.limb = "ArmL", .channel = LimbChannel::Position, .keys = {{0, shoulder}}}}}}}});
+    GameObject* runner = MakeRunner();
+    Transform& arm = Limb(*runner, "ArmL");
+    Frames(2);
+    EXPECT_TRUE(SameBits(arm.LocalPosition(), shoulder));
+    // Moved by someone else (as physics writing a pose back would): the next pose puts it back.
+    for (Vector3 moved : {Vector3{0.25f, 1.5f, 1e-7f}, Vector3{0}, Vector3{-0.f, 0, 0}}) {
+        arm.SetLocalPosition(moved);
+        Frames(1);
+        EXPECT_TRUE(SameBits(arm.LocalPosition(), shoulder));
+        EXPECT_TRUE(
+            SameRotation(arm.LocalRotation(), {90 * runner->GetComponent<Animator>()->CurrentStateTime(), 0, 0}));
+    }
+}
+
 TEST_F(AnimatorTest, CrossfadeIsExactlyTheSlerpFromThePoseAtTheSwitch) {
     GameObject* runner = MakeRunner();
     auto* animator = runner->GetComponent<Animator>();

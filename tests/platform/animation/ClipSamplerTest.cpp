@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/animation/ClipSampler.h"
@@ -16,7 +17,8 @@ bool SameBits(const T& a, const T& b) {
 
 // Two rotation tracks on the same key times (one search serves both), one of them with signed
 // zeros and equal neighbouring keys; a position track on times of its own; a constant track whose
-// value holds -0 (which the interpolation between its keys turns into +0); and a single key.
+// value holds -0 (which the interpolation between its keys turns into +0); a single key; and
+// turns about one axis at a time: through a zero angle, beyond half a turn, and not finite.
 AnimationClip Clip() {
     const float nz = -0.f;
     return {.name = "test",
@@ -30,6 +32,9 @@ AnimationClip Clip() {
                  .keys = {{0.1f, {0, 1, 0}}, {0.1f, {0, 2, 0}}, {0.7f, {1, 2, 3}}}},
                 {.limb = "C", .keys = {{0, {nz, 15, 0}}, {0.6f, {nz, 15, 0}}}},
                 {.limb = "D", .keys = {{0.3f, {7, 8, 9}}}},
+                {.limb = "E", .keys = {{0, {nz, -40, 0}}, {0.5f, {0, 40, nz}}, {1, {0, 0, 0}}}},
+                {.limb = "F", .interpolation = Interpolation::Smooth, .keys = {{0, {0, 0, -170}}, {1, {nz, 0, 400}}}},
+                {.limb = "G", .keys = {{0, {std::numeric_limits<float>::infinity(), 0, 0}}, {1, {0, 0, 0}}}},
             }};
 }
 
@@ -48,15 +53,16 @@ TEST(ClipSamplerTest, GivesTheValuesAndTurnsOfSamplingEachTrack) {
         for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
             const LimbTrack& track = clip.tracks[i];
             const Vector3 expected = track.Sample(t);
-            Vector3 moving;
+            ClipSampler::Moving moving;
             const ClipSampler::Held* held = sampler.ValueOf(i, cursors, moving);
-            const Vector3 value = held ? held->value : moving;
+            const Vector3 value = held ? held->value : moving.value;
             EXPECT_TRUE(SameBits(value, expected))
                 << "track " << i << " at " << t << ": (" << value.x << ", " << value.y << ", " << value.z
                 << ") expected (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
             EXPECT_EQ(sampler.IsRotation(i), track.channel == LimbChannel::Rotation);
-            if (held && sampler.IsRotation(i)) {
-                EXPECT_TRUE(SameBits(held->turn, Math::Euler(expected))) << "track " << i << " at " << t;
+            if (sampler.IsRotation(i)) {
+                EXPECT_TRUE(SameBits(held ? held->turn : moving.Turn(), Math::Euler(expected)))
+                    << "track " << i << " at " << t;
             }
         }
     }
@@ -87,7 +93,7 @@ TEST(ClipSamplerTest, HeldWhereTheValueCannotMove) {
                    {0.6f, 3, true},
                    {0.3f, 4, true}}) {
         sampler.Seek(c.time, cursors);
-        Vector3 moving;
+        ClipSampler::Moving moving;
         EXPECT_EQ(sampler.ValueOf(c.track, cursors, moving) != nullptr, c.held)
             << "track " << c.track << " at " << c.time;
     }
@@ -99,7 +105,7 @@ TEST(ClipSamplerTest, TrackWithoutKeysReadsAsZero) {
     std::vector<ClipSampler::Cursor> cursors;
     for (float t : {-1.f, 0.f, 3.f}) {
         sampler.Seek(t, cursors);
-        Vector3 moving;
+        ClipSampler::Moving moving;
         const ClipSampler::Held* held = sampler.ValueOf(0, cursors, moving);
         ASSERT_NE(held, nullptr);
         EXPECT_TRUE(SameBits(held->value, clip.tracks[0].Sample(t)));
