@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -13,6 +14,7 @@ constexpr std::size_t kMaxLoggedSteps = 1024;
 }  // namespace
 
 void ParticleSystem::Play() {
+    Lifecycle::Wake(*this, Lifecycle::Pass::Frame);
     if (_state == State::Paused) {
         _state = State::Playing;
         return;
@@ -37,6 +39,7 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) Lifecycle::Wake(*this, Lifecycle::Pass::Frame);
     for (int i = 0; i < count; ++i) Spawn();
 }
 
@@ -166,8 +169,12 @@ void ParticleSystem::OnCreated() {
 }
 
 void ParticleSystem::OnFrame() {
-    // Most effects sit idle (paused, or stopped with nothing left): they cost no more than this.
-    if (_state == State::Paused || (_state == State::Stopped && LiveCount() == 0)) return;
+    // Most effects sit idle (paused, or stopped with nothing left): they sleep through the frame
+    // passes until played or emitting again.
+    if (_state == State::Paused || (_state == State::Stopped && LiveCount() == 0)) {
+        Lifecycle::Sleep(*this, Lifecycle::Pass::Frame);
+        return;
+    }
     Simulate(settings.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
