@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Guarded.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -226,6 +227,7 @@ void ContactTracker::Dispatch() {
     for (const Event& e : batch.events) {
         auto it = _erasures == batch.pairsAt ? e.pair : _pairs.find(e.key);
         if (it == _pairs.end()) continue;
+        if (e.kind == Kind::Stay && !HoldStayReceivers(it->second)) continue;
         const Pair pair = it->second;  // callbacks may end the pair
         switch (e.kind) {
             case Kind::Enter:
@@ -263,14 +265,43 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     const unsigned hook = kind == Kind::Enter  ? Component::kTriggerEnterHook
                           : kind == Kind::Stay ? Component::kTriggerStayHook
                                                : Component::kTriggerExitHook;
+    const bool held = kind == Kind::Stay && pair.stayAt == Lifecycle::LiveChanges();
     std::size_t bounds[3] = {_receivers.size(), 0, 0};
     for (int side = 0; side < 2; ++side) {
-        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side]))
-            Receivers(*records[side], hook, _receivers);
+        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side])) {
+            if (!held) Receivers(*records[side], hook, _receivers);
+            else
+                for (std::size_t i = side == 0 ? 0 : pair.stayCount[0], n = i + pair.stayCount[side]; i < n; ++i)
+                    _receivers.push_back(pair.stay[i]);
+        }
         bounds[side + 1] = _receivers.size();
     }
-    CallTrigger(kind, key, pair, bounds);
+    if (kind != Kind::Stay || bounds[2] > bounds[0]) CallTrigger(kind, key, pair, bounds);
     _receivers.resize(bounds[0]);
+}
+
+bool ContactTracker::HoldStayReceivers(Pair& pair) {
+    const std::uint64_t now = Lifecycle::LiveChanges();
+    if (pair.stayAt != now || pair.stayBodies[0] != pair.a->attached || pair.stayBodies[1] != pair.b->attached) {
+        const std::size_t base = _receivers.size();
+        Receivers(*pair.a, Component::kTriggerStayHook, _receivers);
+        const std::size_t split = _receivers.size();
+        Receivers(*pair.b, Component::kTriggerStayHook, _receivers);
+        // Rare crowds of receivers are found again at every stay.
+        if (_receivers.size() - base > kHeldStayReceivers) {
+            pair.stayAt = kStale;
+            _receivers.resize(base);
+            return true;
+        }
+        pair.stayAt = now;
+        pair.stayBodies[0] = pair.a->attached;
+        pair.stayBodies[1] = pair.b->attached;
+        std::copy(_receivers.begin() + static_cast<std::ptrdiff_t>(base), _receivers.end(), pair.stay);
+        pair.stayCount[0] = static_cast<std::uint8_t>(split - base);
+        pair.stayCount[1] = static_cast<std::uint8_t>(_receivers.size() - split);
+        _receivers.resize(base);
+    }
+    return (pair.heard[0] && pair.stayCount[0] > 0) || (pair.heard[1] && pair.stayCount[1] > 0);
 }
 
 void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]) {
