@@ -7,8 +7,10 @@
 // host whose frame time varies draws every frame, so its readers stay close to the present; the
 // oldest runs past kKeptRuns are forgotten, and a replay that reaches back before them starts at
 // the oldest run kept.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 
 namespace Engine {
 
@@ -46,13 +48,14 @@ private:
 
 template <class F>
 void FrameHistory::Replay(std::uint64_t from, std::uint64_t to, F&& step) {
-    for (const Run& run : S().runs) {
-        const std::uint64_t end = run.first + run.count;  // one past its last frame
-        if (end <= from + 1) continue;
-        if (run.first > to) break;
-        const std::uint64_t begin = std::max(run.first, from + 1);
-        const std::uint64_t stop = std::min(end, to + 1);
-        for (std::uint64_t f = begin; f < stop; ++f) step(run.deltaTime);
+    // Found from the newest run back: most replays cover the last frame or few.
+    const std::deque<Run>& runs = S().runs;
+    auto run = runs.end();
+    while (run != runs.begin() && std::prev(run)->first + std::prev(run)->count > from + 1) --run;
+    for (; run != runs.end() && run->first <= to; ++run) {
+        const std::uint64_t begin = std::max(run->first, from + 1);
+        const std::uint64_t stop = std::min(run->first + run->count, to + 1);
+        for (std::uint64_t f = begin; f < stop; ++f) step(run->deltaTime);
     }
 }
 
