@@ -23,7 +23,7 @@ void ParticleSystem::Play() {
     _state = State::Playing;
     _cycleTime = 0;
     _emitDebt = 0;
-    Emit(settings.burstCount);
+    Spawn(settings.burstCount);
 }
 
 void ParticleSystem::Pause() {
@@ -40,6 +40,10 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
     if (count > 0) Lifecycle::Wake(*this, Lifecycle::Pass::Frame);
+    Spawn(count);
+}
+
+void ParticleSystem::Spawn(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
@@ -148,7 +152,7 @@ void ParticleSystem::Simulate(float dt) {
         _emitDebt += step * std::max(settings.rateOverTime, 0.f);
         const int whole = static_cast<int>(_emitDebt);
         _emitDebt -= static_cast<float>(whole);
-        Emit(whole);
+        Spawn(whole);
         _cycleTime += step;
         remaining -= step;
         if (_cycleTime < duration) break;
@@ -159,7 +163,7 @@ void ParticleSystem::Simulate(float dt) {
             return;
         }
         _cycleTime = 0;
-        Emit(settings.burstCount);
+        Spawn(settings.burstCount);
     }
 }
 

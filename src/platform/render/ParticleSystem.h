@@ -85,6 +85,8 @@ private:
         float fall;
     };
     void Spawn();
+    /// Emits from the frame hook, which is awake already.
+    void Spawn(int count);
     /// Moves every particle through the steps logged since it was last moved; empties the log.
     void CatchUp() const;
     /// Drops the logged steps no live particle still has to replay.
