@@ -265,18 +265,21 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     const unsigned hook = kind == Kind::Enter  ? Component::kTriggerEnterHook
                           : kind == Kind::Stay ? Component::kTriggerStayHook
                                                : Component::kTriggerExitHook;
-    const bool held = kind == Kind::Stay && pair.stayAt == Lifecycle::LiveChanges();
+    if (kind == Kind::Stay && pair.stayAt == Lifecycle::LiveChanges()) {
+        // Straight from the held receivers, side a's first.
+        const std::size_t split = pair.stayCount[0];
+        const std::size_t held[3] = {pair.heard[0] ? 0 : split, split,
+                                     pair.heard[1] ? split + pair.stayCount[1] : split};
+        if (held[2] > held[0]) CallTrigger(kind, key, pair, held, true);
+        return;
+    }
     std::size_t bounds[3] = {_receivers.size(), 0, 0};
     for (int side = 0; side < 2; ++side) {
-        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side])) {
-            if (!held) Receivers(*records[side], hook, _receivers);
-            else
-                for (std::size_t i = side == 0 ? 0 : pair.stayCount[0], n = i + pair.stayCount[side]; i < n; ++i)
-                    _receivers.push_back(pair.stay[i]);
-        }
+        if (records[side] != silent && (kind == Kind::Enter || pair.heard[side]))
+            Receivers(*records[side], hook, _receivers);
         bounds[side + 1] = _receivers.size();
     }
-    if (kind != Kind::Stay || bounds[2] > bounds[0]) CallTrigger(kind, key, pair, bounds);
+    CallTrigger(kind, key, pair, bounds, false);
     _receivers.resize(bounds[0]);
 }
 
@@ -304,7 +307,8 @@ bool ContactTracker::HoldStayReceivers(Pair& pair) {
     return (pair.heard[0] && pair.stayCount[0] > 0) || (pair.heard[1] && pair.stayCount[1] > 0);
 }
 
-void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]) {
+void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3],
+                                 bool held) {
     // An enter or stay comes straight from finding its pair. While the pair lasts so do both
     // colliders, as a collider that goes ends its pairs first: only an exit, whose pair has ended,
     // looks the other side up again before every receiver.
@@ -323,7 +327,7 @@ void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, co
             if (kind == Kind::Exit) other = otherRef.Get();
             else if (!StillPaired(key, checkedAt)) return;
             if (!other) return;
-            Component* c = _receivers[i].Get();
+            Component* c = (held ? pair.stay[i] : _receivers[i]).Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
             Guarded([&] {
                 switch (kind) {

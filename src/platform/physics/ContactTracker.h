@@ -109,7 +109,8 @@ private:
     /// when no side that heard the enter has one.
     bool HoldStayReceivers(Pair& pair);
     void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
-    void CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]);
+    /// Calls the receivers in `bounds` of `_receivers`, or of the pair's held stay receivers.
+    void CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3], bool held);
     void DeliverCollision(const Key& key, Touch& touch, const Pair& pair);
     void CallCollision(const Key& key, const Pair& pair, const Collision (&seen)[2], const std::size_t (&bounds)[3]);
 
