@@ -245,6 +245,7 @@ void Lifecycle::RunPass(Pass pass) {
     switch (pass) {
         case Pass::PhysicsStep: Walk<&Component::OnPhysicsStep>(order); break;
         case Pass::Frame:
+            // Logged for the work that waits until a frame is drawn.
             FrameHistory::BeginFramePass(Time::DeltaTime());
             Walk<&Component::OnFrame>(order);
             FrameHistory::EndFramePass();

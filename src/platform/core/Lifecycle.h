@@ -3,9 +3,8 @@
 // walked by the frame passes, the "before first frame" queue, and destruction (deferred or
 // immediate). Destroyed objects lose their identity at once; their memory is freed at the end of
 // the frame so that code still on the stack never touches freed memory.
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace Engine {
 
