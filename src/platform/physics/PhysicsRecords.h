@@ -127,6 +127,7 @@ struct BodyRecord {
     bool driven = false;         // kinematic target set by MovePosition/MoveRotation: the transform follows
     Pose previous, current;      // object poses around the last step, for interpolation
     Pose drawn;                  // the pose physics last left in the transform: code moved what differs
+    bool holdsCurrent = false;   // the transform holds what writing `current` left there, unless it changed since
     Vector3 preStepVelocity{0};  // before the last step's contacts changed it
     bool pending = false;        // in the list of what the next sync visits
 };

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -27,6 +28,13 @@ bool HoldsDynamic(const BodyRecord& b, const std::vector<std::unique_ptr<JointRe
         if (other && !other->component->IsKinematic()) return true;
     }
     return false;
+}
+
+/// Bit for bit (a zero's sign included): only then does writing one pose where the other was
+/// written leave the transform as it is.
+bool BitEqual(const Pose& a, const Pose& b) {
+    static_assert(sizeof(Pose) == 7 * sizeof(float), "a pose is seven floats, without padding");
+    return std::memcmp(&a, &b, sizeof(Pose)) == 0;
 }
 
 int DepthOf(const GameObject& g) {
@@ -122,6 +130,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
         b.body->setInterpolationWorldTransform(pose);
         b.motion.target = pose;
         b.current = b.previous = b.drawn = PoseOf(g.GetTransform());
+        b.holdsCurrent = false;
     }
     btRigidBody& body = *b.body;
     const bool wasKinematic = b.kinematic;
@@ -146,7 +155,10 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
         body.setDeactivationTime(0);
     }
     // A switch of mode keeps the pose: nothing blends from where the body was in its other mode.
-    if (wasKinematic != b.kinematic && !created) b.previous = b.current = FromBullet(body.getWorldTransform());
+    if (wasKinematic != b.kinematic && !created) {
+        b.previous = b.current = FromBullet(body.getWorldTransform());
+        b.holdsCurrent = false;
+    }
     body.setCollisionFlags(flags);
     ApplySettings(b);  // before adding: the world sorts bodies by their mass
     b.placeDirty = false;
@@ -184,6 +196,7 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
     btRigidBody& body = *b.body;
     Transform& t = b.component->GetTransform();
     if (t.HasChanged()) {
+        b.holdsCurrent = false;
         const Pose pose = PoseOf(t);
         const btTransform target = ToBullet(pose);
         if (b.kinematic) {
@@ -252,6 +265,7 @@ bool PhysicsSystem::CatchUp(BodyRecord& b) {
     b.body->setInterpolationWorldTransform(target);
     b.motion.target = target;
     b.previous = b.current = b.drawn = pose;
+    b.holdsCurrent = false;
     return true;
 }
 
@@ -300,11 +314,15 @@ void PhysicsSystem::WriteBack() {
 void PhysicsSystem::WriteBack(BodyRecord& b) {
     Transform& t = b.component->GetTransform();
     const Pose pose = FromBullet(b.body->getWorldTransform());
+    b.previous = b.current;
+    // A body that did not move holds its pose already: writing it again would change nothing but
+    // mark everything below it moved.
+    if (b.holdsCurrent && BitEqual(pose, b.current) && !t.HasChanged()) return;
     t.SetPositionAndRotation(pose.position, pose.rotation);
     t.ClearChanged();
     b.drawn = PoseOf(t);
-    b.previous = b.current;
     b.current = pose;
+    b.holdsCurrent = true;
 }
 
 std::vector<PhysicsSystem::InterpolationEntry>& PhysicsSystem::Blended() {
@@ -332,17 +350,22 @@ void PhysicsSystem::Interpolate() {
         Transform& t = b.component->GetTransform();
         if (e.movedByCode) continue;  // moved by code since the step: that pose wins
         const bool interpolated = b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
-        bool written = true;
         // A body that did not move in the last step (asleep, at rest) stands exactly at its pose,
-        // and once drawn there it is not written again: each write moves everything below it.
-        if (interpolated && b.previous != b.current)
+        // and once drawn there it is not written again: each write moves everything below it. A
+        // parented one reads back within rounding of that pose, so what tells is that it was
+        // written there and nothing moved it since.
+        const bool blend = interpolated && b.previous != b.current;
+        if (blend) {
             t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
                                      glm::slerp(b.previous.rotation, b.current.rotation, alpha));
-        else if (t.HasChanged() || (interpolated && b.drawn != b.current))  // carried off by a blended parent
-            t.SetPositionAndRotation(b.current.position, b.current.rotation);
-        else written = false;
+        } else if (t.HasChanged() || (interpolated && b.drawn != b.current && !b.holdsCurrent)) {
+            t.SetPositionAndRotation(b.current.position, b.current.rotation);  // or carried off by a blended parent
+        } else {
+            continue;
+        }
         t.ClearChanged();
-        if (written) b.drawn = PoseOf(t);
+        b.drawn = PoseOf(t);
+        b.holdsCurrent = !blend;
     }
 }
 
