@@ -14,7 +14,7 @@ constexpr float kContactSlop = 0.005f;
 
 // Creation order, not the slot: slots are reused in the order things were destroyed, which would
 // make the order of events depend on what an earlier level left behind.
-std::uint64_t IdOf(const ColliderRecord* r) { return r->component->CreationOrder(); }
+std::uint64_t IdOf(const ColliderRecord* r) { return r->id; }
 
 /// The collider a manifold point belongs to: a compound body names its child by index.
 const ColliderRecord* Resolve(const Owner& owner, int index) {

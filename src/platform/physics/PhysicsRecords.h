@@ -78,6 +78,7 @@ public:
 
 struct ColliderRecord {
     Collider* component = nullptr;
+    std::uint64_t id = 0;  // the component's creation order, read with every contact
     Owner owner;
     ShapeData shape;
     ColliderShape built;    // the description the shape was built from
@@ -101,6 +102,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* component = nullptr;
+    Transform* transform = nullptr;  // its object's, read every step and frame
     Owner owner;
     std::unique_ptr<btRigidBody> body;
     KinematicMotionState motion;

@@ -90,6 +90,7 @@ bool PhysicsSystem::PairAllowed(const Owner& a, const Owner& b) {
 void PhysicsSystem::AddBody(Rigidbody& rb) {
     auto record = std::make_unique<BodyRecord>();
     record->component = &rb;
+    record->transform = &rb.GetTransform();
     record->owner.body = record.get();
     record->compound = std::make_unique<btCompoundShape>();
     PhysicsSystem::Record(rb) = record.get();
@@ -132,6 +133,7 @@ void PhysicsSystem::BodyMoved(BodyRecord& b) { MarkPending(b); }
 void PhysicsSystem::AddCollider(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->component = &collider;
+    record->id = collider.CreationOrder();
     record->owner.collider = record.get();
     record->trigger = collider.IsTrigger();
     record->layer = collider.GetGameObject().Layer();

@@ -194,7 +194,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
 void PhysicsSystem::FollowTransform(BodyRecord& b) {
     CatchUp(b);
     btRigidBody& body = *b.body;
-    Transform& t = b.component->GetTransform();
+    Transform& t = *b.transform;
     if (t.HasChanged()) {
         b.holdsCurrent = false;
         const Pose pose = PoseOf(t);
@@ -259,7 +259,7 @@ void PhysicsSystem::SyncBody(BodyRecord& b) {
 bool PhysicsSystem::CatchUp(BodyRecord& b) {
     if (!b.poseBehind) return false;
     b.poseBehind = b.parked;  // still parked (a MovePosition): it falls behind again
-    const Pose pose = PoseOf(b.component->GetTransform());
+    const Pose pose = PoseOf(*b.transform);
     const btTransform target = ToBullet(pose);
     b.body->setWorldTransform(target);
     b.body->setInterpolationWorldTransform(target);
@@ -312,7 +312,7 @@ void PhysicsSystem::WriteBack() {
 }
 
 void PhysicsSystem::WriteBack(BodyRecord& b) {
-    Transform& t = b.component->GetTransform();
+    Transform& t = *b.transform;
     const Pose pose = FromBullet(b.body->getWorldTransform());
     b.previous = b.current;
     // A body that did not move holds its pose already: writing it again would change nothing but
@@ -330,7 +330,7 @@ std::vector<PhysicsSystem::InterpolationEntry>& PhysicsSystem::Blended() {
     if (std::exchange(_blendDirty, false)) {
         _interpolation.clear();
         for (BodyRecord* b : order)
-            if (b->inWorld && !b->kinematic) _interpolation.push_back({b, false});
+            if (b->inWorld && !b->kinematic) _interpolation.push_back({b, b->transform, false});
     }
     return _interpolation;
 }
@@ -344,10 +344,10 @@ void PhysicsSystem::Interpolate() {
     // The bodies blended (dynamic ones in the world) are listed again only when that set or the
     // order changed.
     std::vector<InterpolationEntry>& entries = Blended();
-    for (InterpolationEntry& e : entries) e.movedByCode = e.body->component->GetTransform().HasChanged();
+    for (InterpolationEntry& e : entries) e.movedByCode = e.transform->HasChanged();
     for (const InterpolationEntry& e : entries) {
         BodyRecord& b = *e.body;
-        Transform& t = b.component->GetTransform();
+        Transform& t = *e.transform;
         if (e.movedByCode) continue;  // moved by code since the step: that pose wins
         const bool interpolated = b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
         // A body that did not move in the last step (asleep, at rest) stands exactly at its pose,
