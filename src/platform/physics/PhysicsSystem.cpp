@@ -213,8 +213,11 @@ void PhysicsSystem::JointChanged(Joint& joint) {
 void PhysicsSystem::Step() {
     NoticeSilentChanges();
     Sync();
-    for (auto& b : _bodies)
-        if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
+    // From the world's own list of moving bodies: most records are of parked limbs, not in it.
+    const btAlignedObjectArray<btRigidBody*>& moving = _world->world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        static_cast<Owner*>(moving[i]->getUserPointer())->body->preStepVelocity =
+            FromBullet(moving[i]->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
     const double start = _measureSimulation ? ThreadCpuSeconds() : 0;
     _world->world.stepSimulation(dt, 0, dt);
