@@ -349,16 +349,19 @@ void PhysicsSystem::Interpolate() {
         BodyRecord& b = *e.body;
         Transform& t = *e.transform;
         if (e.movedByCode) continue;  // moved by code since the step: that pose wins
-        const bool interpolated = b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
         // A body that did not move in the last step (asleep, at rest) stands exactly at its pose,
         // and once drawn there it is not written again: each write moves everything below it. A
         // parented one reads back within rounding of that pose, so what tells is that it was
-        // written there and nothing moved it since.
-        const bool blend = interpolated && b.previous != b.current;
+        // written there and nothing moved it since. Its mode is read only when it matters: most
+        // bodies blended are at rest.
+        const bool moved = b.previous != b.current, behind = !b.holdsCurrent && b.drawn != b.current;
+        const bool interpolated =
+            (moved || behind) && b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
+        const bool blend = interpolated && moved;
         if (blend) {
             t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
                                      glm::slerp(b.previous.rotation, b.current.rotation, alpha));
-        } else if (t.HasChanged() || (interpolated && b.drawn != b.current && !b.holdsCurrent)) {
+        } else if (t.HasChanged() || (interpolated && behind)) {
             t.SetPositionAndRotation(b.current.position, b.current.rotation);  // or carried off by a blended parent
         } else {
             continue;
