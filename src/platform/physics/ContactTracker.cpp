@@ -65,8 +65,8 @@ void ContactTracker::Batch::Clear() {
     touches.clear();
 }
 
-void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
-                                 const btPersistentManifold& manifold, int point, bool overlapping) {
+inline void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
+                                        const btPersistentManifold& manifold, int point, bool overlapping) {
     const std::uint64_t id0 = IdOf(c0), id1 = IdOf(c1);
     const bool trigger = c0->trigger || c1->trigger;
     if (id1 < id0) _segments.push_back(Segment{Key{id1, id0}, c1, c0, &manifold, point, true, overlapping, trigger});
