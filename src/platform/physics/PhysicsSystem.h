@@ -158,6 +158,7 @@ private:
     std::vector<BodyRecord*> _depthOrder;  // parents first
     struct InterpolationEntry {
         BodyRecord* body;
+        Transform* transform;  // the body's
         bool movedByCode;
     };
     std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first
