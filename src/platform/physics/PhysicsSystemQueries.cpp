@@ -3,9 +3,10 @@
 // whose colliders passes is refused before any shape is tested.
 //
 // A ray asked only whether it hits anything (a runner's ground check, every frame) walks the
-// broadphase itself: the tree of fixed objects first, where the ground is, and it stops testing
-// shapes at the first hit. Boxes, spheres and capsules get a closed-form verdict (RayShapes.h); a
-// shape it cannot tell, or any other shape, gets Bullet's own test, so the answer is Bullet's.
+// broadphase itself: the colliders that answered the last such rays first (RecentHits.h), then the
+// tree of fixed objects, where the ground is, and it stops testing shapes at the first hit. Boxes, spheres and capsules
+// get a closed-form verdict (RayShapes.h); a shape it cannot tell, or any other shape, gets Bullet's own test, so the
+// answer is Bullet's.
 #include "platform/physics/PhysicsSystem.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -67,7 +68,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 
 /// Walks the broadphase trees to the leaves Bullet's own ray test reaches (the same leaf test; the
 /// inner nodes are pruned by the segment's bounds, which Bullet's test never passes outside of),
-/// testing each object it reaches until one is hit.
+/// testing each object it reaches until one is hit. Whether anything is hit does not depend on the
+/// order the objects are tried in, so the ones that answered the last rays are tried first.
 class AnyHitWalk {
 public:
     explicit AnyHitWalk(RayCallback& cb) : _cb(cb) {
@@ -87,10 +89,17 @@ public:
         _bounds = btDbvtVolume::FromMM(min - btVector3(slack, slack, slack), max + btVector3(slack, slack, slack));
     }
 
-    /// The tree of fixed objects first: a ground check mostly ends there.
-    bool Run(btDbvtBroadphase& broadphase) {
+    /// The recent hits first, then the tree of fixed objects: a ground check mostly ends there.
+    bool Run(btDbvtBroadphase& broadphase, RecentHits& recent) {
+        for (const ColliderRecord* c : recent) {
+            if (!Tries(static_cast<const btDbvtProxy*>(c->own->getBroadphaseHandle())->leaf)) continue;
+            recent.Remember(c);
+            return true;
+        }
         auto& stack = broadphase.m_rayTestStacks[0];
-        return Walk(broadphase.m_sets[1].m_root, stack) || Walk(broadphase.m_sets[0].m_root, stack);
+        if (!Walk(broadphase.m_sets[1].m_root, stack) && !Walk(broadphase.m_sets[0].m_root, stack)) return false;
+        if (_answered->collider) recent.Remember(_answered->collider);  // a collider's own object
+        return true;
     }
 
 private:
@@ -102,22 +111,27 @@ private:
         nodes[depth++] = root;
         while (depth > 0) {
             const btDbvtNode* node = nodes[--depth];
-            if (!Intersect(node->volume, _bounds)) continue;
-            if (node->isinternal()) {
-                if (depth + 2 > stack.size()) {
-                    stack.resize(stack.size() * 2);
-                    nodes = &stack[0];
-                }
-                nodes[depth++] = node->childs[0];
-                nodes[depth++] = node->childs[1];
+            if (!node->isinternal()) {
+                if (Tries(node)) return true;
                 continue;
             }
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar tmin = 1;
-            if (btRayAabb2(_cb.m_rayFromWorld, _inverse, _signs, bounds, tmin, 0, _lambdaMax) && Leaf(node))
-                return true;
+            if (!Intersect(node->volume, _bounds)) continue;
+            if (depth + 2 > stack.size()) {
+                stack.resize(stack.size() * 2);
+                nodes = &stack[0];
+            }
+            nodes[depth++] = node->childs[0];
+            nodes[depth++] = node->childs[1];
         }
         return false;
+    }
+
+    /// Whether the ray reaches `leaf` (Bullet's leaf test) and hits its object.
+    bool Tries(const btDbvtNode* leaf) {
+        if (!Intersect(leaf->volume, _bounds)) return false;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1;
+        return btRayAabb2(_cb.m_rayFromWorld, _inverse, _signs, bounds, tmin, 0, _lambdaMax) && Leaf(leaf);
     }
 
     /// Whether the object of `leaf` is hit.
@@ -126,6 +140,7 @@ private:
         if (!_cb.needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto& owner = *static_cast<const Owner*>(object->getUserPointer());
+        _answered = &owner;  // read only once it answered
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         if (!shape->isCompound()) {
@@ -160,7 +175,8 @@ private:
     btVector3 _inverse;
     unsigned int _signs[3];
     btScalar _lambdaMax;
-    btDbvtVolume _bounds;  // the segment's, widened by the slack
+    btDbvtVolume _bounds;              // the segment's, widened by the slack
+    const Owner* _answered = nullptr;  // the owner of the object last tried
 };
 }  // namespace
 
@@ -173,7 +189,7 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     RayCallback cb(ToBullet(origin), ToBullet(to), layerMask, hitTriggers, hit == nullptr);
-    if (!hit) return AnyHitWalk(cb).Run(_world->broadphase);
+    if (!hit) return AnyHitWalk(cb).Run(_world->broadphase, _recentHits);
     _world->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit() || !cb.collider) return false;
     Collider* c = cb.collider->component;
