@@ -33,13 +33,6 @@ void RayWalk::Closest(btDbvtBroadphase& broadphase) {
     Walk(broadphase.m_sets[1].m_root, stack, test);
 }
 
-bool RayWalk::Reaches(const btDbvtNode* leaf) const {
-    if (!Intersect(leaf->volume, _bounds)) return false;
-    const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
-    btScalar tmin = 1;
-    return btRayAabb2(_cb.m_rayFromWorld, _inverse, _signs, bounds, tmin, 0, _lambdaMax);
-}
-
 void RayWalk::Test(const btCollisionObject& object) const {
     btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
     from.setOrigin(_cb.m_rayFromWorld);

@@ -45,7 +45,12 @@ public:
     }
 
     /// Bullet's leaf test: whether the segment enters the leaf's bounds.
-    bool Reaches(const btDbvtNode* leaf) const;
+    bool Reaches(const btDbvtNode* leaf) const {
+        if (!Intersect(leaf->volume, _bounds)) return false;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1;
+        return btRayAabb2(_cb.m_rayFromWorld, _inverse, _signs, bounds, tmin, 0, _lambdaMax);
+    }
     /// Bullet's own test of the ray against one object, its result given to the callback.
     void Test(const btCollisionObject& object) const;
 
