@@ -101,10 +101,9 @@ private:
         _answered = &owner;  // read only once it answered
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
-        if (!shape->isCompound()) {
-            if (!_cb.Passes(ColliderOf(owner, 0))) return false;
+        // A lone shape is its collider's, whose layer needsCollision has passed.
+        if (!shape->isCompound())
             return Settle(RayShapes::Classify(*shape, pose, _cb.m_rayFromWorld, _cb.m_rayToWorld), *object);
-        }
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         bool unsure = false;
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
