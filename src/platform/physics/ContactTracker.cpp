@@ -15,7 +15,7 @@ constexpr float kContactSlop = 0.005f;
 
 // Creation order, not the slot: slots are reused in the order things were destroyed, which would
 // make the order of events depend on what an earlier level left behind.
-std::uint64_t IdOf(const ColliderRecord* r) { return r->component->CreationOrder(); }
+std::uint64_t IdOf(const ColliderRecord* r) { return r->id; }
 
 /// The collider a manifold point belongs to: a compound body names its child by index.
 const ColliderRecord* Resolve(const Owner& owner, int index) {
@@ -66,11 +66,12 @@ void ContactTracker::Batch::Clear() {
     touches.clear();
 }
 
-void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
-                                 const btPersistentManifold& manifold, int point, bool overlapping) {
+inline void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
+                                        const btPersistentManifold& manifold, int point, bool overlapping) {
     const std::uint64_t id0 = IdOf(c0), id1 = IdOf(c1);
-    if (id1 < id0) _segments.push_back(Segment{Key{id1, id0}, c1, c0, &manifold, point, true, overlapping});
-    else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping});
+    const bool trigger = c0->trigger || c1->trigger;
+    if (id1 < id0) _segments.push_back(Segment{Key{id1, id0}, c1, c0, &manifold, point, true, overlapping, trigger});
+    else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping, trigger});
 }
 
 void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1) {
@@ -191,7 +192,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         if (pair.touched == _step && pair.overlapping) {
             const std::uint32_t first = pair.segment;
             const Segment& f = _segments[first];
-            if (pair.trigger != (f.a->trigger || f.b->trigger) || pair.exiting) {
+            if (pair.trigger != f.trigger || pair.exiting) {
                 pair = Pair{};
                 ++_erasures;  // the pair that was ends
                 if (auto* contacts = Begin(it, f))

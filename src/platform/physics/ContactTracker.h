@@ -89,6 +89,7 @@ private:
         int point = -1;            // the one point it stands for, or -1
         bool swapped = false;      // Bullet's body 0 is side b
         bool overlapping = false;  // some point is within the pair's reach
+        bool trigger = false;      // one side is a trigger
     };
 
     void AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1);
