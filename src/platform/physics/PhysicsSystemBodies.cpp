@@ -195,7 +195,8 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
     CatchUp(b);
     btRigidBody& body = *b.body;
     Transform& t = *b.transform;
-    if (t.HasChanged()) {
+    // Written with the very pose physics left there (a parent set to where it was): not moved.
+    if (t.HasChanged() && (b.kinematic || PoseOf(t) != b.drawn)) {
         b.holdsCurrent = false;
         const Pose pose = PoseOf(t);
         const btTransform target = ToBullet(pose);

@@ -277,5 +277,31 @@ TEST_F(BodyPoseTest, EveryWayABodyAtRestIsMovedReachesBothSides) {
     }
 }
 
+// Code that writes a pose a body already holds (a runner setting its root to where it stands)
+// has not moved it: bodies resting below stay asleep, and so cost the step nothing.
+TEST_F(BodyPoseTest, WritingThePoseABodyHoldsLeavesItAsleep) {
+    Ground();
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* g = GameObject::Create("Body", holder->GetTransform());
+    g->GetTransform().SetLocalPosition({0, 0.5f, 0});
+    g->AddComponent<BoxCollider>();
+    auto* body = g->AddComponent<Rigidbody>(Rigidbody::Settings{.interpolation = RigidbodyInterpolation::Interpolate});
+    for (int i = 0; i < 400 && !body->IsSleeping(); ++i) Step(1, 1.f / 60);
+    ASSERT_TRUE(body->IsSleeping());
+    const Vector3 rest = body->Position();
+    for (float dt : kFrameTimes) {
+        SCOPED_TRACE(Named(dt));
+        for (int frame = 0; frame < 30; ++frame) {
+            Transform& root = holder->GetTransform();
+            root.SetPositionAndRotation(root.Position(), root.Rotation());
+            Transform& own = g->GetTransform();
+            own.SetPositionAndRotation(own.Position(), own.Rotation());
+            Step(1, dt);
+            ASSERT_TRUE(body->IsSleeping()) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(body->Position(), rest);
+}
+
 }  // namespace
 }  // namespace Engine::Testing
