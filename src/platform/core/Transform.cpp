@@ -32,41 +32,43 @@ void Transform::TakeMoved(std::vector<Transform*>& into) {
 
 Transform::Transform(const Transform& other)
     : Component(other),
-      _localPosition(other._localPosition),
       _localRotation(other._localRotation),
+      _localPosition(other._localPosition),
       _localScale(other._localScale) {}
 
-void Transform::MarkChanged(std::uint8_t stale) {
-    if (_treeMarked) return;  // nothing below or here left to mark (and no world value cached)
+void Transform::MarkTree(std::uint8_t stale) {
     _changed |= stale;
     _cached &= static_cast<std::uint8_t>(~stale);
     if ((_followed & stale) && !_queued) {
         _queued = true;
         _movedQueue.push_back(this);
     }
-    for (Transform* c : _children) c->MarkChanged();
+    if (_hasChildren)
+        for (Transform* c : _children) c->MarkChanged();
     // A follower that has not heard of this change must still hear of the next.
     _treeMarked = _cached == 0 && (_queued || !_followed);
 }
 
-void Transform::KeepRootPose() {
+void Transform::KeepRootPose(std::uint8_t values) {
     if (_parent) return;
-    _worldPosition = _localPosition;
-    _worldRotation = _localRotation;
-    _lossyScale = _localScale;
-    _cached = kWholePose;
+    if (values & kPosition) _worldPosition = _localPosition;
+    if (values & kRotation) _worldRotation = _localRotation;
+    if (values & kScale) _lossyScale = _localScale;
+    _cached |= values;
     _treeMarked = false;  // a root: nothing above it to unmark
 }
 
 void Transform::AdoptChild(Transform& child) {
     child._parent = this;
     _children.push_back(&child);
+    _hasChildren = true;
     Unmark();
 }
 
 void Transform::DetachFromParent() {
     if (_parent) {
         std::erase(_parent->_children, this);
+        _parent->_hasChildren = !_parent->_children.empty();
         _parent = nullptr;
     } else if (auto* scene = GetGameObject().GetScene()) {
         scene->RemoveRoot(GetGameObject());
@@ -87,6 +89,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _cached = 0;
     if (parent) {
         parent->_children.push_back(this);
+        parent->_hasChildren = true;
         parent->Unmark();
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
@@ -141,17 +144,17 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
     MarkChanged(kPosition);
-    KeepRootPose();
+    KeepRootPose(kPosition);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = Normalized(q);
     MarkChanged(kRotation);
-    KeepRootPose();
+    KeepRootPose(kRotation);
 }
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
     MarkChanged(kScale);
-    KeepRootPose();
+    KeepRootPose(kScale);
 }
 
 Matrix4 Transform::LocalMatrix() const {
@@ -192,7 +195,7 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
     MarkChanged(kPosition | kRotation);
-    KeepRootPose();
+    KeepRootPose(kPosition | kRotation);
 }
 
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.

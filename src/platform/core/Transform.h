@@ -10,7 +10,8 @@
 
 namespace Engine {
 
-class Transform final : public Component {
+// Aligned so that the fields a write touches share one cache line (see the members below).
+class alignas(64) Transform final : public Component {
     ENGINE_COMPONENT(Transform)
 public:
     Transform();
@@ -102,9 +103,13 @@ private:
     /// Marks this transform and all below it changed. `stale` names the world values of this one
     /// that the change touched (its own local rotation, say, leaves its world position and scale
     /// as they were); those below lose all of theirs.
-    void MarkChanged(std::uint8_t stale = kWholePose);
-    /// A root's world pose is its local one: kept at once, so reading it back costs nothing.
-    void KeepRootPose();
+    void MarkChanged(std::uint8_t stale = kWholePose) {
+        if (!_treeMarked) MarkTree(stale);  // else nothing below or here is left to mark
+    }
+    void MarkTree(std::uint8_t stale);
+    /// A root's world pose is its local one: the `values` just written are kept at once, so reading
+    /// them back costs nothing.
+    void KeepRootPose(std::uint8_t values);
     /// This transform and all above it may now hold something MarkChanged has to undo.
     void Unmark() const {
         for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
@@ -116,27 +121,31 @@ private:
     Quaternion WorkOutRotation() const;
     Vector3 WorkOutLossyScale() const;
 
+    // Laid out by use: a local write or read of a transform below others touches only the first
+    // cache line after the base's (parent, locals, flags); the world values come next, then the
+    // children, which only a transform with children has to look at.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localPosition{0};
     Vector3 _localScale{1};
     std::uint8_t _changed = kWholePose;
-    // The world pose, worked out when first asked for and kept until this transform or an
-    // ancestor changes (the same arithmetic as working it out each time, so the same values).
-    mutable std::uint8_t _cached = 0;
-    mutable Vector3 _worldPosition{0};
-    mutable Quaternion _worldRotation{1, 0, 0, 0};
-    mutable Vector3 _lossyScale{1};
+    mutable std::uint8_t _cached = 0;  // the world values below that are up to date
     std::uint8_t _followed = 0;
     bool _queued = false;
-    static inline std::vector<Transform*> _movedQueue;
-    static inline std::uint64_t _hierarchyVersion = 0;
     // Set when this transform and every one below it are marked changed, hold no world values and
     // are queued where followed, so that marking it again has nothing to do. Whatever undoes one of
     // those for a transform clears the flag on it and on every transform above it; so a set flag
     // implies set flags below, and the walk up stops at the first clear one.
     mutable bool _treeMarked = false;
+    bool _hasChildren = false;  // !_children.empty(), kept beside the flags
+    // The world pose, worked out when first asked for and kept until this transform or an
+    // ancestor changes (the same arithmetic as working it out each time, so the same values).
+    mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Vector3 _worldPosition{0};
+    mutable Vector3 _lossyScale{1};
+    std::vector<Transform*> _children;
+    static inline std::vector<Transform*> _movedQueue;
+    static inline std::uint64_t _hierarchyVersion = 0;
 };
 
 }  // namespace Engine
