@@ -160,6 +160,7 @@ void Animator::Bind(const AnimatorController& c) {
         _limbs.emplace_back(limb);
     }
     _held.assign(_limbs.size(), {});
+    _targets.taken = false;
 }
 
 void Animator::ApplyPose(const AnimatorController& c) {
@@ -169,10 +170,14 @@ void Animator::ApplyPose(const AnimatorController& c) {
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
     const std::size_t blended = fading ? _fadeFrom.size() : 0;  // limbs below this index blend
-    _targets.resize(_limbs.size());
-    for (std::size_t i = 0; i < _limbs.size(); ++i) _targets[i] = _limbs[i].Get();
+    if (!_targets.taken || _targets.detachVersion != Transform::DetachVersion()) {
+        _targets.limbs.resize(_limbs.size());
+        for (std::size_t i = 0; i < _limbs.size(); ++i) _targets.limbs[i] = _limbs[i].Get();
+        _targets.taken = true;
+        _targets.detachVersion = Transform::DetachVersion();
+    }
     // Held in locals: the writes below are calls the compiler cannot see through.
-    const std::span<Transform* const> targets(_targets);
+    const std::span<Transform* const> targets(_targets.limbs);
     std::size_t turned = targets.size();  // the limb whose rotation the last rotation track wrote
     const std::span<const int> trackLimbs(state.trackLimbs);
     for (std::size_t i = 0; i < trackLimbs.size(); ++i) {

@@ -66,6 +66,7 @@ void Transform::AdoptChild(Transform& child) {
 }
 
 void Transform::DetachFromParent() {
+    ++_detachVersion;
     if (_parent) {
         std::erase(_parent->_children, this);
         _parent->_hasChildren = !_parent->_children.empty();

@@ -96,6 +96,9 @@ public:
     static bool AnyMoved() { return !_movedQueue.empty(); }
     /// Rises whenever a transform changes its parent.
     static std::uint64_t HierarchyVersion() { return _hierarchyVersion; }
+    /// Rises whenever a transform leaves its parent or its scene's roots, re-parented or destroyed
+    /// (a destroyed tree leaves first), so plain pointers into a tree stay good while it holds.
+    static std::uint64_t DetachVersion() { return _detachVersion; }
 
 private:
     friend class GameObject;
@@ -146,6 +149,7 @@ private:
     std::vector<Transform*> _children;
     static inline std::vector<Transform*> _movedQueue;
     static inline std::uint64_t _hierarchyVersion = 0;
+    static inline std::uint64_t _detachVersion = 0;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -553,4 +554,66 @@ TEST_F(AnimatorTest, CrossfadeIsExactlyTheSlerpFromThePoseAtTheSwitch) {
     Frames(1);
     EXPECT_FALSE(animator->IsInTransition());
     EXPECT_TRUE(SameBits(arm.LocalRotation(), Stored(hang)));
+}
+
+namespace {
+// The run clip's arm swing, in the first half of the loop.
+Vector3 RunArm(float time) { return {180 * time, 0, 0}; }
+}  // namespace
+
+// A limb that goes away while the machine runs is left out from then on, whichever way it went,
+// and the limbs that stay keep following the clip; one moved elsewhere is still posed.
+TEST_F(AnimatorTest, LimbsThatGoAwayOrMoveElsewhereWhileTheMachineRuns) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& runner)> change;
+        bool armLStays;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed at once", [](GameObject& r) { GameObject::DestroyImmediate(&Limb(r, "ArmR").GetGameObject()); },
+         true},
+        {"destroyed at the end of the frame",
+         [](GameObject& r) { GameObject::Destroy(&Limb(r, "ArmR").GetGameObject()); }, true},
+        {"its parent destroyed",
+         [](GameObject& r) { GameObject::DestroyImmediate(&r.GetTransform().Find("Body")->GetGameObject()); }, false},
+        {"moved under another object and that destroyed",
+         [](GameObject& r) {
+             GameObject* other = GameObject::Create("Other");
+             Limb(r, "ArmR").SetParent(&other->GetTransform());
+             GameObject::DestroyImmediate(other);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* runner = MakeRunner();
+        auto* animator = runner->GetComponent<Animator>();
+        Transform* armL = &Limb(*runner, "ArmL");
+        animator->SetInteger("MoveState", 1);
+        animator->SetTrigger("Punch");
+        Frames(2);  // bound, punching with ArmR
+        ASSERT_EQ(animator->CurrentStateName(), "Punch");
+        c.change(*runner);
+        Frames(1);
+        // New objects may take the memory and the slots the gone limbs had.
+        std::vector<Transform*> fillers;
+        for (int i = 0; i < 8; ++i) fillers.push_back(&GameObject::Create("Filler")->GetTransform());
+        Frames(5);  // punches on, then runs again
+        ASSERT_EQ(animator->CurrentStateName(), "Run");
+        for (Transform* f : fillers) EXPECT_TRUE(SameBits(f->LocalRotation(), Quaternion{1, 0, 0, 0}));
+        if (c.armLStays) {
+            EXPECT_TRUE(SameRotation(armL->LocalRotation(), RunArm(animator->CurrentStateTime())));
+        }
+        GameObject::DestroyImmediate(runner);
+    }
+    // Moved elsewhere, a limb is still the animator's.
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetInteger("MoveState", 1);
+    Frames(1);
+    GameObject* other = GameObject::Create("Other");
+    Transform& armL = Limb(*runner, "ArmL");
+    armL.SetParent(&other->GetTransform());
+    Frames(3);
+    EXPECT_TRUE(SameRotation(armL.LocalRotation(), RunArm(animator->CurrentStateTime())));
 }
