@@ -6,10 +6,6 @@
 
 namespace Engine {
 namespace {
-// glm::normalize, bit for bit: a quaternion whose squared length is exactly 1 comes out of it as it
-// went in, and most rotations written per frame are such, so their square root and division are
-// left out.
-Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
 // glm::inverse, bit for bit: the conjugate divided by the squared length, which for most stored
 // rotations is exactly 1 (see Normalized), so the divisions are left out.
 Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
@@ -47,15 +43,6 @@ void Transform::MarkTree(std::uint8_t stale) {
         for (Transform* c : _children) c->MarkChanged();
     // A follower that has not heard of this change must still hear of the next.
     _treeMarked = _cached == 0 && (_queued || !_followed);
-}
-
-void Transform::KeepRootPose(std::uint8_t values) {
-    if (_parent) return;
-    if (values & kPosition) _worldPosition = _localPosition;
-    if (values & kRotation) _worldRotation = _localRotation;
-    if (values & kScale) _lossyScale = _localScale;
-    _cached |= values;
-    _treeMarked = false;  // a root: nothing above it to unmark
 }
 
 void Transform::AdoptChild(Transform& child) {
@@ -139,24 +126,6 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-
-// A transform's own world position, rotation and scale each depend on its own local value of
-// that kind and on its parent alone.
-void Transform::SetLocalPosition(Vector3 p) {
-    _localPosition = p;
-    MarkChanged(kPosition);
-    KeepRootPose(kPosition);
-}
-void Transform::SetLocalRotation(Quaternion q) {
-    _localRotation = Normalized(q);
-    MarkChanged(kRotation);
-    KeepRootPose(kRotation);
-}
-void Transform::SetLocalScale(Vector3 s) {
-    _localScale = s;
-    MarkChanged(kScale);
-    KeepRootPose(kScale);
-}
 
 Matrix4 Transform::LocalMatrix() const {
     Matrix4 m = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation);

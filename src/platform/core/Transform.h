@@ -34,14 +34,30 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
+    // The local setters are written out here: called out of line, a rotation or position passed in
+    // two registers is put back together through memory, which stalls the load (and they are short).
+    // A transform's own world position, rotation and scale each depend on its own local value of
+    // that kind and on its parent alone.
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p);
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        MarkChanged(kPosition);
+        KeepRootPose(kPosition);
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q);
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = Normalized(q);
+        MarkChanged(kRotation);
+        KeepRootPose(kRotation);
+    }
     Vector3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Math::Euler(degrees)); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s);
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        MarkChanged(kScale);
+        KeepRootPose(kScale);
+    }
 
     Vector3 Position() const { return (_cached & kPosition) ? _worldPosition : WorkOutPosition(); }
     void SetPosition(Vector3 p);
@@ -112,7 +128,18 @@ private:
     void MarkTree(std::uint8_t stale);
     /// A root's world pose is its local one: the `values` just written are kept at once, so reading
     /// them back costs nothing.
-    void KeepRootPose(std::uint8_t values);
+    void KeepRootPose(std::uint8_t values) {
+        if (_parent) return;
+        if (values & kPosition) _worldPosition = _localPosition;
+        if (values & kRotation) _worldRotation = _localRotation;
+        if (values & kScale) _lossyScale = _localScale;
+        _cached |= values;
+        _treeMarked = false;  // a root: nothing above it to unmark
+    }
+    /// glm::normalize, bit for bit: a quaternion whose squared length is exactly 1 comes out of it
+    /// as it went in, and most rotations written per frame are such, so their square root and
+    /// division are left out.
+    static Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
     /// This transform and all above it may now hold something MarkChanged has to undo.
     void Unmark() const {
         for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
