@@ -169,13 +169,26 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.
+// Both walk the chain in loops: a point handed back from a call comes in two registers, and putting
+// it back together through memory stalls every level.
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    const Vector3 inParent = _localPosition + _localRotation * (_localScale * p);
-    return _parent ? _parent->TransformPoint(inParent) : inParent;
+    for (const Transform* t = this; t; t = t->_parent) p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+    return p;
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    const Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
-    return (Inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
+    // From the root down: the levels nearest this one are gathered first; a chain deeper than
+    // that maps into the lowest of them the same way.
+    constexpr int kGathered = 16;
+    const Transform* chain[kGathered];
+    int count = 0;
+    const Transform* above = this;
+    for (; above && count < kGathered; above = above->_parent) chain[count++] = above;
+    if (above) p = above->InverseTransformPoint(p);
+    while (count > 0) {
+        const Transform& t = *chain[--count];
+        p = (Inverse(t._localRotation) * (p - t._localPosition)) / t._localScale;
+    }
+    return p;
 }
 Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
 Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Inverse(Rotation()) * d; }

@@ -407,3 +407,37 @@ TEST_F(TransformTest, AChildGainedAfterTheLastOneLeftFollowsItsParent) {
         GameObject::DestroyImmediate(&parent.GetGameObject());
     }
 }
+
+// Points map through chains of any depth level by level, bit for bit: up from the point's own
+// level, and down from the root.
+TEST_F(TransformTest, PointsMapThroughChainsOfAnyDepthLevelByLevel) {
+    auto bits = [](Vector3 v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (int depth : {1, 2, 16, 17, 40}) {
+        SCOPED_TRACE(depth);
+        std::vector<Transform*> chain;  // root first
+        for (int i = 0; i < depth; ++i) {
+            GameObject* g = chain.empty() ? GameObject::Create("L") : GameObject::Create("L", *chain.back());
+            Transform& t = g->GetTransform();
+            const float f = static_cast<float>(i);
+            t.SetLocalPosition({0.3f * f, 1 - 0.1f * f, -0.7f});
+            t.SetLocalEulerAngles({7 * f, 40 - 3 * f, 11});
+            const Vector3 scales[] = {Vector3(1), {1.5f, 0.75f, 2}, {1 / 1.5f, 1 / 0.75f, 0.5f}};  // kept near 1
+            t.SetLocalScale(scales[i % 3]);
+            chain.push_back(&t);
+        }
+        const Vector3 p{2.5f, -1, 0.125f};
+        Vector3 up = p;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            up = (*it)->LocalPosition() + (*it)->LocalRotation() * ((*it)->LocalScale() * up);
+        Vector3 down = p;
+        for (Transform* t : chain)
+            down = (glm::inverse(t->LocalRotation()) * (down - t->LocalPosition())) / t->LocalScale();
+        Transform& leaf = *chain.back();
+        EXPECT_EQ(bits(leaf.TransformPoint(p)), bits(up));
+        EXPECT_EQ(bits(leaf.InverseTransformPoint(p)), bits(down));
+        GameObject::DestroyImmediate(&chain.front()->GetGameObject());
+    }
+}
