@@ -5,12 +5,6 @@
 #include "platform/core/Scene.h"
 
 namespace Engine {
-namespace {
-// glm::inverse, bit for bit: the conjugate divided by the squared length, which for most stored
-// rotations is exactly 1 (see Normalized), so the divisions are left out.
-Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
-}  // namespace
-
 Transform::Transform() = default;
 
 Transform::~Transform() {
@@ -142,8 +136,6 @@ Vector3 Transform::WorkOutPosition() const {
     return _worldPosition;
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
-
 Quaternion Transform::WorkOutRotation() const {
     _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
     _cached |= kRotation;
@@ -151,21 +143,11 @@ Quaternion Transform::WorkOutRotation() const {
     return _worldRotation;
 }
 
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? Inverse(_parent->Rotation()) * q : q); }
-
 Vector3 Transform::WorkOutLossyScale() const {
     _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
     _cached |= kScale;
     Unmark();
     return _lossyScale;
-}
-
-// Both locals depend on the parent alone, so one change mark covers them.
-void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    MarkChanged(kPosition | kRotation);
-    KeepRootPose(kPosition | kRotation);
 }
 
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.

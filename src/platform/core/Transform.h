@@ -34,8 +34,8 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    // The local setters are written out here: called out of line, a rotation or position passed in
-    // two registers is put back together through memory, which stalls the load (and they are short).
+    // The setters are written out here: called out of line, a rotation or position passed in two
+    // registers is put back together through memory, which stalls the load (and they are short).
     // A transform's own world position, rotation and scale each depend on its own local value of
     // that kind and on its parent alone.
     Vector3 LocalPosition() const { return _localPosition; }
@@ -60,13 +60,19 @@ public:
     }
 
     Vector3 Position() const { return (_cached & kPosition) ? _worldPosition : WorkOutPosition(); }
-    void SetPosition(Vector3 p);
+    void SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
     Quaternion Rotation() const { return (_cached & kRotation) ? _worldRotation : WorkOutRotation(); }
-    void SetRotation(Quaternion q);
+    void SetRotation(Quaternion q) { SetLocalRotation(_parent ? Inverse(_parent->Rotation()) * q : q); }
     Vector3 EulerAngles() const { return Math::ToEuler(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
     Vector3 LossyScale() const { return (_cached & kScale) ? _lossyScale : WorkOutLossyScale(); }
-    void SetPositionAndRotation(Vector3 p, Quaternion q);
+    // Both locals depend on the parent alone, so one change mark covers them.
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
+        _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+        MarkChanged(kPosition | kRotation);
+        KeepRootPose(kPosition | kRotation);
+    }
 
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
@@ -140,6 +146,9 @@ private:
     /// as it went in, and most rotations written per frame are such, so their square root and
     /// division are left out.
     static Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
+    /// glm::inverse, bit for bit: the conjugate divided by the squared length, which for most
+    /// stored rotations is exactly 1 (see Normalized), so the divisions are left out.
+    static Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
     /// This transform and all above it may now hold something MarkChanged has to undo.
     void Unmark() const {
         for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
