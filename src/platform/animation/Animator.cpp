@@ -166,7 +166,8 @@ void Animator::Bind(const AnimatorController& c) {
 void Animator::ApplyPose(const AnimatorController& c) {
     const AnimatorController::State& state = c.States()[static_cast<std::size_t>(_state)];
     const AnimationClip& clip = state.description.clip;
-    state.sampler.Seek(clip.LocalTime(_time, state.clipLength), _cursors);
+    const std::span<const ClipSampler::TrackValue> sample =
+        state.sampler.Sample(clip.LocalTime(_time, state.clipLength));
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
     const std::size_t blended = fading ? _fadeFrom.size() : 0;  // limbs below this index blend
@@ -184,17 +185,16 @@ void Animator::ApplyPose(const AnimatorController& c) {
         const auto limbIndex = static_cast<std::size_t>(trackLimbs[i]);
         Transform* limb = limbIndex < targets.size() ? targets[limbIndex] : nullptr;
         if (!limb) continue;
-        ClipSampler::Moving moving;
-        const ClipSampler::Held* held = state.sampler.ValueOf(i, _cursors, moving);
+        const ClipSampler::TrackValue& value = sample[i];
         const bool blend = limbIndex < blended;
         if (state.sampler.IsRotation(i)) {
-            const Quaternion q = held ? held->turn : moving.Turn();
+            const Quaternion q = value.turn;
             if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
-            else if (held && !Hold(*limb, _held[limbIndex], q)) continue;
-            else if (!held) limb->SetLocalRotation(q);
+            else if (value.held && !Hold(*limb, _held[limbIndex], q)) continue;
+            else if (!value.held) limb->SetLocalRotation(q);
             turned = limbIndex;
         } else {
-            const Vector3 sampled = held ? held->value : moving.value;
+            const Vector3 sampled = value.value;
             const Vector3 p = blend ? glm::mix(_fadeFrom[limbIndex].position, sampled, w) : sampled;
             // Just turned, the limb is marked as moved already: writing the position it holds
             // again would change nothing.

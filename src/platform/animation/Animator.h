@@ -105,8 +105,6 @@ private:
             return *this;
         }
     };
-    // Scratch for one pose, kept to reuse its memory.
-    std::vector<ClipSampler::Cursor> _cursors;
     Targets _targets;
     mutable std::vector<std::string> _reported;
 };
