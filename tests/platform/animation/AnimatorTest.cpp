@@ -617,3 +617,44 @@ TEST_F(AnimatorTest, LimbsThatGoAwayOrMoveElsewhereWhileTheMachineRuns) {
     Frames(3);
     EXPECT_TRUE(SameRotation(armL.LocalRotation(), RunArm(animator->CurrentStateTime())));
 }
+
+// Runners on one controller mostly pose at the same clip times; each still gets the pose of its own
+// state, time and controller when one of them switches state, falls out of step or takes another
+// controller in the same frame as the others pose.
+TEST_F(AnimatorTest, RunnersPosingTogetherEachGetTheirOwnStateTimeAndController) {
+    AnimatorController::Definition halfSwing = RunnerDefinition();
+    halfSwing.states[1].clip.tracks[0].keys[1].value = {45, 0, 0};
+    AnimatorController other("HalfSwing", halfSwing);
+    std::vector<GameObject*> runners{MakeRunner(), MakeRunner(), MakeRunner()};
+    for (GameObject* r : runners) r->GetComponent<Animator>()->SetInteger("MoveState", 1);
+    auto expectOwnPose = [&](int frame) {
+        for (std::size_t k = 0; k < runners.size(); ++k) {
+            const auto* animator = runners[k]->GetComponent<Animator>();
+            const AnimatorController& c = *animator->Controller();
+            const auto& state = c.States()[static_cast<std::size_t>(c.StateIndex(animator->CurrentStateName()))];
+            const AnimationClip& clip = state.description.clip;
+            for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+                const LimbTrack& track = clip.tracks[i];
+                if (track.channel != LimbChannel::Rotation) continue;
+                const Vector3 angles = track.Sample(clip.LocalTime(animator->CurrentStateTime()));
+                EXPECT_TRUE(
+                    SameBits(Limb(*runners[k], track.limb.c_str()).LocalRotation(), Stored(Math::Euler(angles))))
+                    << "runner " << k << " frame " << frame << " in " << animator->CurrentStateName();
+            }
+        }
+    };
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame == 5) runners[1]->GetComponent<Animator>()->Play("Smash");
+        if (frame == 8) runners[2]->GetComponent<Animator>()->SetEnabled(false);  // falls out of step
+        if (frame == 10) runners[2]->GetComponent<Animator>()->SetEnabled(true);
+        if (frame == 14) {
+            auto* animator = runners[0]->GetComponent<Animator>();
+            animator->SetController(&other);
+            animator->SetInteger("MoveState", 1);
+            animator->Play("Run");
+            runners[1]->GetComponent<Animator>()->Play("Run");  // in step with it, on the other controller
+        }
+        Frames(1);
+        expectOwnPose(frame);
+    }
+}
