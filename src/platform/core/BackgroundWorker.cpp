@@ -1,6 +1,5 @@
 #include "platform/core/BackgroundWorker.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -8,6 +7,8 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "platform/core/BatchThread.h"
 
 namespace Engine {
 
@@ -22,12 +23,10 @@ struct BackgroundWorker::State {
     std::thread thread;
 
     void Start() {
-        thread = std::thread([this] { Run(); });
+        thread = StartBatchThread([this] { Run(); });
     }
 
     void Run() {
-        const sched_param priority{};
-        sched_setscheduler(0, SCHED_BATCH, &priority);  // best effort: an ordinary thread still works
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stopping || !jobs.empty(); });

@@ -1,6 +1,5 @@
 #include "platform/core/WorkerPool.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/core/BatchThread.h"
 
 namespace Engine {
 
@@ -111,8 +112,6 @@ struct WorkerPool::State {
     std::vector<std::thread> threads;
 
     void Run() {
-        const sched_param priority{};
-        sched_setscheduler(0, SCHED_BATCH, &priority);  // best effort: an ordinary thread still works
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stopping || !batches.empty(); });
@@ -129,7 +128,8 @@ struct WorkerPool::State {
 };
 
 WorkerPool::WorkerPool(int threads) : _state(std::make_unique<State>()) {
-    for (int i = 0; i < threads; ++i) _state->threads.emplace_back([state = _state.get()] { state->Run(); });
+    for (int i = 0; i < threads; ++i)
+        _state->threads.push_back(StartBatchThread([state = _state.get()] { state->Run(); }));
 }
 
 WorkerPool::~WorkerPool() {
