@@ -187,7 +187,7 @@ void Animator::ApplyPose(const AnimatorController& c) {
         if (!limb) continue;
         const ClipSampler::TrackValue& value = sample[i];
         const bool blend = limbIndex < blended;
-        if (state.sampler.IsRotation(i)) {
+        if (value.rotation) {
             const Quaternion q = value.turn;
             if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
             else if (value.held && !Hold(*limb, _held[limbIndex], q)) continue;

@@ -96,8 +96,9 @@ const std::vector<ClipSampler::TrackValue>& ClipSampler::Sample(float time) cons
     for (std::size_t i = 0; i < _tracks.size(); ++i) {
         Moving moving;
         TrackValue& v = _sample[i];
-        if (const Held* held = ValueOf(i, _sampleCursors, moving)) v = {held->turn, held->value, true};
-        else v = {_tracks[i].rotation ? moving.Turn() : Quaternion{1, 0, 0, 0}, moving.value, false};
+        const bool rotation = _tracks[i].rotation;
+        if (const Held* held = ValueOf(i, _sampleCursors, moving)) v = {held->turn, held->value, true, rotation};
+        else v = {rotation ? moving.Turn() : Quaternion{1, 0, 0, 0}, moving.value, false, rotation};
     }
     _sampled = true;
     _sampleTime = time;

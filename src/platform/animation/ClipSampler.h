@@ -38,7 +38,8 @@ public:
     struct TrackValue {
         Quaternion turn{1, 0, 0, 0};  // rotation tracks: Math::Euler(value)
         Vector3 value{0};
-        bool held = false;  // the value stays put while the clip time moves near this one
+        bool held = false;      // the value stays put while the clip time moves near this one
+        bool rotation = false;  // IsRotation, beside the value so posing reads one array
     };
 
     ClipSampler() = default;
