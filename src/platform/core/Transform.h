@@ -131,7 +131,7 @@ private:
     void MarkChanged(std::uint8_t stale = kWholePose) {
         if (!_treeMarked) MarkTree(stale);  // else nothing below or here is left to mark
     }
-    void MarkTree(std::uint8_t stale);
+    void MarkTree(std::uint8_t stale);  // MarkChanged's walk, when something is left to mark
     /// A root's world pose is its local one: the `values` just written are kept at once, so reading
     /// them back costs nothing.
     void KeepRootPose(std::uint8_t values) {
