@@ -12,8 +12,8 @@
 #include "game/racers/AIPersonController.h"
 #include "game/racers/PersonController.h"
 #include "platform/core/EngineLog.h"
+#include "platform/core/FrameHistory.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
@@ -53,11 +53,35 @@ struct Spin {
 Spin g_spin;
 }  // namespace
 
-void Coin::OnFrame() {
-    const float degrees = settings.rotationSpeed * Engine::Time::DeltaTime();
-    for (Engine::Transform* part : GetTransform().Children())
-        part->SetLocalRotation(g_spin.Turned(part->LocalRotation(), degrees));
+Coin::Coin(const Coin& other)
+    : Component(other),
+      settings(other.settings),
+      _shownTo(other._shownTo),
+      _dueTo(other.IsActiveAndEnabled() ? LastCountedFrame() : other._dueTo) {}
+
+std::uint64_t Coin::LastCountedFrame() {
+    return Engine::FrameHistory::Frames() - (Engine::FrameHistory::InFramePass() ? 1 : 0);
 }
+
+void Coin::SpinTo(std::uint64_t frame) {
+    if (frame <= _shownTo) return;
+    const std::vector<Engine::Transform*>& parts = GetTransform().Children();
+    Engine::FrameHistory::Replay(_shownTo, frame, [&](float deltaTime) {
+        const float degrees = settings.rotationSpeed * deltaTime;
+        for (Engine::Transform* part : parts) part->SetLocalRotation(g_spin.Turned(part->LocalRotation(), degrees));
+    });
+    _shownTo = frame;
+}
+
+void Coin::OnEnabled() {
+    // The frames owed from before it stopped; those since are not its own.
+    SpinTo(_dueTo);
+    _shownTo = Engine::FrameHistory::Frames();
+}
+
+void Coin::OnDisabled() { _dueTo = LastCountedFrame(); }
+
+void Coin::OnBeforeRender() { SpinTo(Engine::FrameHistory::Frames()); }
 
 void Coin::OnTriggerEnter(Engine::Collider& other) {
     const Engine::GameObject& runner = other.GetGameObject();

@@ -1,7 +1,8 @@
 #pragma once
 // Base of every component. Lifecycle, in order: created (when first in an active hierarchy),
-// enabled, before first frame, then per frame: physics step(s), frame, after frame; disabled and
-// destroyed at the end. Hooks are protected virtuals; the engine calls them through Lifecycle.
+// enabled, before first frame, then per frame: physics step(s), frame, after frame, and before
+// render in the frames a host draws; disabled and destroyed at the end. Hooks are protected virtuals; the engine calls
+// them through Lifecycle.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -57,7 +58,8 @@ public:
         kTriggerEnterHook = 16,
         kTriggerStayHook = 32,
         kTriggerExitHook = 64,
-        kAllHooks = 127
+        kBeforeRenderHook = 128,
+        kAllHooks = 255
     };
     virtual unsigned Hooks() const { return kAllHooks; }
     /// Declares the component's reference fields (see RefVisitor).
@@ -71,6 +73,8 @@ public:
     virtual void OnPhysicsStep() {}
     virtual void OnFrame() {}
     virtual void OnAfterFrame() {}
+    /// Runs only in the frames a host draws, just before it draws: for work nothing else reads.
+    virtual void OnBeforeRender() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -89,7 +93,7 @@ private:
     bool _started = false;
     bool _live = false;  // in the engine's update lists
     // Its slot in each pass's update list while live, so leaving them takes no search.
-    std::size_t _passSlots[3] = {};
+    std::size_t _passSlots[4] = {};
     bool _destroying = false;
     bool _isTransform = false;
 };
@@ -107,6 +111,7 @@ constexpr unsigned OverriddenHooks() {
     return (std::is_same_v<decltype(&T::OnPhysicsStep), Hook> ? 0u : Component::kPhysicsStepHook) |
            (std::is_same_v<decltype(&T::OnFrame), Hook> ? 0u : Component::kFrameHook) |
            (std::is_same_v<decltype(&T::OnAfterFrame), Hook> ? 0u : Component::kAfterFrameHook) |
+           (std::is_same_v<decltype(&T::OnBeforeRender), Hook> ? 0u : Component::kBeforeRenderHook) |
            (std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ? 0u : Component::kCollisionEnterHook) |
            (std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ? 0u : Component::kTriggerEnterHook) |
            (std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ? 0u : Component::kTriggerStayHook) |

@@ -3,26 +3,37 @@
 #include <algorithm>
 
 #include "platform/core/EngineLog.h"
+#include "platform/core/FrameHistory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Guarded.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace Engine {
 namespace {
-// Components that run a pass, in the order they went live; null where one left.
+struct PassEntry {
+    Component* component = nullptr;
+    bool asleep = false;
+};
+// Components that run a pass, in the order they went live; null where one left. One asleep keeps
+// its place, and the walk passes it by without touching it.
 struct UpdateList {
-    std::vector<Component*> order;
+    std::vector<PassEntry> order;
     std::size_t holes = 0;
 };
-constexpr int kPasses = 3;
-constexpr unsigned kPassHook[kPasses] = {Component::kPhysicsStepHook, Component::kFrameHook,
-                                         Component::kAfterFrameHook};
+bool Holds(const UpdateList& list, const Component& c, std::size_t slot) {
+    return slot < list.order.size() && list.order[slot].component == &c;
+}
+constexpr int kPasses = 4;
+constexpr unsigned kPassHook[kPasses] = {Component::kPhysicsStepHook, Component::kFrameHook, Component::kAfterFrameHook,
+                                         Component::kBeforeRenderHook};
 struct State {
     // One list per pass, holding only the components that override its hook: most components
     // (colliders, renderers) have none, and the passes need not visit them.
     UpdateList passes[kPasses];
     std::size_t live = 0;
+    std::uint64_t liveChanges = 0;
     int passDepth = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<ObjectId> destroyQueue;
@@ -35,6 +46,20 @@ State& S() {
 }
 
 bool Alive(const GameObject& g) { return g.IsAlive() && g.GetScene() && g.GetScene()->IsLive(); }
+
+// One walk per hook, so the call in the loop is a plain virtual call. Components made during the
+// walk join from the next one (the count is taken first); the list is read by index because they
+// are appended to it.
+template <void (Component::*Hook)()>
+void Walk(const std::vector<PassEntry>& order) {
+    const std::size_t count = order.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PassEntry& e = order[i];
+        if (!e.component || e.asleep || !e.component->IsActiveAndEnabled()) continue;
+        Component* c = e.component;
+        Guarded([c] { (c->*Hook)(); });
+    }
+}
 
 template <class F>
 void PreOrder(GameObject& g, F&& f) {
@@ -51,11 +76,12 @@ void Lifecycle::GoLive(Component& c) {
     auto& s = S();
     c._live = true;
     ++s.live;
+    ++s.liveChanges;
     const unsigned hooks = c.Hooks();
     for (int p = 0; p < kPasses; ++p) {
         if (!(hooks & kPassHook[p])) continue;
         c._passSlots[p] = s.passes[p].order.size();
-        s.passes[p].order.push_back(&c);
+        s.passes[p].order.push_back(PassEntry{&c, false});
     }
     Guarded([&] { c.OnEnabled(); });
     if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
@@ -65,13 +91,14 @@ void Lifecycle::LeaveLive(Component& c) {
     auto& s = S();
     c._live = false;
     --s.live;
+    ++s.liveChanges;
     const unsigned hooks = c.Hooks();
     for (int p = 0; p < kPasses; ++p) {
         if (!(hooks & kPassHook[p])) continue;
         UpdateList& list = s.passes[p];
         const std::size_t slot = c._passSlots[p];
-        if (slot < list.order.size() && list.order[slot] == &c) {
-            list.order[slot] = nullptr;
+        if (Holds(list, c, slot)) {
+            list.order[slot] = PassEntry{};
             ++list.holes;
         }
     }
@@ -205,27 +232,26 @@ void Lifecycle::EndOfFrame() {
     }
 }
 
-// One walk per hook, so the call in the loop is a plain virtual call. Components made during the
-// walk join from the next one (the count is taken first); the list is read by index because they
-// are appended to it.
-template <void (Component::*Hook)()>
-void Lifecycle::Walk(const std::vector<Component*>& order) {
-    const std::size_t count = order.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = order[i];
-        if (!c || !c->_live) continue;
-        Guarded([c] { (c->*Hook)(); });
-    }
+void Lifecycle::SetAsleep(Component& c, Pass pass, bool asleep) {
+    const auto p = static_cast<std::size_t>(pass);
+    UpdateList& list = S().passes[p];
+    if (Holds(list, c, c._passSlots[p])) list.order[c._passSlots[p]].asleep = asleep;
 }
 
 void Lifecycle::RunPass(Pass pass) {
     auto& s = S();
-    const std::vector<Component*>& order = s.passes[static_cast<int>(pass)].order;
+    const std::vector<PassEntry>& order = s.passes[static_cast<int>(pass)].order;
     ++s.passDepth;
     switch (pass) {
         case Pass::PhysicsStep: Walk<&Component::OnPhysicsStep>(order); break;
-        case Pass::Frame: Walk<&Component::OnFrame>(order); break;
+        case Pass::Frame:
+            // Logged for the work that waits until a frame is drawn.
+            FrameHistory::BeginFramePass(Time::DeltaTime());
+            Walk<&Component::OnFrame>(order);
+            FrameHistory::EndFramePass();
+            break;
         case Pass::AfterFrame: Walk<&Component::OnAfterFrame>(order); break;
+        case Pass::BeforeRender: Walk<&Component::OnBeforeRender>(order); break;
     }
     --s.passDepth;
     if (s.passDepth == 0) Compact();
@@ -249,18 +275,20 @@ void Lifecycle::Compact() {
     for (int p = 0; p < kPasses; ++p) {
         UpdateList& list = S().passes[p];
         if (list.holes * 4 < list.order.size() + 16) continue;
-        std::erase(list.order, nullptr);
-        for (std::size_t i = 0; i < list.order.size(); ++i) list.order[i]->_passSlots[p] = i;
+        std::erase_if(list.order, [](const PassEntry& e) { return !e.component; });
+        for (std::size_t i = 0; i < list.order.size(); ++i) list.order[i].component->_passSlots[p] = i;
         list.holes = 0;
     }
 }
 
 std::size_t Lifecycle::LiveCount() { return S().live; }
+std::uint64_t Lifecycle::LiveChanges() { return S().liveChanges; }
 
 void Lifecycle::Clear() {
     auto& s = S();
     for (UpdateList& list : s.passes) list = {};
     s.live = 0;
+    FrameHistory::Clear();
     s.pendingStart.clear();
     s.destroyQueue.clear();
     s.deadObjects.clear();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/EngineLog.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/input/SdlInput.h"
@@ -101,8 +102,8 @@ void WaitForTargetRate() {
         S().frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     std::this_thread::sleep_until(due);
 }
-// The scene and its canvases are drawn in the frame's render phase while a window is open
-// (hooked once per process; a later window reuses it).
+// The scene and its canvases are drawn in the frame's render phase while a window is open, after
+// the components' before-render hooks (hooked once per process; a later window reuses it).
 void InstallRenderPhase() {
     static bool installed = false;
     if (installed) return;
@@ -111,6 +112,7 @@ void InstallRenderPhase() {
     Runtime::AddPhaseHandler(Phase::Render, [] {
         if (!WindowHost::IsOpen()) return;
         WindowHost::SyncScreenSize();
+        Lifecycle::RunPass(Lifecycle::Pass::BeforeRender);
         Renderer::RenderFrame();
     });
 }

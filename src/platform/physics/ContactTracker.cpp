@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Guarded.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -14,7 +15,7 @@ constexpr float kContactSlop = 0.005f;
 
 // Creation order, not the slot: slots are reused in the order things were destroyed, which would
 // make the order of events depend on what an earlier level left behind.
-std::uint64_t IdOf(const ColliderRecord* r) { return r->component->CreationOrder(); }
+std::uint64_t IdOf(const ColliderRecord* r) { return r->id; }
 
 /// The collider a manifold point belongs to: a compound body names its child by index.
 const ColliderRecord* Resolve(const Owner& owner, int index) {
@@ -65,11 +66,12 @@ void ContactTracker::Batch::Clear() {
     touches.clear();
 }
 
-void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
-                                 const btPersistentManifold& manifold, int point, bool overlapping) {
+inline void ContactTracker::PushSegment(const ColliderRecord* c0, const ColliderRecord* c1,
+                                        const btPersistentManifold& manifold, int point, bool overlapping) {
     const std::uint64_t id0 = IdOf(c0), id1 = IdOf(c1);
-    if (id1 < id0) _segments.push_back(Segment{Key{id1, id0}, c1, c0, &manifold, point, true, overlapping});
-    else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping});
+    const bool trigger = c0->trigger || c1->trigger;
+    if (id1 < id0) _segments.push_back(Segment{Key{id1, id0}, c1, c0, &manifold, point, true, overlapping, trigger});
+    else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping, trigger});
 }
 
 void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1) {
@@ -190,7 +192,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         if (pair.touched == _step && pair.overlapping) {
             const std::uint32_t first = pair.segment;
             const Segment& f = _segments[first];
-            if (pair.trigger != (f.a->trigger || f.b->trigger) || pair.exiting) {
+            if (pair.trigger != f.trigger || pair.exiting) {
                 pair = Pair{};
                 ++_erasures;  // the pair that was ends
                 if (auto* contacts = Begin(it, f))
@@ -226,6 +228,7 @@ void ContactTracker::Dispatch() {
     for (const Event& e : batch.events) {
         auto it = _erasures == batch.pairsAt ? e.pair : _pairs.find(e.key);
         if (it == _pairs.end()) continue;
+        if (e.kind == Kind::Stay && !HoldStayReceivers(it->second)) continue;
         const Pair pair = it->second;  // callbacks may end the pair
         switch (e.kind) {
             case Kind::Enter:
@@ -263,17 +266,50 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     const unsigned hook = kind == Kind::Enter  ? Component::kTriggerEnterHook
                           : kind == Kind::Stay ? Component::kTriggerStayHook
                                                : Component::kTriggerExitHook;
+    if (kind == Kind::Stay && pair.stayAt == Lifecycle::LiveChanges()) {
+        // Straight from the held receivers, side a's first.
+        const std::size_t split = pair.stayCount[0];
+        const std::size_t held[3] = {pair.heard[0] ? 0 : split, split,
+                                     pair.heard[1] ? split + pair.stayCount[1] : split};
+        if (held[2] > held[0]) CallTrigger(kind, key, pair, held, true);
+        return;
+    }
     std::size_t bounds[3] = {_receivers.size(), 0, 0};
     for (int side = 0; side < 2; ++side) {
         if (records[side] != silent && (kind == Kind::Enter || pair.heard[side]))
             Receivers(*records[side], hook, _receivers);
         bounds[side + 1] = _receivers.size();
     }
-    CallTrigger(kind, key, pair, bounds);
+    CallTrigger(kind, key, pair, bounds, false);
     _receivers.resize(bounds[0]);
 }
 
-void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]) {
+bool ContactTracker::HoldStayReceivers(Pair& pair) {
+    const std::uint64_t now = Lifecycle::LiveChanges();
+    if (pair.stayAt != now || pair.stayBodies[0] != pair.a->attached || pair.stayBodies[1] != pair.b->attached) {
+        const std::size_t base = _receivers.size();
+        Receivers(*pair.a, Component::kTriggerStayHook, _receivers);
+        const std::size_t split = _receivers.size();
+        Receivers(*pair.b, Component::kTriggerStayHook, _receivers);
+        // Rare crowds of receivers are found again at every stay.
+        if (_receivers.size() - base > kHeldStayReceivers) {
+            pair.stayAt = kStale;
+            _receivers.resize(base);
+            return true;
+        }
+        pair.stayAt = now;
+        pair.stayBodies[0] = pair.a->attached;
+        pair.stayBodies[1] = pair.b->attached;
+        std::copy(_receivers.begin() + static_cast<std::ptrdiff_t>(base), _receivers.end(), pair.stay);
+        pair.stayCount[0] = static_cast<std::uint8_t>(split - base);
+        pair.stayCount[1] = static_cast<std::uint8_t>(_receivers.size() - split);
+        _receivers.resize(base);
+    }
+    return (pair.heard[0] && pair.stayCount[0] > 0) || (pair.heard[1] && pair.stayCount[1] > 0);
+}
+
+void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3],
+                                 bool held) {
     // An enter or stay comes straight from finding its pair. While the pair lasts so do both
     // colliders, as a collider that goes ends its pairs first: only an exit, whose pair has ended,
     // looks the other side up again before every receiver.
@@ -292,7 +328,7 @@ void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, co
             if (kind == Kind::Exit) other = otherRef.Get();
             else if (!StillPaired(key, checkedAt)) return;
             if (!other) return;
-            Component* c = _receivers[i].Get();
+            Component* c = (held ? pair.stay[i] : _receivers[i]).Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
             Guarded([&] {
                 switch (kind) {

@@ -34,6 +34,7 @@ public:
 
 private:
     using Key = std::pair<std::uint64_t, std::uint64_t>;
+    static constexpr std::size_t kHeldStayReceivers = 4;
     struct Pair {
         const ColliderRecord* a = nullptr;
         const ColliderRecord* b = nullptr;
@@ -47,6 +48,12 @@ private:
         std::uint64_t touched = 0;  // the step they did
         bool overlapping = false;
         std::uint32_t segment = 0;  // its first segment
+        // A trigger pair's stay receivers, side a's first, as found while the live components
+        // numbered `stayAt` changes and the sides had these bodies (see HoldStayReceivers).
+        std::uint64_t stayAt = kStale;
+        const BodyRecord* stayBodies[2] = {nullptr, nullptr};
+        Ref<Component> stay[kHeldStayReceivers];
+        std::uint8_t stayCount[2] = {0, 0};
     };
     using Pairs = std::map<Key, Pair>;
     enum class Kind : std::uint8_t { Enter, Stay, Exit };
@@ -82,6 +89,7 @@ private:
         int point = -1;            // the one point it stands for, or -1
         bool swapped = false;      // Bullet's body 0 is side b
         bool overlapping = false;  // some point is within the pair's reach
+        bool trigger = false;      // one side is a trigger
     };
 
     void AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1);
@@ -97,8 +105,13 @@ private:
     /// look (`checkedAt`), as callbacks of a delivery rarely end pairs.
     bool StillPaired(const Key& key, std::uint64_t& checkedAt) const;
     void Erase(Pairs::iterator it);
+    /// Finds the pair's stay receivers again unless no component went live or left since, and its
+    /// sides kept their bodies: a stay comes every step, its receivers hardly ever change. False
+    /// when no side that heard the enter has one.
+    bool HoldStayReceivers(Pair& pair);
     void DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent = nullptr);
-    void CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3]);
+    /// Calls the receivers in `bounds` of `_receivers`, or of the pair's held stay receivers.
+    void CallTrigger(Kind kind, const Key& key, const Pair& pair, const std::size_t (&bounds)[3], bool held);
     void DeliverCollision(const Key& key, Touch& touch, const Pair& pair);
     void CallCollision(const Key& key, const Pair& pair, const Collision (&seen)[2], const std::size_t (&bounds)[3]);
 

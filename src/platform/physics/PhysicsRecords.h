@@ -78,12 +78,13 @@ public:
 
 struct ColliderRecord {
     Collider* component = nullptr;
+    std::uint64_t id = 0;  // the component's creation order, read with every contact
+    bool trigger = false;  // next to it: both are read with every contact
     Owner owner;
     ShapeData shape;
     ColliderShape built;    // the description the shape was built from
     Vector3 builtScale{1};  // and the object's scale then
     bool shapeDirty = true;
-    bool trigger = false;
     int layer = 0;
     BodyRecord* attached = nullptr;
     std::unique_ptr<btCollisionObject> own;  // static collider or trigger
@@ -101,15 +102,16 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* component = nullptr;
+    Transform* transform = nullptr;  // its object's, read every step and frame
     Owner owner;
+    std::vector<ColliderRecord*> solids;  // compound children, in this order; by the owner, as contacts read both
     std::unique_ptr<btRigidBody> body;
     KinematicMotionState motion;
     std::unique_ptr<btCompoundShape> compound;
-    btCollisionShape* shape = nullptr;    // the body's shape: the compound, or its lone solid's own
-    std::vector<ColliderRecord*> solids;  // compound children, in this order
-    bool shapeDirty = true;               // compound must be rebuilt (and the body re-added)
-    bool placeDirty = true;               // body must be (re-)added with its current flags and filter
-    bool settingsDirty = true;            // mass, gravity, damping, constraints
+    btCollisionShape* shape = nullptr;  // the body's shape: the compound, or its lone solid's own
+    bool shapeDirty = true;             // compound must be rebuilt (and the body re-added)
+    bool placeDirty = true;             // body must be (re-)added with its current flags and filter
+    bool settingsDirty = true;          // mass, gravity, damping, constraints
     bool inWorld = false;
     /// Kept out of the world: a kinematic body that detects nothing (a limb following the
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
@@ -127,6 +129,7 @@ struct BodyRecord {
     bool driven = false;         // kinematic target set by MovePosition/MoveRotation: the transform follows
     Pose previous, current;      // object poses around the last step, for interpolation
     Pose drawn;                  // the pose physics last left in the transform: code moved what differs
+    bool holdsCurrent = false;   // the transform holds what writing `current` left there, unless it changed since
     Vector3 preStepVelocity{0};  // before the last step's contacts changed it
     bool pending = false;        // in the list of what the next sync visits
 };

@@ -90,6 +90,7 @@ bool PhysicsSystem::PairAllowed(const Owner& a, const Owner& b) {
 void PhysicsSystem::AddBody(Rigidbody& rb) {
     auto record = std::make_unique<BodyRecord>();
     record->component = &rb;
+    record->transform = &rb.GetTransform();
     record->owner.body = record.get();
     record->compound = std::make_unique<btCompoundShape>();
     PhysicsSystem::Record(rb) = record.get();
@@ -132,6 +133,7 @@ void PhysicsSystem::BodyMoved(BodyRecord& b) { MarkPending(b); }
 void PhysicsSystem::AddCollider(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->component = &collider;
+    record->id = collider.CreationOrder();
     record->owner.collider = record.get();
     record->trigger = collider.IsTrigger();
     record->layer = collider.GetGameObject().Layer();
@@ -211,8 +213,11 @@ void PhysicsSystem::JointChanged(Joint& joint) {
 void PhysicsSystem::Step() {
     NoticeSilentChanges();
     Sync();
-    for (auto& b : _bodies)
-        if (b->inWorld) b->preStepVelocity = FromBullet(b->body->getLinearVelocity());
+    // From the world's own list of moving bodies: most records are of parked limbs, not in it.
+    const btAlignedObjectArray<btRigidBody*>& moving = _world->world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        static_cast<Owner*>(moving[i]->getUserPointer())->body->preStepVelocity =
+            FromBullet(moving[i]->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
     const double start = _measureSimulation ? ThreadCpuSeconds() : 0;
     _world->world.stepSimulation(dt, 0, dt);

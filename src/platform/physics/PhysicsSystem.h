@@ -28,6 +28,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/RecentHits.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Engine::PhysicsDetail {
@@ -146,6 +147,7 @@ private:
     std::vector<ColliderRecord*> _dropping;
     std::vector<ColliderRecord*> _wokenStatics;
     std::vector<ColliderRecord*> _meshColliders;
+    RecentHits _recentHits;  // tried first by any-hit rays
     std::uint64_t _layerVersion = 0;
     ContactTracker _tracker;
     bool _attachDirty = true;  // colliders must find their bodies and joints theirs
@@ -158,6 +160,7 @@ private:
     std::vector<BodyRecord*> _depthOrder;  // parents first
     struct InterpolationEntry {
         BodyRecord* body;
+        Transform* transform;  // the body's
         bool movedByCode;
     };
     std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -27,6 +28,13 @@ bool HoldsDynamic(const BodyRecord& b, const std::vector<std::unique_ptr<JointRe
         if (other && !other->component->IsKinematic()) return true;
     }
     return false;
+}
+
+/// Bit for bit (a zero's sign included): only then does writing one pose where the other was
+/// written leave the transform as it is.
+bool BitEqual(const Pose& a, const Pose& b) {
+    static_assert(sizeof(Pose) == 7 * sizeof(float), "a pose is seven floats, without padding");
+    return std::memcmp(&a, &b, sizeof(Pose)) == 0;
 }
 
 int DepthOf(const GameObject& g) {
@@ -122,6 +130,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
         b.body->setInterpolationWorldTransform(pose);
         b.motion.target = pose;
         b.current = b.previous = b.drawn = PoseOf(g.GetTransform());
+        b.holdsCurrent = false;
     }
     btRigidBody& body = *b.body;
     const bool wasKinematic = b.kinematic;
@@ -146,7 +155,10 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
         body.setDeactivationTime(0);
     }
     // A switch of mode keeps the pose: nothing blends from where the body was in its other mode.
-    if (wasKinematic != b.kinematic && !created) b.previous = b.current = FromBullet(body.getWorldTransform());
+    if (wasKinematic != b.kinematic && !created) {
+        b.previous = b.current = FromBullet(body.getWorldTransform());
+        b.holdsCurrent = false;
+    }
     body.setCollisionFlags(flags);
     ApplySettings(b);  // before adding: the world sorts bodies by their mass
     b.placeDirty = false;
@@ -182,8 +194,10 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
 void PhysicsSystem::FollowTransform(BodyRecord& b) {
     CatchUp(b);
     btRigidBody& body = *b.body;
-    Transform& t = b.component->GetTransform();
-    if (t.HasChanged()) {
+    Transform& t = *b.transform;
+    // Written with the very pose physics left there (a parent set to where it was): not moved.
+    if (t.HasChanged() && (b.kinematic || PoseOf(t) != b.drawn)) {
+        b.holdsCurrent = false;
         const Pose pose = PoseOf(t);
         const btTransform target = ToBullet(pose);
         if (b.kinematic) {
@@ -246,12 +260,13 @@ void PhysicsSystem::SyncBody(BodyRecord& b) {
 bool PhysicsSystem::CatchUp(BodyRecord& b) {
     if (!b.poseBehind) return false;
     b.poseBehind = b.parked;  // still parked (a MovePosition): it falls behind again
-    const Pose pose = PoseOf(b.component->GetTransform());
+    const Pose pose = PoseOf(*b.transform);
     const btTransform target = ToBullet(pose);
     b.body->setWorldTransform(target);
     b.body->setInterpolationWorldTransform(target);
     b.motion.target = target;
     b.previous = b.current = b.drawn = pose;
+    b.holdsCurrent = false;
     return true;
 }
 
@@ -298,13 +313,17 @@ void PhysicsSystem::WriteBack() {
 }
 
 void PhysicsSystem::WriteBack(BodyRecord& b) {
-    Transform& t = b.component->GetTransform();
+    Transform& t = *b.transform;
     const Pose pose = FromBullet(b.body->getWorldTransform());
+    b.previous = b.current;
+    // A body that did not move holds its pose already: writing it again would change nothing but
+    // mark everything below it moved.
+    if (b.holdsCurrent && BitEqual(pose, b.current) && !t.HasChanged()) return;
     t.SetPositionAndRotation(pose.position, pose.rotation);
     t.ClearChanged();
     b.drawn = PoseOf(t);
-    b.previous = b.current;
     b.current = pose;
+    b.holdsCurrent = true;
 }
 
 std::vector<PhysicsSystem::InterpolationEntry>& PhysicsSystem::Blended() {
@@ -312,7 +331,7 @@ std::vector<PhysicsSystem::InterpolationEntry>& PhysicsSystem::Blended() {
     if (std::exchange(_blendDirty, false)) {
         _interpolation.clear();
         for (BodyRecord* b : order)
-            if (b->inWorld && !b->kinematic) _interpolation.push_back({b, false});
+            if (b->inWorld && !b->kinematic) _interpolation.push_back({b, b->transform, false});
     }
     return _interpolation;
 }
@@ -326,23 +345,31 @@ void PhysicsSystem::Interpolate() {
     // The bodies blended (dynamic ones in the world) are listed again only when that set or the
     // order changed.
     std::vector<InterpolationEntry>& entries = Blended();
-    for (InterpolationEntry& e : entries) e.movedByCode = e.body->component->GetTransform().HasChanged();
+    for (InterpolationEntry& e : entries) e.movedByCode = e.transform->HasChanged();
     for (const InterpolationEntry& e : entries) {
         BodyRecord& b = *e.body;
-        Transform& t = b.component->GetTransform();
+        Transform& t = *e.transform;
         if (e.movedByCode) continue;  // moved by code since the step: that pose wins
-        const bool interpolated = b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
-        bool written = true;
         // A body that did not move in the last step (asleep, at rest) stands exactly at its pose,
-        // and once drawn there it is not written again: each write moves everything below it.
-        if (interpolated && b.previous != b.current)
+        // and once drawn there it is not written again: each write moves everything below it. A
+        // parented one reads back within rounding of that pose, so what tells is that it was
+        // written there and nothing moved it since. Its mode is read only when it matters: most
+        // bodies blended are at rest.
+        const bool moved = b.previous != b.current, behind = !b.holdsCurrent && b.drawn != b.current;
+        const bool interpolated =
+            (moved || behind) && b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
+        const bool blend = interpolated && moved;
+        if (blend) {
             t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),
                                      glm::slerp(b.previous.rotation, b.current.rotation, alpha));
-        else if (t.HasChanged() || (interpolated && b.drawn != b.current))  // carried off by a blended parent
-            t.SetPositionAndRotation(b.current.position, b.current.rotation);
-        else written = false;
+        } else if (t.HasChanged() || (interpolated && behind)) {
+            t.SetPositionAndRotation(b.current.position, b.current.rotation);  // or carried off by a blended parent
+        } else {
+            continue;
+        }
         t.ClearChanged();
-        if (written) b.drawn = PoseOf(t);
+        b.drawn = PoseOf(t);
+        b.holdsCurrent = !blend;
     }
 }
 

@@ -60,6 +60,7 @@ void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
     _fullSync = true;
     if (c.own) {
         if (std::exchange(c.woken, false)) std::erase(_wokenStatics, &c);
+        _recentHits.Forget(&c);
         _world->world.removeCollisionObject(c.own.get());
         c.own.reset();
         return;

@@ -1,11 +1,13 @@
 // Ray casts. A query first brings the world up to date with what moved since the last sync (only
-// that), then asks for the closest hit that passes each collider's own layer. An object none of
-// whose colliders passes is refused before any shape is tested.
+// that), then walks the broadphase to the objects Bullet's own ray test would reach (RayWalk.h).
+// An object none of whose colliders passes the ray's layers is refused before any shape is tested.
 //
-// A ray asked only whether it hits anything (a runner's ground check, every frame) walks the
-// broadphase itself: the tree of fixed objects first, where the ground is, and it stops testing
-// shapes at the first hit. Boxes, spheres and capsules get a closed-form verdict (RayShapes.h); a
-// shape it cannot tell, or any other shape, gets Bullet's own test, so the answer is Bullet's.
+// A ray asked for the closest hit gives every object it reaches Bullet's own test, in Bullet's
+// order. A ray asked only whether it hits anything (a runner's ground check, every frame) tries
+// the colliders that answered the last such rays first (RecentHits.h), then the tree of fixed
+// objects, where the ground is, and it stops at the first hit. Boxes, spheres and capsules get a
+// closed-form verdict (RayShapes.h); a shape it cannot tell, or any other shape, gets Bullet's own
+// test, so the answer is Bullet's.
 #include "platform/physics/PhysicsSystem.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -14,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RayShapes.h"
+#include "platform/physics/RayWalk.h"
 
 namespace Engine::PhysicsDetail {
 namespace {
@@ -65,73 +68,42 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     ColliderRecord* collider = nullptr;
 };
 
-/// Walks the broadphase trees to the leaves Bullet's own ray test reaches (the same leaf test; the
-/// inner nodes are pruned by the segment's bounds, which Bullet's test never passes outside of),
-/// testing each object it reaches until one is hit.
+/// Whether anything is hit: each object the ray reaches is tested until one is. That does not
+/// depend on the order the objects are tried in, so the ones that answered the last rays go first.
 class AnyHitWalk {
 public:
-    explicit AnyHitWalk(RayCallback& cb) : _cb(cb) {
-        // As Bullet's ray test sets up its leaf test.
-        btVector3 direction = cb.m_rayToWorld - cb.m_rayFromWorld;
-        direction.normalize();
-        for (int i = 0; i < 3; ++i) {
-            _inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-            _signs[i] = _inverse[i] < 0;
-        }
-        _lambdaMax = direction.dot(cb.m_rayToWorld - cb.m_rayFromWorld);
-        // Wider than the float error of Bullet's leaf test, so no node it would enter is pruned.
-        const btScalar slack = btScalar(0.01) + btScalar(1e-4) * _lambdaMax;
-        btVector3 min = cb.m_rayFromWorld, max = cb.m_rayFromWorld;
-        min.setMin(cb.m_rayToWorld);
-        max.setMax(cb.m_rayToWorld);
-        _bounds = btDbvtVolume::FromMM(min - btVector3(slack, slack, slack), max + btVector3(slack, slack, slack));
-    }
+    explicit AnyHitWalk(RayCallback& cb) : _cb(cb), _walk(cb) {}
 
-    /// The tree of fixed objects first: a ground check mostly ends there.
-    bool Run(btDbvtBroadphase& broadphase) {
+    /// The recent hits first, then the tree of fixed objects: a ground check mostly ends there.
+    bool Run(btDbvtBroadphase& broadphase, RecentHits& recent) {
+        for (const ColliderRecord* c : recent) {
+            const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(c->own->getBroadphaseHandle())->leaf;
+            if (!_walk.Reaches(leaf) || !Leaf(leaf)) continue;
+            recent.Remember(c);
+            return true;
+        }
         auto& stack = broadphase.m_rayTestStacks[0];
-        return Walk(broadphase.m_sets[1].m_root, stack) || Walk(broadphase.m_sets[0].m_root, stack);
+        const auto hits = [this](const btDbvtNode* leaf) { return Leaf(leaf); };
+        if (!_walk.Walk(broadphase.m_sets[1].m_root, stack, hits) &&
+            !_walk.Walk(broadphase.m_sets[0].m_root, stack, hits))
+            return false;
+        if (_answered->collider) recent.Remember(_answered->collider);  // a collider's own object
+        return true;
     }
 
 private:
-    bool Walk(const btDbvtNode* root, btAlignedObjectArray<const btDbvtNode*>& stack) {
-        if (!root) return false;
-        if (stack.size() < 64) stack.resize(64);
-        const btDbvtNode** nodes = &stack[0];
-        int depth = 0;
-        nodes[depth++] = root;
-        while (depth > 0) {
-            const btDbvtNode* node = nodes[--depth];
-            if (!Intersect(node->volume, _bounds)) continue;
-            if (node->isinternal()) {
-                if (depth + 2 > stack.size()) {
-                    stack.resize(stack.size() * 2);
-                    nodes = &stack[0];
-                }
-                nodes[depth++] = node->childs[0];
-                nodes[depth++] = node->childs[1];
-                continue;
-            }
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar tmin = 1;
-            if (btRayAabb2(_cb.m_rayFromWorld, _inverse, _signs, bounds, tmin, 0, _lambdaMax) && Leaf(node))
-                return true;
-        }
-        return false;
-    }
-
     /// Whether the object of `leaf` is hit.
     bool Leaf(const btDbvtNode* leaf) {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
         if (!_cb.needsCollision(proxy)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto& owner = *static_cast<const Owner*>(object->getUserPointer());
+        _answered = &owner;  // read only once it answered
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
-        if (!shape->isCompound()) {
-            if (!_cb.Passes(ColliderOf(owner, 0))) return false;
+        // A lone shape is its collider's, whose layer needsCollision has passed.
+        if (!shape->isCompound())
             return Settle(RayShapes::Classify(*shape, pose, _cb.m_rayFromWorld, _cb.m_rayToWorld), *object);
-        }
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         bool unsure = false;
         for (int i = 0; i < compound->getNumChildShapes(); ++i) {
@@ -148,19 +120,13 @@ private:
 
     bool Settle(RayShapes::Verdict v, const btCollisionObject& object) {
         if (v != RayShapes::Verdict::Unsure) return v == RayShapes::Verdict::Hit;
-        btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
-        from.setOrigin(_cb.m_rayFromWorld);
-        to.setOrigin(_cb.m_rayToWorld);
-        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), object.getCollisionShape(),
-                                        object.getWorldTransform(), _cb);
+        _walk.Test(object);
         return _cb.hasHit();
     }
 
     RayCallback& _cb;
-    btVector3 _inverse;
-    unsigned int _signs[3];
-    btScalar _lambdaMax;
-    btDbvtVolume _bounds;  // the segment's, widened by the slack
+    RayWalk _walk;
+    const Owner* _answered = nullptr;  // the owner of the object last tried
 };
 }  // namespace
 
@@ -173,8 +139,8 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
     const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
                              (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     RayCallback cb(ToBullet(origin), ToBullet(to), layerMask, hitTriggers, hit == nullptr);
-    if (!hit) return AnyHitWalk(cb).Run(_world->broadphase);
-    _world->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    if (!hit) return AnyHitWalk(cb).Run(_world->broadphase, _recentHits);
+    RayWalk(cb).Closest(_world->broadphase);
     if (!cb.hasHit() || !cb.collider) return false;
     Collider* c = cb.collider->component;
     hit->point = FromBullet(cb.m_hitPointWorld);

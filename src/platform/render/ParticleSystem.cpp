@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -13,6 +14,7 @@ constexpr std::size_t kMaxLoggedSteps = 1024;
 }  // namespace
 
 void ParticleSystem::Play() {
+    Lifecycle::Wake(*this, Lifecycle::Pass::Frame);
     if (_state == State::Paused) {
         _state = State::Playing;
         return;
@@ -21,7 +23,7 @@ void ParticleSystem::Play() {
     _state = State::Playing;
     _cycleTime = 0;
     _emitDebt = 0;
-    Emit(settings.burstCount);
+    Spawn(settings.burstCount);
 }
 
 void ParticleSystem::Pause() {
@@ -37,6 +39,11 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) Lifecycle::Wake(*this, Lifecycle::Pass::Frame);
+    Spawn(count);
+}
+
+void ParticleSystem::Spawn(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
@@ -145,7 +152,7 @@ void ParticleSystem::Simulate(float dt) {
         _emitDebt += step * std::max(settings.rateOverTime, 0.f);
         const int whole = static_cast<int>(_emitDebt);
         _emitDebt -= static_cast<float>(whole);
-        Emit(whole);
+        Spawn(whole);
         _cycleTime += step;
         remaining -= step;
         if (_cycleTime < duration) break;
@@ -156,7 +163,7 @@ void ParticleSystem::Simulate(float dt) {
             return;
         }
         _cycleTime = 0;
-        Emit(settings.burstCount);
+        Spawn(settings.burstCount);
     }
 }
 
@@ -166,8 +173,12 @@ void ParticleSystem::OnCreated() {
 }
 
 void ParticleSystem::OnFrame() {
-    // Most effects sit idle (paused, or stopped with nothing left): they cost no more than this.
-    if (_state == State::Paused || (_state == State::Stopped && LiveCount() == 0)) return;
+    // Most effects sit idle (paused, or stopped with nothing left): they sleep through the frame
+    // passes until played or emitting again.
+    if (_state == State::Paused || (_state == State::Stopped && LiveCount() == 0)) {
+        Lifecycle::Sleep(*this, Lifecycle::Pass::Frame);
+        return;
+    }
     Simulate(settings.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 

@@ -5,7 +5,9 @@
 // settings ask for real time), headless too, so IsPlaying means the same in every host. Ages are
 // kept at every step (they decide when particles die); motion is brought up to date only when the
 // particles are read, by replaying the steps logged since, so an effect nothing draws pays for
-// its ages alone and one that is drawn moves exactly as if stepped every frame.
+// its ages alone and one that is drawn moves exactly as if stepped every frame. An idle effect
+// (paused, or stopped with no particle left) sleeps through the frame passes until it plays or
+// emits again.
 //
 // States: playing (emitting, or waiting for its particles to die out after a non-looping cycle),
 // paused (frozen, particles kept), stopped (no emission; the remaining particles finish their
@@ -83,6 +85,8 @@ private:
         float fall;
     };
     void Spawn();
+    /// Emits from the frame hook, which is awake already.
+    void Spawn(int count);
     /// Moves every particle through the steps logged since it was last moved; empties the log.
     void CatchUp() const;
     /// Drops the logged steps no live particle still has to replay.

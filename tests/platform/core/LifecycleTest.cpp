@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,41 @@ TEST_F(LifecycleTest, ComponentsThatLeaveAfterTheUpdateListShrankStopUpdatingAnd
     expected.push_back("27");
     EXPECT_EQ(FrameCalls(), expected);
     EXPECT_EQ(Lifecycle::LiveCount(), expected.size());
+}
+
+// A sleeping component sits out a pass in its place, also through the holes that others leave
+// and the list dropping them; woken it runs there again. Leaving and going live again wakes it, at
+// the end of the order like any newcomer.
+TEST_F(LifecycleTest, ASleepingComponentSitsOutThePassInItsPlaceUntilWokenOrLiveAgain) {
+    std::vector<Probe*> probes;
+    for (const char* tag : {"a", "b", "c", "d", "e"}) {
+        auto* p = GameObject::Create(tag)->AddComponent<Probe>();
+        p->tag = tag;
+        probes.push_back(p);
+    }
+    Step();
+    auto frames = [&] {
+        g_calls.clear();
+        Step();
+        return FrameCalls();
+    };
+    Lifecycle::Sleep(*probes[1], Lifecycle::Pass::Frame);
+    Lifecycle::Sleep(*probes[3], Lifecycle::Pass::Frame);
+    EXPECT_EQ(frames(), (std::vector<std::string>{"a", "c", "e"}));
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.after"), 1) << "its other passes go on";
+    // Others leave and the list drops its holes: the sleepers keep their order among the rest.
+    for (std::size_t i = 0; i < 40; ++i) GameObject::Create("x")->AddComponent<Probe>()->SetEnabled(false);
+    probes[0]->SetEnabled(false);
+    Step();
+    Lifecycle::Wake(*probes[3], Lifecycle::Pass::Frame);
+    Lifecycle::Wake(*probes[1], Lifecycle::Pass::Frame);
+    EXPECT_EQ(frames(), (std::vector<std::string>{"b", "c", "d", "e"}));
+    Lifecycle::Sleep(*probes[2], Lifecycle::Pass::Frame);
+    probes[2]->GetGameObject().SetActive(false);
+    probes[2]->GetGameObject().SetActive(true);
+    EXPECT_EQ(frames(), (std::vector<std::string>{"b", "d", "e", "c"}));
+    Lifecycle::Wake(*probes[0], Lifecycle::Pass::Frame);
+    EXPECT_EQ(frames(), (std::vector<std::string>{"b", "d", "e", "c"})) << "waking does not make one live";
 }
 
 namespace {

@@ -8,6 +8,33 @@ namespace {
 using CollisionTest = PhysicsTest;
 using Lines = std::vector<std::string>;
 
+// The velocity a collision reports is each body's before the step that brought them together,
+// for a kinematic body (whose velocity is its driven motion) as for a dynamic one.
+TEST_F(CollisionTest, TheRelativeVelocityOfAContactIsTheBodiesBeforeTheirStep) {
+    Physics::SetGravity(Vector3(0));
+    struct Case {
+        const char* name;
+        bool kinematic;  // A is driven by MovePosition, or thrown
+    };
+    for (const Case& c : {Case{"kinematic driven", true}, Case{"dynamic thrown", false}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* a = Box("A", {0, 0, 0}, {.isKinematic = c.kinematic});
+        GameObject* b = Box("B", {3, 0, 0}, {});
+        auto* rb = b->AddComponent<CallbackRecorder>(&heard);
+        auto* body = a->GetComponent<Rigidbody>();
+        if (!c.kinematic) body->SetVelocity({3, 0, 0});
+        for (int i = 1; i <= 60 && rb->collisions.empty(); ++i) {
+            if (c.kinematic) body->MovePosition({0.06f * static_cast<float>(i), 0, 0});
+            Steps(1);
+        }
+        ASSERT_EQ(rb->collisions.size(), 1u);
+        EXPECT_NEAR(rb->collisions[0].relativeVelocity.x, 3.f, 0.2f) << "A comes at B";
+        GameObject::DestroyImmediate(a);
+        GameObject::DestroyImmediate(b);
+        Take();
+    }
+}
+
 TEST_F(CollisionTest, FirstContactReportsPointsOnTheTouchingFacesToBothSides) {
     Physics::SetGravity(Vector3(0));
     GameObject* a = Box("A", {0, 0, 0}, {});

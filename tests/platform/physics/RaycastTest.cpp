@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Screen.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -185,6 +187,91 @@ TEST_F(RaycastTest, AskingOnlyWhetherARayHitsAnswersAsTheClosestHitDoes) {
                             }
     EXPECT_GT(hits, 1000);
     EXPECT_GT(misses, 1000);
+}
+
+// An any-hit ray tries first what answered the rays before it; whatever happened to that since
+// (gone, moved, masked, made a trigger) or came into the ray's path instead must count at once.
+TEST_F(RaycastTest, AnAnyHitRaySeesWhatChangedSinceTheHitsBeforeIt) {
+    using Change = std::function<void(GameObject & ground, Vector3 at)>;
+    struct Case {
+        const char* name;
+        Change change;
+        bool expected;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject&, Vector3) {}, true},
+        {"disabled", [](GameObject& g, Vector3) { g.GetComponent<BoxCollider>()->SetEnabled(false); }, false},
+        {"destroyed", [](GameObject& g, Vector3) { GameObject::DestroyImmediate(&g); }, false},
+        {"moved away",
+         [](GameObject& g, Vector3) {
+             g.GetTransform().Translate({0, 0, 10});
+         },
+         false},
+        {"layer masked", [](GameObject& g, Vector3) { g.SetLayer(Layers::kIgnoreRaycast); }, false},
+        {"made a trigger, triggers ignored",
+         [](GameObject& g, Vector3) { g.GetComponent<BoxCollider>()->SetIsTrigger(true); }, false,
+         QueryTriggerInteraction::Ignore},
+        {"made a trigger, triggers hit",
+         [](GameObject& g, Vector3) { g.GetComponent<BoxCollider>()->SetIsTrigger(true); }, true,
+         QueryTriggerInteraction::Collide},
+        {"moved away, another moved in",
+         [this](GameObject& g, Vector3 at) {
+             GameObject* other = StaticBox("Other", at + Vector3(0, 0, 5), {4, 1, 4});
+             Steps(1);
+             g.GetTransform().Translate({0, 0, 10});
+             other->GetTransform().SetPosition(at + Vector3(0, -0.5f, 0));
+         },
+         true},
+        {"moved away, another moved in on a masked layer",
+         [this](GameObject& g, Vector3 at) {
+             GameObject* other = StaticBox("Other", at + Vector3(0, 0, 5), {4, 1, 4});
+             other->SetLayer(Layers::kIgnoreRaycast);
+             Steps(1);
+             g.GetTransform().Translate({0, 0, 10});
+             other->GetTransform().SetPosition(at + Vector3(0, -0.5f, 0));
+         },
+         false},
+        {"moved away, a body moved in by code",
+         [this](GameObject& g, Vector3 at) {
+             GameObject* body = Box("Body", at + Vector3(0, 0, 5), {.useGravity = false}, {4, 1, 4});
+             Steps(1);
+             g.GetTransform().Translate({0, 0, 10});
+             body->GetTransform().SetPosition(at + Vector3(0, -0.5f, 0));
+         },
+         true},
+        {"moved away, another added",
+         [this](GameObject& g, Vector3 at) {
+             g.GetTransform().Translate({0, 0, 10});
+             StaticBox("Other", at + Vector3(0, -0.5f, 0), {4, 1, 4});
+         },
+         true},
+        {"others hit since, then destroyed",
+         [this](GameObject& g, Vector3 at) {
+             // More grounds answer than the list keeps; the first one goes last.
+             for (int i = 1; i <= 6; ++i) {
+                 const Vector3 spot = at + Vector3(0, 0, 5.f * static_cast<float>(i));
+                 StaticBox("Other", spot + Vector3(0, -0.5f, 0), {4, 1, 4});
+                 EXPECT_TRUE(Physics::Raycast(spot + Vector3(0, 1, 0), {0, -1, 0}, 2));
+             }
+             GameObject::DestroyImmediate(&g);
+         },
+         false},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 at{x += 20, 0, 0};
+        GameObject* ground = StaticBox("Ground", at + Vector3(0, -0.5f, 0), {4, 1, 4});
+        Steps(1);
+        const Vector3 origin = at + Vector3(0, 1, 0);
+        ASSERT_TRUE(Physics::Raycast(origin, {0, -1, 0}, 2));
+        c.change(*ground, at);
+        RaycastHit hit;
+        const std::uint32_t mask = Layers::DefaultRaycastLayers();
+        EXPECT_EQ(Physics::Raycast(origin, {0, -1, 0}, 2, mask, c.triggers), c.expected);
+        EXPECT_EQ(Physics::Raycast(origin, {0, -1, 0}, hit, 2, mask, c.triggers), c.expected);
+    }
 }
 
 TEST_F(RaycastTest, ScreenPointRayFromTheCameraHitsWhatIsUnderThePoint) {

@@ -321,6 +321,85 @@ TEST_F(TriggerTest, ReceiversAddedSwitchedOrDestroyedWhileAPairLastsAreHeardAsTh
     }
 }
 
+// Stays come every step to the same receivers, until one goes or comes on either side of the pair:
+// on the collider's object or on its body's, many or none, or the collider moves to another body.
+TEST_F(TriggerTest, EachStayReachesTheReceiversOfBothSidesAsTheyAreAtThatStep) {
+    struct Scene {
+        Ref<GameObject> zone, mover, hull, other;
+    };
+    struct Case {
+        const char* name;
+        int zoneListeners;
+        std::function<void(Scene&)> change;
+        Lines next;  // the stay after the change
+    };
+    auto labels = [](int n) {
+        Lines out;
+        for (int i = 0; i < n; ++i) out.push_back("Zone " + std::to_string(i) + ": stay Hull");
+        return out;
+    };
+    Lines crowd = labels(6);
+    crowd.insert(crowd.begin(), {"Hull: stay Zone", "Mover: stay Zone"});
+    Lines thinned = crowd;
+    thinned.erase(thinned.begin() + 4);
+    const Case cases[] = {
+        {"nothing changes", 1, [](Scene&) {}, {"Hull: stay Zone", "Mover: stay Zone", "Zone 0: stay Hull"}},
+        {"a receiver added to the body's object",
+         1,
+         [this](Scene& s) { s.mover->AddComponent<Listener>("Mover 2", &heard); },
+         {"Hull: stay Zone", "Mover: stay Zone", "Mover 2: stay Zone", "Zone 0: stay Hull"}},
+        {"the body's receiver disabled",
+         1,
+         [](Scene& s) { s.mover->GetComponent<Listener>()->SetEnabled(false); },
+         {"Hull: stay Zone", "Zone 0: stay Hull"}},
+        {"more receivers than a pair keeps at hand, one of them disabled", 6,
+         [](Scene& s) { s.zone->GetComponents<Listener>()[2]->SetEnabled(false); }, thinned},
+        {"the receivers of both sides gone",
+         1,
+         [](Scene& s) {
+             GameObject::DestroyImmediate(s.zone->GetComponent<Listener>());
+             for (GameObject* g : {s.hull.Get(), s.mover.Get()})
+                 GameObject::DestroyImmediate(g->GetComponent<Listener>());
+         },
+         {}},
+        {"the collider moved to another body",
+         1,
+         [](Scene& s) { s.hull->GetTransform().SetParent(&s.other->GetTransform()); },
+         {"Hull: stay Zone", "Other: stay Zone", "Zone 0: stay Hull"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        heard.clear();
+        Scene s;
+        s.zone = StaticBox("Zone", {0, 0, 0}, Vector3(2), true);
+        for (int i = 0; i < c.zoneListeners; ++i) s.zone->AddComponent<Listener>("Zone " + std::to_string(i), &heard);
+        s.mover = GameObject::Create("Mover");
+        s.mover->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+        s.mover->AddComponent<Listener>("Mover", &heard);
+        s.hull = GameObject::Create("Hull", s.mover->GetTransform());
+        s.hull->AddComponent<BoxCollider>();
+        s.hull->AddComponent<Listener>("Hull", &heard);
+        s.other = GameObject::Create("Other");
+        s.other->GetTransform().SetPosition({0, 0, 3});
+        s.other->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+        s.other->AddComponent<Listener>("Other", &heard);
+        Steps(3);
+        heard.clear();
+        c.change(s);
+        Steps(1);
+        std::sort(heard.begin(), heard.end());
+        Lines expected = c.next;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heard, expected);
+        // And the step after, once more the same.
+        heard.clear();
+        Steps(1);
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, expected);
+    }
+}
+
 /// A component with no contact hook, and two that hear one kind of trigger event each.
 class Deaf : public Component {
     ENGINE_COMPONENT(Deaf)

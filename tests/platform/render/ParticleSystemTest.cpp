@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestWorld.h"
@@ -206,3 +207,81 @@ TEST_F(ParticleSystemTest, ScaledTimeStopsWithTimeScaleZeroUnlessUnscaled) {
     EXPECT_EQ(unscaled->Particles().size(), 30u);
 }
 }  // namespace
+
+namespace {
+/// Plays its effect from its frame hook in the given frame.
+class PlayInFrame final : public Component {
+    ENGINE_COMPONENT(PlayInFrame)
+public:
+    Ref<ParticleSystem> effect;
+    int frame = 0;
+    void OnFrame() override {
+        if (Time::FrameCount() == frame && effect) effect->Play();
+    }
+};
+
+/// The age of a particle that lived through `frames` frames of `dt`, added up as the effect does.
+float Aged(int frames, float dt) {
+    float age = 0;
+    for (int i = 0; i < frames; ++i) age += dt;
+    return age;
+}
+}  // namespace
+
+// An idle effect (stopped with nothing left, or paused) sits out the frame passes; woken, it runs
+// on as if it had been visited all along: from the frame it is played in when a frame hook that
+// comes before it in the walk plays it, from the next one otherwise.
+TEST_F(ParticleSystemTest, AnIdleEffectWokenAgainRunsFromTheFrameItIsWokenIn) {
+    constexpr float kDt = 1.f / 60.f;
+    enum class Idle { Finished, Paused };
+    enum class Wake { Play, Emit, HookBefore, HookAfter };
+    struct Case {
+        const char* name;
+        Idle idle;
+        Wake wake;
+        std::size_t count;  // particles after the three frames that follow the wake
+        int aged;           // frames the newest particle lived through
+    };
+    const Case cases[] = {
+        {"finished, played", Idle::Finished, Wake::Play, 2, 3},
+        {"finished, emitting", Idle::Finished, Wake::Emit, 3, 3},
+        {"finished, played by a hook before it", Idle::Finished, Wake::HookBefore, 2, 3},
+        {"finished, played by a hook after it", Idle::Finished, Wake::HookAfter, 2, 2},
+        {"paused, played", Idle::Paused, Wake::Play, 2, 4 + 3},
+        {"paused, played by a hook before it", Idle::Paused, Wake::HookBefore, 2, 4 + 3},
+        {"paused, played by a hook after it", Idle::Paused, Wake::HookAfter, 2, 4 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        auto* before = GameObject::Create("Before")->AddComponent<PlayInFrame>();
+        const bool finished = c.idle == Idle::Finished;
+        auto* p = Make({.duration = 0.05f,
+                        .loop = false,
+                        .rateOverTime = 0,
+                        .burstCount = 2,
+                        .startLifetime = finished ? 0.1f : 10.f});
+        auto* after = GameObject::Create("After")->AddComponent<PlayInFrame>();
+        if (finished) {
+            Step(10, kDt);
+            ASSERT_TRUE(p->Particles().empty());
+            ASSERT_FALSE(p->IsPlaying());
+        } else {
+            Step(4, kDt);
+            p->Pause();
+        }
+        Step(20, kDt);  // idle
+        ASSERT_EQ(p->Particles().size(), 2u * (finished ? 0 : 1));
+        const int next = Time::FrameCount() + 1;
+        switch (c.wake) {
+            case Wake::Play: p->Play(); break;
+            case Wake::Emit: p->Emit(3); break;
+            case Wake::HookBefore: before->effect = p, before->frame = next; break;
+            case Wake::HookAfter: after->effect = p, after->frame = next; break;
+        }
+        Step(3, kDt);
+        const auto& particles = p->Particles();
+        ASSERT_EQ(particles.size(), c.count);
+        EXPECT_EQ(particles.back().age, Aged(c.aged, kDt));
+    }
+}
