@@ -25,8 +25,11 @@ BodyRecord* FindBody(const Collider& c) {
 
 // The world values of its transform a placed collider's Bullet pose is made of. A sphere about
 // its object's origin, with an object of its own, is the same however its object turns (a spinning
-// coin): its own turns need not reach the sync at all.
+// coin): its own turns need not reach the sync at all. A solid on its body's own object moves with
+// the body, which follows the pose: only its scale (its shape) is its own.
 std::uint8_t ValuesRead(const ColliderRecord& c) {
+    if (!c.own && c.attached && &c.attached->component->GetGameObject() == &c.component->GetGameObject())
+        return Transform::kScale;
     const bool ball = c.own && c.built.kind == ColliderShape::Kind::Sphere && c.built.center == Vector3(0);
     return ball ? Transform::kPosition | Transform::kScale : Transform::kWholePose;
 }

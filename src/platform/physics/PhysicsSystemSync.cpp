@@ -111,7 +111,8 @@ void PhysicsSystem::CollectMoved() {
         if (it == _followers.end()) continue;
         for (const Owner& o : it->second) {
             if (o.body) MarkPending(*o.body);
-            else MarkPending(*o.collider);
+            // A transform shared with others may have moved in values this collider does not read.
+            else if (t->ChangedValues() & o.collider->followedValues) MarkPending(*o.collider);
         }
     }
 }

@@ -137,10 +137,10 @@ TEST_F(RagdollTest, SwitchedToDynamicTheRagdollFallsAndStaysJoined) {
     for (Rigidbody* b : limbs) EXPECT_TRUE(b->IsKinematic());
     EXPECT_NEAR(runner->GetTransform().Position().y, 0, 0.06f);
     // Holding no dynamic limb any more, the limbs leave the simulation again: a move of the runner
-    // costs the sync its own body and collider only.
+    // costs the sync its own body only (its collider moves with it).
     runner->GetTransform().Translate({0, 0, 1});
     EXPECT_FALSE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, 0.1f));
-    EXPECT_EQ(Physics::LastSyncVisits(), 2u);
+    EXPECT_EQ(Physics::LastSyncVisits(), 1u);
 }
 
 TEST_F(RagdollTest, KnockedDownAgainFurtherOnTheRagdollFallsWhereTheRunnerIsNow) {

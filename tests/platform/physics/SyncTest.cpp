@@ -49,14 +49,14 @@ TEST_F(SyncTest, WhatCodeChangedIsSeenByTheNextRayAtTheCostOfWhatChanged) {
         const char* name;
         std::function<void(GameObject& mover)> change;
         const char* hit;
-        std::size_t visits;  // the body and its colliders, or the one collider
+        std::size_t visits;  // the body and the collider below it (its own moves with it), or the one collider
     };
     const Case cases[] = {
         {"body moved",
          [](GameObject& m) {
              m.GetTransform().SetPosition({0, 0, 5});
          },
-         "Mover", 3},
+         "Mover", 2},
         {"collider below the body moved",
          [](GameObject& m) {
              m.GetTransform().GetChild(0)->SetPosition({0, 0, 4});
@@ -81,6 +81,43 @@ TEST_F(SyncTest, WhatCodeChangedIsSeenByTheNextRayAtTheCostOfWhatChanged) {
         mover->GetTransform().SetPosition({0, 20, 5});
         mover->GetTransform().GetChild(0)->SetLocalPosition({0, 10, 0});
         Steps(1);
+    }
+}
+
+// A body's own collider moves with the body, unvisited; a change of its scale, its own or its
+// parent's, still reaches its shape at the next ray.
+TEST_F(SyncTest, ABodysOwnColliderIsVisitedWhenItsScaleChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& mover, Transform& holder)> change;
+    };
+    const Case cases[] = {
+        {"stretched down onto the ray",
+         [](Transform& m, Transform&) {
+             m.SetLocalScale({1, 41, 1});
+         }},
+        {"its parent stretched",
+         [](Transform&, Transform& h) {
+             h.SetLocalScale({1, 41, 1});
+         }},
+        {"stretched as it moves",
+         [](Transform& m, Transform&) {
+             m.SetPosition({0, 19, 5});
+             m.SetLocalScale({1, 39, 1});
+         }},
+    };
+    GameObject* holder = GameObject::Create("Holder");
+    holder->GetTransform().SetPosition({0, 20, 5});
+    mover->GetTransform().SetParent(&holder->GetTransform(), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Steps(1);
+        ASSERT_EQ(Hit(), "");
+        c.change(mover->GetTransform(), holder->GetTransform());
+        EXPECT_EQ(Hit(), "Mover");
+        mover->GetTransform().SetLocalPosition({0, 0, 0});
+        mover->GetTransform().SetLocalScale({1, 1, 1});
+        holder->GetTransform().SetLocalScale({1, 1, 1});
     }
 }
 
@@ -369,6 +406,33 @@ TEST_F(SyncTest, ABodySleepingOnARemovedColliderFalls) {
     GameObject::DestroyImmediate(floor);
     Steps(20);
     EXPECT_LT(crate->GetTransform().Position().y, rested - 0.5f);
+}
+
+// A static collider moved by code is seen by each ray at once and shoves a body at the next step,
+// however many rays in between saw it move.
+TEST_F(SyncTest, AStaticColliderMovedBetweenRaysShovesABodyAtTheStep) {
+    Physics::SetGravity({0, -9.81f, 0});
+    StaticBox("Floor", {0, -40.5f, 0}, {8, 1, 8});
+    GameObject* crate = Box("Crate", {0, -39.5f, 0}, {});
+    GameObject* pusher = StaticBox("Pusher", {-1.2f, -39.5f, 0});
+    for (int movesPerStep : {1, 2, 3}) {
+        SCOPED_TRACE(movesPerStep);
+        crate->GetTransform().SetPosition({0, -39.4f, 0});
+        pusher->GetTransform().SetPosition({-1.2f, -39.5f, 0});
+        Steps(5);
+        float pusherX = -1.2f;
+        for (int step = 0; step < 30; ++step) {
+            for (int m = 0; m < movesPerStep; ++m) {
+                pusherX += 0.03f / static_cast<float>(movesPerStep);
+                pusher->GetTransform().SetPosition({pusherX, -39.5f, 0});
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast({pusherX, -30, 0}, {0, -1, 0}, hit, 20));
+                EXPECT_EQ(hit.gameObject->Name(), "Pusher") << "seen where it was put";
+            }
+            Steps(1);
+        }
+        EXPECT_GT(crate->GetTransform().Position().x, 0.5f) << "pushed along with the pusher";
+    }
 }
 
 }  // namespace
