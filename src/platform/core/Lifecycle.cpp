@@ -55,7 +55,9 @@ void Walk(const std::vector<PassEntry>& order) {
     const std::size_t count = order.size();
     for (std::size_t i = 0; i < count; ++i) {
         const PassEntry& e = order[i];
-        if (!e.component || e.asleep || !e.component->IsActiveAndEnabled()) continue;
+        // Only live components hold an entry (leaving clears it), so the walk reads no component
+        // memory to pass one by.
+        if (!e.component || e.asleep) continue;
         Component* c = e.component;
         Guarded([c] { (c->*Hook)(); });
     }
