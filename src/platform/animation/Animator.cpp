@@ -160,36 +160,41 @@ void Animator::Bind(const AnimatorController& c) {
         _limbs.emplace_back(limb);
     }
     _held.assign(_limbs.size(), {});
+    _targets.taken = false;
 }
 
 void Animator::ApplyPose(const AnimatorController& c) {
     const AnimatorController::State& state = c.States()[static_cast<std::size_t>(_state)];
     const AnimationClip& clip = state.description.clip;
-    state.sampler.Seek(clip.LocalTime(_time, state.clipLength), _cursors);
+    const std::span<const ClipSampler::TrackValue> sample =
+        state.sampler.Sample(clip.LocalTime(_time, state.clipLength));
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
     const std::size_t blended = fading ? _fadeFrom.size() : 0;  // limbs below this index blend
-    _targets.resize(_limbs.size());
-    for (std::size_t i = 0; i < _limbs.size(); ++i) _targets[i] = _limbs[i].Get();
+    if (!_targets.taken || _targets.detachVersion != Transform::DetachVersion()) {
+        _targets.limbs.resize(_limbs.size());
+        for (std::size_t i = 0; i < _limbs.size(); ++i) _targets.limbs[i] = _limbs[i].Get();
+        _targets.taken = true;
+        _targets.detachVersion = Transform::DetachVersion();
+    }
     // Held in locals: the writes below are calls the compiler cannot see through.
-    const std::span<Transform* const> targets(_targets);
+    const std::span<Transform* const> targets(_targets.limbs);
     std::size_t turned = targets.size();  // the limb whose rotation the last rotation track wrote
     const std::span<const int> trackLimbs(state.trackLimbs);
     for (std::size_t i = 0; i < trackLimbs.size(); ++i) {
         const auto limbIndex = static_cast<std::size_t>(trackLimbs[i]);
         Transform* limb = limbIndex < targets.size() ? targets[limbIndex] : nullptr;
         if (!limb) continue;
-        ClipSampler::Moving moving;
-        const ClipSampler::Held* held = state.sampler.ValueOf(i, _cursors, moving);
+        const ClipSampler::TrackValue& value = sample[i];
         const bool blend = limbIndex < blended;
-        if (state.sampler.IsRotation(i)) {
-            const Quaternion q = held ? held->turn : moving.Turn();
+        if (value.rotation) {
+            const Quaternion q = value.turn;
             if (blend) limb->SetLocalRotation(glm::slerp(_fadeFrom[limbIndex].rotation, q, w));
-            else if (held && !Hold(*limb, _held[limbIndex], q)) continue;
-            else if (!held) limb->SetLocalRotation(q);
+            else if (value.held && !Hold(*limb, _held[limbIndex], q)) continue;
+            else if (!value.held) limb->SetLocalRotation(q);
             turned = limbIndex;
         } else {
-            const Vector3 sampled = held ? held->value : moving.value;
+            const Vector3 sampled = value.value;
             const Vector3 p = blend ? glm::mix(_fadeFrom[limbIndex].position, sampled, w) : sampled;
             // Just turned, the limb is marked as moved already: writing the position it holds
             // again would change nothing.

@@ -17,6 +17,7 @@
 // the limb keeps what the last write stored. A position is written every frame unless the track
 // before it wrote the same limb's rotation and the limb holds that position already: physics takes a
 // write as a move of the bodies and colliders on the limb, and races depend on when those happen.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,9 +91,21 @@ private:
     bool _bound = false;
     std::vector<Ref<Transform>> _limbs;  // per controller limb; empty where not found
     std::vector<HeldRotation> _held;     // per controller limb
-    // Scratch for one pose, kept to reuse its memory.
-    std::vector<ClipSampler::Cursor> _cursors;
-    std::vector<Transform*> _targets;  // per controller limb: the limb, or null once gone
+    /// Per controller limb: the limb, or null once gone; taken from the limbs' handles and trusted
+    /// until a transform leaves its place (a destroyed limb does so first). A copy takes its own.
+    struct Targets {
+        std::vector<Transform*> limbs;
+        bool taken = false;
+        std::uint64_t detachVersion = 0;
+
+        Targets() = default;
+        Targets(const Targets&) {}
+        Targets& operator=(const Targets&) {
+            taken = false;
+            return *this;
+        }
+    };
+    Targets _targets;
     mutable std::vector<std::string> _reported;
 };
 

@@ -89,4 +89,20 @@ void ClipSampler::Seek(float time, std::vector<Cursor>& cursors) const {
     }
 }
 
+const std::vector<ClipSampler::TrackValue>& ClipSampler::Sample(float time) const {
+    if (_sampled && SameBits(time, _sampleTime)) return _sample;
+    Seek(time, _sampleCursors);
+    _sample.resize(_tracks.size());
+    for (std::size_t i = 0; i < _tracks.size(); ++i) {
+        Moving moving;
+        TrackValue& v = _sample[i];
+        const bool rotation = _tracks[i].rotation;
+        if (const Held* held = ValueOf(i, _sampleCursors, moving)) v = {held->turn, held->value, true, rotation};
+        else v = {rotation ? moving.Turn() : Quaternion{1, 0, 0, 0}, moving.value, false, rotation};
+    }
+    _sampled = true;
+    _sampleTime = time;
+    return _sample;
+}
+
 }  // namespace Engine

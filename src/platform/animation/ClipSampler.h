@@ -34,12 +34,24 @@ public:
         Quaternion Turn() const { return axis < 0 ? Math::Euler(value) : Math::EulerAbout(axis, value[axis]); }
     };
 
+    /// One track's value at a time Sample was asked for.
+    struct TrackValue {
+        Quaternion turn{1, 0, 0, 0};  // rotation tracks: Math::Euler(value)
+        Vector3 value{0};
+        bool held = false;      // the value stays put while the clip time moves near this one
+        bool rotation = false;  // IsRotation, beside the value so posing reads one array
+    };
+
     ClipSampler() = default;
     /// `clip` with its keys in time order.
     explicit ClipSampler(const AnimationClip& clip);
 
     /// Fills `cursors` (reused from call to call) for clip-local `time`.
     void Seek(float time, std::vector<Cursor>& cursors) const;
+    /// Every track's value at clip-local `time`. Animators sharing a clip mostly ask for the same
+    /// time one after another (they started together and step alike), so the last answer is kept
+    /// and given again while the time is the same, bit for bit. Not for several threads at once.
+    const std::vector<TrackValue>& Sample(float time) const;
     bool IsRotation(std::size_t track) const { return _tracks[track].rotation; }
     /// Track `track`'s value where Seek put `cursors`, when it is held; null when it is on its way
     /// between two keys, and then `moving` receives it.
@@ -73,6 +85,11 @@ private:
     std::vector<Track> _tracks;
     std::vector<Held> _keys;
     std::vector<Stretch> _stretches;
+    // The last Sample.
+    mutable bool _sampled = false;
+    mutable float _sampleTime = 0;
+    mutable std::vector<Cursor> _sampleCursors;
+    mutable std::vector<TrackValue> _sample;
 };
 
 }  // namespace Engine

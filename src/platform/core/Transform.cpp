@@ -5,16 +5,6 @@
 #include "platform/core/Scene.h"
 
 namespace Engine {
-namespace {
-// glm::normalize, bit for bit: a quaternion whose squared length is exactly 1 comes out of it as it
-// went in, and most rotations written per frame are such, so their square root and division are
-// left out.
-Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
-// glm::inverse, bit for bit: the conjugate divided by the squared length, which for most stored
-// rotations is exactly 1 (see Normalized), so the divisions are left out.
-Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
-}  // namespace
-
 Transform::Transform() = default;
 
 Transform::~Transform() {
@@ -32,41 +22,35 @@ void Transform::TakeMoved(std::vector<Transform*>& into) {
 
 Transform::Transform(const Transform& other)
     : Component(other),
-      _localPosition(other._localPosition),
       _localRotation(other._localRotation),
+      _localPosition(other._localPosition),
       _localScale(other._localScale) {}
 
-void Transform::MarkChanged(std::uint8_t stale) {
-    if (_treeMarked) return;  // nothing below or here left to mark (and no world value cached)
+void Transform::MarkTree(std::uint8_t stale) {
     _changed |= stale;
     _cached &= static_cast<std::uint8_t>(~stale);
     if ((_followed & stale) && !_queued) {
         _queued = true;
         _movedQueue.push_back(this);
     }
-    for (Transform* c : _children) c->MarkChanged();
+    if (_hasChildren)
+        for (Transform* c : _children) c->MarkChanged();
     // A follower that has not heard of this change must still hear of the next.
     _treeMarked = _cached == 0 && (_queued || !_followed);
-}
-
-void Transform::KeepRootPose() {
-    if (_parent) return;
-    _worldPosition = _localPosition;
-    _worldRotation = _localRotation;
-    _lossyScale = _localScale;
-    _cached = kWholePose;
-    _treeMarked = false;  // a root: nothing above it to unmark
 }
 
 void Transform::AdoptChild(Transform& child) {
     child._parent = this;
     _children.push_back(&child);
+    _hasChildren = true;
     Unmark();
 }
 
 void Transform::DetachFromParent() {
+    ++_detachVersion;
     if (_parent) {
         std::erase(_parent->_children, this);
+        _parent->_hasChildren = !_parent->_children.empty();
         _parent = nullptr;
     } else if (auto* scene = GetGameObject().GetScene()) {
         scene->RemoveRoot(GetGameObject());
@@ -87,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _cached = 0;
     if (parent) {
         parent->_children.push_back(this);
+        parent->_hasChildren = true;
         parent->Unmark();
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
@@ -136,24 +121,6 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
-// A transform's own world position, rotation and scale each depend on its own local value of
-// that kind and on its parent alone.
-void Transform::SetLocalPosition(Vector3 p) {
-    _localPosition = p;
-    MarkChanged(kPosition);
-    KeepRootPose();
-}
-void Transform::SetLocalRotation(Quaternion q) {
-    _localRotation = Normalized(q);
-    MarkChanged(kRotation);
-    KeepRootPose();
-}
-void Transform::SetLocalScale(Vector3 s) {
-    _localScale = s;
-    MarkChanged(kScale);
-    KeepRootPose();
-}
-
 Matrix4 Transform::LocalMatrix() const {
     Matrix4 m = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation);
     return glm::scale(m, _localScale);
@@ -169,16 +136,12 @@ Vector3 Transform::WorkOutPosition() const {
     return _worldPosition;
 }
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
-
 Quaternion Transform::WorkOutRotation() const {
     _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
     _cached |= kRotation;
     Unmark();
     return _worldRotation;
 }
-
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(_parent ? Inverse(_parent->Rotation()) * q : q); }
 
 Vector3 Transform::WorkOutLossyScale() const {
     _lossyScale = _parent ? _parent->LossyScale() * _localScale : _localScale;
@@ -187,22 +150,27 @@ Vector3 Transform::WorkOutLossyScale() const {
     return _lossyScale;
 }
 
-// Both locals depend on the parent alone, so one change mark covers them.
-void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-    MarkChanged(kPosition | kRotation);
-    KeepRootPose();
-}
-
 // Scale, rotate, translate up the chain: the same as the matrices' product, without building them.
+// Both walk the chain in loops: a point handed back from a call comes in two registers, and putting
+// it back together through memory stalls every level.
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    const Vector3 inParent = _localPosition + _localRotation * (_localScale * p);
-    return _parent ? _parent->TransformPoint(inParent) : inParent;
+    for (const Transform* t = this; t; t = t->_parent) p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+    return p;
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    const Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
-    return (Inverse(_localRotation) * (inParent - _localPosition)) / _localScale;
+    // From the root down: the levels nearest this one are gathered first; a chain deeper than
+    // that maps into the lowest of them the same way.
+    constexpr int kGathered = 16;
+    const Transform* chain[kGathered];
+    int count = 0;
+    const Transform* above = this;
+    for (; above && count < kGathered; above = above->_parent) chain[count++] = above;
+    if (above) p = above->InverseTransformPoint(p);
+    while (count > 0) {
+        const Transform& t = *chain[--count];
+        p = (Inverse(t._localRotation) * (p - t._localPosition)) / t._localScale;
+    }
+    return p;
 }
 Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
 Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Inverse(Rotation()) * d; }

@@ -10,7 +10,8 @@
 
 namespace Engine {
 
-class Transform final : public Component {
+// Aligned so that the fields a write touches share one cache line (see the members below).
+class alignas(64) Transform final : public Component {
     ENGINE_COMPONENT(Transform)
 public:
     Transform();
@@ -33,23 +34,45 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
+    // The setters are written out here: called out of line, a rotation or position passed in two
+    // registers is put back together through memory, which stalls the load (and they are short).
+    // A transform's own world position, rotation and scale each depend on its own local value of
+    // that kind and on its parent alone.
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p);
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        MarkChanged(kPosition);
+        KeepRootPose(kPosition);
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q);
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = Normalized(q);
+        MarkChanged(kRotation);
+        KeepRootPose(kRotation);
+    }
     Vector3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Math::Euler(degrees)); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s);
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        MarkChanged(kScale);
+        KeepRootPose(kScale);
+    }
 
     Vector3 Position() const { return (_cached & kPosition) ? _worldPosition : WorkOutPosition(); }
-    void SetPosition(Vector3 p);
+    void SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
     Quaternion Rotation() const { return (_cached & kRotation) ? _worldRotation : WorkOutRotation(); }
-    void SetRotation(Quaternion q);
+    void SetRotation(Quaternion q) { SetLocalRotation(_parent ? Inverse(_parent->Rotation()) * q : q); }
     Vector3 EulerAngles() const { return Math::ToEuler(Rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
     Vector3 LossyScale() const { return (_cached & kScale) ? _lossyScale : WorkOutLossyScale(); }
-    void SetPositionAndRotation(Vector3 p, Quaternion q);
+    // Both locals depend on the parent alone, so one change mark covers them.
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        _localRotation = Normalized(_parent ? Inverse(_parent->Rotation()) * q : q);
+        _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+        MarkChanged(kPosition | kRotation);
+        KeepRootPose(kPosition | kRotation);
+    }
 
     Matrix4 LocalMatrix() const;
     Matrix4 LocalToWorld() const;
@@ -95,6 +118,9 @@ public:
     static bool AnyMoved() { return !_movedQueue.empty(); }
     /// Rises whenever a transform changes its parent.
     static std::uint64_t HierarchyVersion() { return _hierarchyVersion; }
+    /// Rises whenever a transform leaves its parent or its scene's roots, re-parented or destroyed
+    /// (a destroyed tree leaves first), so plain pointers into a tree stay good while it holds.
+    static std::uint64_t DetachVersion() { return _detachVersion; }
 
 private:
     friend class GameObject;
@@ -102,9 +128,27 @@ private:
     /// Marks this transform and all below it changed. `stale` names the world values of this one
     /// that the change touched (its own local rotation, say, leaves its world position and scale
     /// as they were); those below lose all of theirs.
-    void MarkChanged(std::uint8_t stale = kWholePose);
-    /// A root's world pose is its local one: kept at once, so reading it back costs nothing.
-    void KeepRootPose();
+    void MarkChanged(std::uint8_t stale = kWholePose) {
+        if (!_treeMarked) MarkTree(stale);  // else nothing below or here is left to mark
+    }
+    void MarkTree(std::uint8_t stale);  // MarkChanged's walk, when something is left to mark
+    /// A root's world pose is its local one: the `values` just written are kept at once, so reading
+    /// them back costs nothing.
+    void KeepRootPose(std::uint8_t values) {
+        if (_parent) return;
+        if (values & kPosition) _worldPosition = _localPosition;
+        if (values & kRotation) _worldRotation = _localRotation;
+        if (values & kScale) _lossyScale = _localScale;
+        _cached |= values;
+        _treeMarked = false;  // a root: nothing above it to unmark
+    }
+    /// glm::normalize, bit for bit: a quaternion whose squared length is exactly 1 comes out of it
+    /// as it went in, and most rotations written per frame are such, so their square root and
+    /// division are left out.
+    static Quaternion Normalized(Quaternion q) { return glm::dot(q, q) == 1.f ? q : glm::normalize(q); }
+    /// glm::inverse, bit for bit: the conjugate divided by the squared length, which for most
+    /// stored rotations is exactly 1 (see Normalized), so the divisions are left out.
+    static Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
     /// This transform and all above it may now hold something MarkChanged has to undo.
     void Unmark() const {
         for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
@@ -116,27 +160,32 @@ private:
     Quaternion WorkOutRotation() const;
     Vector3 WorkOutLossyScale() const;
 
+    // Laid out by use: a local write or read of a transform below others touches only the first
+    // cache line after the base's (parent, locals, flags); the world values come next, then the
+    // children, which only a transform with children has to look at.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localPosition{0};
     Vector3 _localScale{1};
     std::uint8_t _changed = kWholePose;
-    // The world pose, worked out when first asked for and kept until this transform or an
-    // ancestor changes (the same arithmetic as working it out each time, so the same values).
-    mutable std::uint8_t _cached = 0;
-    mutable Vector3 _worldPosition{0};
-    mutable Quaternion _worldRotation{1, 0, 0, 0};
-    mutable Vector3 _lossyScale{1};
+    mutable std::uint8_t _cached = 0;  // the world values below that are up to date
     std::uint8_t _followed = 0;
     bool _queued = false;
-    static inline std::vector<Transform*> _movedQueue;
-    static inline std::uint64_t _hierarchyVersion = 0;
     // Set when this transform and every one below it are marked changed, hold no world values and
     // are queued where followed, so that marking it again has nothing to do. Whatever undoes one of
     // those for a transform clears the flag on it and on every transform above it; so a set flag
     // implies set flags below, and the walk up stops at the first clear one.
     mutable bool _treeMarked = false;
+    bool _hasChildren = false;  // !_children.empty(), kept beside the flags
+    // The world pose, worked out when first asked for and kept until this transform or an
+    // ancestor changes (the same arithmetic as working it out each time, so the same values).
+    mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Vector3 _worldPosition{0};
+    mutable Vector3 _lossyScale{1};
+    std::vector<Transform*> _children;
+    static inline std::vector<Transform*> _movedQueue;
+    static inline std::uint64_t _hierarchyVersion = 0;
+    static inline std::uint64_t _detachVersion = 0;
 };
 
 }  // namespace Engine

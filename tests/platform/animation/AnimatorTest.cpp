@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -553,4 +554,107 @@ TEST_F(AnimatorTest, CrossfadeIsExactlyTheSlerpFromThePoseAtTheSwitch) {
     Frames(1);
     EXPECT_FALSE(animator->IsInTransition());
     EXPECT_TRUE(SameBits(arm.LocalRotation(), Stored(hang)));
+}
+
+namespace {
+// The run clip's arm swing, in the first half of the loop.
+Vector3 RunArm(float time) { return {180 * time, 0, 0}; }
+}  // namespace
+
+// A limb that goes away while the machine runs is left out from then on, whichever way it went,
+// and the limbs that stay keep following the clip; one moved elsewhere is still posed.
+TEST_F(AnimatorTest, LimbsThatGoAwayOrMoveElsewhereWhileTheMachineRuns) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& runner)> change;
+        bool armLStays;
+    };
+    const std::vector<Case> cases = {
+        {"destroyed at once", [](GameObject& r) { GameObject::DestroyImmediate(&Limb(r, "ArmR").GetGameObject()); },
+         true},
+        {"destroyed at the end of the frame",
+         [](GameObject& r) { GameObject::Destroy(&Limb(r, "ArmR").GetGameObject()); }, true},
+        {"its parent destroyed",
+         [](GameObject& r) { GameObject::DestroyImmediate(&r.GetTransform().Find("Body")->GetGameObject()); }, false},
+        {"moved under another object and that destroyed",
+         [](GameObject& r) {
+             GameObject* other = GameObject::Create("Other");
+             Limb(r, "ArmR").SetParent(&other->GetTransform());
+             GameObject::DestroyImmediate(other);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* runner = MakeRunner();
+        auto* animator = runner->GetComponent<Animator>();
+        Transform* armL = &Limb(*runner, "ArmL");
+        animator->SetInteger("MoveState", 1);
+        animator->SetTrigger("Punch");
+        Frames(2);  // bound, punching with ArmR
+        ASSERT_EQ(animator->CurrentStateName(), "Punch");
+        c.change(*runner);
+        Frames(1);
+        // New objects may take the memory and the slots the gone limbs had.
+        std::vector<Transform*> fillers;
+        for (int i = 0; i < 8; ++i) fillers.push_back(&GameObject::Create("Filler")->GetTransform());
+        Frames(5);  // punches on, then runs again
+        ASSERT_EQ(animator->CurrentStateName(), "Run");
+        for (Transform* f : fillers) EXPECT_TRUE(SameBits(f->LocalRotation(), Quaternion{1, 0, 0, 0}));
+        if (c.armLStays) {
+            EXPECT_TRUE(SameRotation(armL->LocalRotation(), RunArm(animator->CurrentStateTime())));
+        }
+        GameObject::DestroyImmediate(runner);
+    }
+    // Moved elsewhere, a limb is still the animator's.
+    GameObject* runner = MakeRunner();
+    auto* animator = runner->GetComponent<Animator>();
+    animator->SetInteger("MoveState", 1);
+    Frames(1);
+    GameObject* other = GameObject::Create("Other");
+    Transform& armL = Limb(*runner, "ArmL");
+    armL.SetParent(&other->GetTransform());
+    Frames(3);
+    EXPECT_TRUE(SameRotation(armL.LocalRotation(), RunArm(animator->CurrentStateTime())));
+}
+
+// Runners on one controller mostly pose at the same clip times; each still gets the pose of its own
+// state, time and controller when one of them switches state, falls out of step or takes another
+// controller in the same frame as the others pose.
+TEST_F(AnimatorTest, RunnersPosingTogetherEachGetTheirOwnStateTimeAndController) {
+    AnimatorController::Definition halfSwing = RunnerDefinition();
+    halfSwing.states[1].clip.tracks[0].keys[1].value = {45, 0, 0};
+    AnimatorController other("HalfSwing", halfSwing);
+    std::vector<GameObject*> runners{MakeRunner(), MakeRunner(), MakeRunner()};
+    for (GameObject* r : runners) r->GetComponent<Animator>()->SetInteger("MoveState", 1);
+    auto expectOwnPose = [&](int frame) {
+        for (std::size_t k = 0; k < runners.size(); ++k) {
+            const auto* animator = runners[k]->GetComponent<Animator>();
+            const AnimatorController& c = *animator->Controller();
+            const auto& state = c.States()[static_cast<std::size_t>(c.StateIndex(animator->CurrentStateName()))];
+            const AnimationClip& clip = state.description.clip;
+            for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+                const LimbTrack& track = clip.tracks[i];
+                if (track.channel != LimbChannel::Rotation) continue;
+                const Vector3 angles = track.Sample(clip.LocalTime(animator->CurrentStateTime()));
+                EXPECT_TRUE(
+                    SameBits(Limb(*runners[k], track.limb.c_str()).LocalRotation(), Stored(Math::Euler(angles))))
+                    << "runner " << k << " frame " << frame << " in " << animator->CurrentStateName();
+            }
+        }
+    };
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame == 5) runners[1]->GetComponent<Animator>()->Play("Smash");
+        if (frame == 8) runners[2]->GetComponent<Animator>()->SetEnabled(false);  // falls out of step
+        if (frame == 10) runners[2]->GetComponent<Animator>()->SetEnabled(true);
+        if (frame == 14) {
+            auto* animator = runners[0]->GetComponent<Animator>();
+            animator->SetController(&other);
+            animator->SetInteger("MoveState", 1);
+            animator->Play("Run");
+            runners[1]->GetComponent<Animator>()->Play("Run");  // in step with it, on the other controller
+        }
+        Frames(1);
+        expectOwnPose(frame);
+    }
 }

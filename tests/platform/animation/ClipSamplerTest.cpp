@@ -111,3 +111,34 @@ TEST(ClipSamplerTest, TrackWithoutKeysReadsAsZero) {
         EXPECT_TRUE(SameBits(held->value, clip.tracks[0].Sample(t)));
     }
 }
+
+// Whole samples asked for in any order, the same time again, times that differ only in their
+// bits (signed zeros) and times that are not numbers: each is what sampling each track gives.
+TEST(ClipSamplerTest, WholeSamplesAreThoseOfEachTrackWhateverWasAskedBefore) {
+    const AnimationClip clip = Clip();
+    const ClipSampler sampler(clip);
+    std::vector<float> times = kTimes;
+    for (auto it = kTimes.rbegin(); it != kTimes.rend(); ++it) times.insert(times.end(), {*it, *it});
+    times.insert(times.end(), {0.f, -0.f, -0.f, 0.f, 0.3f, std::nanf(""), 0.3f, std::nanf("1")});
+    for (float t : times) {
+        const std::vector<ClipSampler::TrackValue>& sample = sampler.Sample(t);
+        ASSERT_EQ(sample.size(), clip.tracks.size());
+        for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+            const Vector3 expected = clip.tracks[i].Sample(t);
+            EXPECT_TRUE(SameBits(sample[i].value, expected)) << "track " << i << " at " << t;
+            if (sampler.IsRotation(i)) {
+                EXPECT_TRUE(SameBits(sample[i].turn, Math::Euler(expected))) << "track " << i << " at " << t;
+            }
+        }
+    }
+    // Held values say so, as ValueOf does.
+    std::vector<ClipSampler::Cursor> cursors;
+    for (float t : kTimes) {
+        sampler.Seek(t, cursors);
+        const std::vector<ClipSampler::TrackValue>& sample = sampler.Sample(t);
+        for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+            ClipSampler::Moving moving;
+            EXPECT_EQ(sample[i].held, sampler.ValueOf(i, cursors, moving) != nullptr) << "track " << i << " at " << t;
+        }
+    }
+}

@@ -250,6 +250,11 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryKindOfChange) {
              t.Parent()->SetPositionAndRotation({-1, 2, 0}, Math::Euler({20, 0, 10}));
              t.Parent()->SetLocalScale({1, 2, 3});
          }},
+        {"made a root keeping its local pose, then turned",
+         [](Transform& t) {
+             t.SetParent(nullptr, false);
+             t.SetLocalEulerAngles({0, 45, 0});
+         }},
         {"made a root, then moved and turned",
          [](Transform& t) {
              t.SetParent(nullptr);
@@ -346,5 +351,93 @@ TEST_F(TransformTest, WrittenRotationsAreStoredExactlyNormalised) {
         EXPECT_EQ(bits({0, direction.x, direction.y, direction.z}),
                   bits({0, child.InverseTransformDirection(p).x, child.InverseTransformDirection(p).y,
                         child.InverseTransformDirection(p).z}));
+    }
+}
+
+// A transform that lost its last child and then gained one (or had one taken away and given back)
+// passes every later move of its own on to that child.
+TEST_F(TransformTest, AChildGainedAfterTheLastOneLeftFollowsItsParent) {
+    struct Case {
+        const char* name;
+        std::function<Transform*(Transform& parent, Transform& child)> regroup;  // gives the child to follow
+    };
+    const std::vector<Case> cases = {
+        {"reparented away and back",
+         [](Transform& parent, Transform& child) {
+             auto& other = GameObject::Create("O")->GetTransform();
+             child.SetParent(&other);
+             child.SetParent(&parent);
+             return &child;
+         }},
+        {"made a root and given back",
+         [](Transform& parent, Transform& child) {
+             child.SetParent(nullptr);
+             (void)child.Position();
+             child.SetParent(&parent, false);
+             return &child;
+         }},
+        {"destroyed, then a new one created",
+         [](Transform& parent, Transform& child) {
+             GameObject::DestroyImmediate(&child.GetGameObject());
+             auto& fresh = GameObject::Create("N", parent)->GetTransform();
+             fresh.SetLocalPosition({0, 0, 1});
+             return &fresh;
+         }},
+        {"given a sibling and moved behind it",
+         [](Transform& parent, Transform& child) {
+             GameObject::Create("S", parent);
+             child.SetAsLastSibling();
+             return &child;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = GameObject::Create("P")->GetTransform();
+        auto& child = GameObject::Create("C", parent)->GetTransform();
+        child.SetLocalPosition({0, 0, 1});
+        Transform* follower = c.regroup(parent, child);
+        (void)follower->Position();
+        (void)follower->Rotation();
+        follower->ClearChanged();
+        parent.SetLocalPosition({5, 0, 0});
+        parent.SetLocalRotation(Math::Euler({0, 90, 0}));
+        EXPECT_TRUE(follower->HasChanged());
+        ExpectNear(follower->Position(), {6, 0, 0});
+        ExpectNear(follower->Forward(), {1, 0, 0});
+        GameObject::DestroyImmediate(&parent.GetGameObject());
+    }
+}
+
+// Points map through chains of any depth level by level, bit for bit: up from the point's own
+// level, and down from the root.
+TEST_F(TransformTest, PointsMapThroughChainsOfAnyDepthLevelByLevel) {
+    auto bits = [](Vector3 v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (int depth : {1, 2, 16, 17, 40}) {
+        SCOPED_TRACE(depth);
+        std::vector<Transform*> chain;  // root first
+        for (int i = 0; i < depth; ++i) {
+            GameObject* g = chain.empty() ? GameObject::Create("L") : GameObject::Create("L", *chain.back());
+            Transform& t = g->GetTransform();
+            const float f = static_cast<float>(i);
+            t.SetLocalPosition({0.3f * f, 1 - 0.1f * f, -0.7f});
+            t.SetLocalEulerAngles({7 * f, 40 - 3 * f, 11});
+            const Vector3 scales[] = {Vector3(1), {1.5f, 0.75f, 2}, {1 / 1.5f, 1 / 0.75f, 0.5f}};  // kept near 1
+            t.SetLocalScale(scales[i % 3]);
+            chain.push_back(&t);
+        }
+        const Vector3 p{2.5f, -1, 0.125f};
+        Vector3 up = p;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            up = (*it)->LocalPosition() + (*it)->LocalRotation() * ((*it)->LocalScale() * up);
+        Vector3 down = p;
+        for (Transform* t : chain)
+            down = (glm::inverse(t->LocalRotation()) * (down - t->LocalPosition())) / t->LocalScale();
+        Transform& leaf = *chain.back();
+        EXPECT_EQ(bits(leaf.TransformPoint(p)), bits(up));
+        EXPECT_EQ(bits(leaf.InverseTransformPoint(p)), bits(down));
+        GameObject::DestroyImmediate(&chain.front()->GetGameObject());
     }
 }
