@@ -11,6 +11,7 @@
 #include "framework/persistence/DataManager.h"
 #include "platform/audio/BuiltInClips.h"
 #include "platform/core/EngineLog.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 
@@ -83,11 +84,18 @@ void AudioController::CreateSoundContainer() {
 void AudioController::OnFrame() {
     // Without the data service there are no saved volumes to apply; finished sounds still go.
     IDataManager* data = DataManager::Instance();
-    const float soundVolume = data ? data->DataContainer().VolumeSound() : 0.f;
     if (data) {
-        _musicVolume = data->DataContainer().VolumeMusic();
+        // The saved volumes are read again only once the store has changed.
+        if (data != _volumesFrom || Engine::Prefs::Changes() != _volumesAt) {
+            _savedSoundVolume = data->DataContainer().VolumeSound();
+            _savedMusicVolume = data->DataContainer().VolumeMusic();
+            _volumesFrom = data;
+            _volumesAt = Engine::Prefs::Changes();
+        }
+        _musicVolume = _savedMusicVolume;
         if (AudioSource* music = _musicSource.Get()) ApplyMute(*music, Silent(_musicVolume));
     }
+    const float soundVolume = _savedSoundVolume;
     for (std::size_t i = 0; i < _soundSourcesList.size();) {
         AudioSource* source = _soundSourcesList[i].Get();
         if (!source || (source->Time() == 0 && !source->IsPlaying() && !IsPaused(source))) {

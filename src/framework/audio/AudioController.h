@@ -7,6 +7,7 @@
 //
 // Clip names resolve through the built-in clip library; an unknown name is a missing clip. A sound
 // starts at the saved sound volume; a fresh installation (volumes never saved) starts with both at 1.
+#include <cstdint>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "platform/core/Component.h"
 
 namespace Lumeno {
+
+class IDataManager;
 
 class AudioController final : public Engine::Component,
                               public IAudioController,
@@ -132,6 +135,12 @@ private:
     Engine::Ref<Engine::GameObject> _musicContainerGO;
     Engine::Ref<AudioSource> _musicSource;
     float _musicVolume = 1;
+    // The saved volumes as last read, and what they were read from: the data service and the
+    // preference store's change count then.
+    float _savedSoundVolume = 1;
+    float _savedMusicVolume = 1;
+    const IDataManager* _volumesFrom = nullptr;
+    std::uint64_t _volumesAt = 0;
 };
 
 }  // namespace Lumeno

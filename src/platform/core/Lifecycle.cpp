@@ -12,18 +12,16 @@
 
 namespace Engine {
 namespace {
-struct PassEntry {
-    Component* component = nullptr;
-    bool asleep = false;
-};
-// Components that run a pass, in the order they went live; null where one left. One asleep keeps
-// its place, and the walk passes it by without touching it.
+// Components that run a pass, in the order they went live; null where one left. `running` is the
+// same list with the sleepers nulled too: the walk reads only that, a pointer a place, and so passes
+// a sleeper by in its place without touching its memory.
 struct UpdateList {
-    std::vector<PassEntry> order;
+    std::vector<Component*> order;
+    std::vector<Component*> running;
     std::size_t holes = 0;
 };
 bool Holds(const UpdateList& list, const Component& c, std::size_t slot) {
-    return slot < list.order.size() && list.order[slot].component == &c;
+    return slot < list.order.size() && list.order[slot] == &c;
 }
 constexpr int kPasses = 4;
 constexpr unsigned kPassHook[kPasses] = {Component::kPhysicsStepHook, Component::kFrameHook, Component::kAfterFrameHook,
@@ -51,13 +49,12 @@ bool Alive(const GameObject& g) { return g.IsAlive() && g.GetScene() && g.GetSce
 // walk join from the next one (the count is taken first); the list is read by index because they
 // are appended to it.
 template <void (Component::*Hook)()>
-void Walk(const std::vector<PassEntry>& order) {
-    const std::size_t count = order.size();
+void Walk(const std::vector<Component*>& running) {
+    const std::size_t count = running.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const PassEntry& e = order[i];
-        if (!e.component || e.asleep || !e.component->IsActiveAndEnabled()) continue;
-        Component* c = e.component;
-        Guarded([c] { (c->*Hook)(); });
+        // Only live components hold a place (leaving clears it), so nothing more is checked.
+        Component* c = running[i];
+        if (c) Guarded([c] { (c->*Hook)(); });
     }
 }
 
@@ -81,7 +78,8 @@ void Lifecycle::GoLive(Component& c) {
     for (int p = 0; p < kPasses; ++p) {
         if (!(hooks & kPassHook[p])) continue;
         c._passSlots[p] = s.passes[p].order.size();
-        s.passes[p].order.push_back(PassEntry{&c, false});
+        s.passes[p].order.push_back(&c);
+        s.passes[p].running.push_back(&c);
     }
     Guarded([&] { c.OnEnabled(); });
     if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
@@ -98,7 +96,8 @@ void Lifecycle::LeaveLive(Component& c) {
         UpdateList& list = s.passes[p];
         const std::size_t slot = c._passSlots[p];
         if (Holds(list, c, slot)) {
-            list.order[slot] = PassEntry{};
+            list.order[slot] = nullptr;
+            list.running[slot] = nullptr;
             ++list.holes;
         }
     }
@@ -235,23 +234,23 @@ void Lifecycle::EndOfFrame() {
 void Lifecycle::SetAsleep(Component& c, Pass pass, bool asleep) {
     const auto p = static_cast<std::size_t>(pass);
     UpdateList& list = S().passes[p];
-    if (Holds(list, c, c._passSlots[p])) list.order[c._passSlots[p]].asleep = asleep;
+    if (Holds(list, c, c._passSlots[p])) list.running[c._passSlots[p]] = asleep ? nullptr : &c;
 }
 
 void Lifecycle::RunPass(Pass pass) {
     auto& s = S();
-    const std::vector<PassEntry>& order = s.passes[static_cast<int>(pass)].order;
+    const std::vector<Component*>& running = s.passes[static_cast<int>(pass)].running;
     ++s.passDepth;
     switch (pass) {
-        case Pass::PhysicsStep: Walk<&Component::OnPhysicsStep>(order); break;
+        case Pass::PhysicsStep: Walk<&Component::OnPhysicsStep>(running); break;
         case Pass::Frame:
             // Logged for the work that waits until a frame is drawn.
             FrameHistory::BeginFramePass(Time::DeltaTime());
-            Walk<&Component::OnFrame>(order);
+            Walk<&Component::OnFrame>(running);
             FrameHistory::EndFramePass();
             break;
-        case Pass::AfterFrame: Walk<&Component::OnAfterFrame>(order); break;
-        case Pass::BeforeRender: Walk<&Component::OnBeforeRender>(order); break;
+        case Pass::AfterFrame: Walk<&Component::OnAfterFrame>(running); break;
+        case Pass::BeforeRender: Walk<&Component::OnBeforeRender>(running); break;
     }
     --s.passDepth;
     if (s.passDepth == 0) Compact();
@@ -275,8 +274,16 @@ void Lifecycle::Compact() {
     for (int p = 0; p < kPasses; ++p) {
         UpdateList& list = S().passes[p];
         if (list.holes * 4 < list.order.size() + 16) continue;
-        std::erase_if(list.order, [](const PassEntry& e) { return !e.component; });
-        for (std::size_t i = 0; i < list.order.size(); ++i) list.order[i].component->_passSlots[p] = i;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.order.size(); ++i) {
+            Component* c = list.order[i];
+            if (!c) continue;
+            list.running[kept] = list.running[i];
+            list.order[kept] = c;
+            c->_passSlots[p] = kept++;
+        }
+        list.order.resize(kept);
+        list.running.resize(kept);
         list.holes = 0;
     }
 }

@@ -84,9 +84,11 @@ struct Store {
     fs::path file;                        // empty while in memory
     std::unique_ptr<PrefsWriter> writer;  // commits to db; null while in memory
     Entries entries;                      // every entry of the store, read at open, changed at once by writes
+    std::uint64_t changes = 0;            // kept across Reset, so a store reopened never repeats a count
 
     // Destroying the writer first commits what it still holds.
     void Reset() {
+        ++changes;
         writer.reset();
         db.reset();
         file.clear();
@@ -273,6 +275,7 @@ void UseMemory(Entries entries) {
     g_store.db.reset();
     g_store.file.clear();
     g_store.entries = std::move(entries);
+    ++g_store.changes;
 }
 
 std::string LocalTimestamp() {
@@ -359,6 +362,7 @@ void Write(std::string_view key, std::string_view type, std::int64_t integer, st
     Entry entry{std::string(type), text ? SQLITE_TEXT : SQLITE_INTEGER, text ? 0 : integer,
                 std::string(text.value_or(""))};
     g_store.entries.insert_or_assign(std::string(key), std::move(entry));
+    ++g_store.changes;
     Commit({PrefsWriter::Kind::Set, std::string(key), std::string(type), text ? 0 : integer,
             text ? std::optional<std::string>(*text) : std::nullopt});
 }
@@ -400,6 +404,7 @@ bool Prefs::Open(const fs::path& dataDir) {
         if (auto entries = ReadAll(opened.db.get())) {
             UseFile(std::move(opened.db), file);
             g_store.entries = std::move(*entries);
+            ++g_store.changes;
             return true;
         }
         opened.reason = sqlite3_errmsg(opened.db.get());
@@ -466,17 +471,21 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return entry->text;
 }
 
+std::uint64_t Prefs::Changes() { return g_store.changes; }
+
 bool Prefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
 
 void Prefs::DeleteKey(std::string_view key) {
     EnsureOpen();
     if (const auto found = g_store.entries.find(key); found != g_store.entries.end()) g_store.entries.erase(found);
+    ++g_store.changes;
     Commit({PrefsWriter::Kind::Delete, std::string(key), {}, 0, std::nullopt});
 }
 
 void Prefs::DeleteAll() {
     EnsureOpen();
     g_store.entries.clear();
+    ++g_store.changes;
     Commit({PrefsWriter::Kind::DeleteAll, {}, {}, 0, std::nullopt});
 }
 

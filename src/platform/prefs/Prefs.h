@@ -16,6 +16,7 @@
 //   keeps what it held. A failed commit is reported at the next write, Flush or Close.
 // - Several copies of the game may open a new store at the same moment.
 // - Main thread only. Close before forking: a child has no writer thread.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static bool HasKey(std::string_view key);
+    /// Counts changes to the held entries (writes, deletes, opening and closing): while it holds,
+    /// every read gives what it gave before, so a value read each frame can be kept instead.
+    static std::uint64_t Changes();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 };

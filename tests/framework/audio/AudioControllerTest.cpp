@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "platform/core/EngineLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/PointerEventData.h"
 
 using namespace Engine;
@@ -436,4 +438,40 @@ TEST_F(AudioControllerTest, AFreshInstallationStartsWithBothVolumesAtOneAndSound
     GameObject::DestroyImmediate(GameObject::Find("AudioController"));
     GameObject::Create("AudioController")->AddComponent<AudioController>();
     EXPECT_FLOAT_EQ(Data().VolumeMusic(), 0.f) << "a saved choice is kept";
+}
+
+// Every way the saved volumes can change reaches the sounds and the music in the next frame, after
+// frames in which they stayed put.
+TEST_F(AudioControllerTest, AnyChangeToTheSavedVolumesReachesTheSourcesInTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float sound;
+        float music;
+    };
+    const Case cases[] = {
+        {"the settings", [] { Data().SetVolumeSound(0.4f), Data().SetVolumeMusic(0.6f); }, 0.4f, 0.6f},
+        {"the store under the key's name", [] { Prefs::SetFloat("VolumeSound_d_float", 0.7f); }, 0.7f, 0.8f},
+        {"a deleted key", [] { Prefs::DeleteKey("VolumeMusic_d_float"); }, 1.f, 0.f},
+        {"a cleared store", [] { Prefs::DeleteAll(); }, 0.f, 0.f},
+        {"a store opened afresh", [] { Prefs::OpenInMemory(); }, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data().SetVolumeSound(1);
+        Data().SetVolumeMusic(0.8f);
+        audio->Play(Clip("loop", 1), 0, true);
+        Step(3);
+        ASSERT_FALSE(Sounds().empty());
+        AudioSource* sound = Sounds().back();
+        ASSERT_FLOAT_EQ(sound->Volume(), 1.f);
+        c.change();
+        Step();
+        EXPECT_FLOAT_EQ(sound->Volume(), c.sound);
+        EXPECT_EQ(sound->Mute(), c.sound == 0.f);
+        EXPECT_FLOAT_EQ(audio->GetMusicVolume(), c.music);
+        EXPECT_EQ(Music()->Mute(), c.music == 0.f);
+        audio->Stop(0);
+        Step(2);
+    }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -389,4 +391,64 @@ TEST_F(LifecycleTest, EachPassRunsTheHooksOfBaseAndDerivedClassesInTheOrderTheyW
     g_calls.clear();
     Step(1, 0.02f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"b.physics", "a.physics", "a.frame", "h.after"}));
+}
+
+namespace {
+// Does something to another component from inside its own frame hook.
+class ActsInFrame : public Probe {
+    ENGINE_COMPONENT(ActsInFrame)
+public:
+    std::function<void()> act;
+    void OnFrame() override {
+        Probe::OnFrame();
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+}  // namespace
+
+// A component that leaves while the frame walk is under way is not run by it once it has left,
+// whichever way it leaves; one that comes back at once joins from the next walk.
+TEST_F(LifecycleTest, AComponentLeavingDuringTheWalkIsNotRunByItAfterwards) {
+    struct Case {
+        const char* what;
+        std::function<void(Probe&)> leave;
+        std::vector<std::string> sameFrame;
+        std::vector<std::string> nextFrame;
+    };
+    const Case cases[] = {
+        {"disabled", [](Probe& p) { p.SetEnabled(false); }, {"a", "c"}, {"a", "c"}},
+        {"its object deactivated", [](Probe& p) { p.GetGameObject().SetActive(false); }, {"a", "c"}, {"a", "c"}},
+        {"destroyed at once", [](Probe& p) { GameObject::DestroyImmediate(&p); }, {"a", "c"}, {"a", "c"}},
+        {"its object destroyed at once",
+         [](Probe& p) { GameObject::DestroyImmediate(&p.GetGameObject()); },
+         {"a", "c"},
+         {"a", "c"}},
+        {"disabled and enabled again",
+         [](Probe& p) {
+             p.SetEnabled(false);
+             p.SetEnabled(true);
+         },
+         {"a", "c"},
+         {"a", "c", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* a = GameObject::Create("A")->AddComponent<ActsInFrame>();
+        a->tag = "a";
+        auto* b = GameObject::Create("B")->AddComponent<Probe>();
+        b->tag = "b";
+        auto* third = GameObject::Create("C")->AddComponent<Probe>();
+        third->tag = "c";
+        Step();
+        a->act = [&c, b] { c.leave(*b); };
+        g_calls.clear();
+        Step();
+        EXPECT_EQ(FrameCalls(), c.sameFrame);
+        g_calls.clear();
+        Step();
+        EXPECT_EQ(FrameCalls(), c.nextFrame);
+        for (const char* name : {"A", "B", "C"})
+            if (GameObject* g = GameObject::Find(name)) GameObject::DestroyImmediate(g);
+        Step();
+    }
 }
