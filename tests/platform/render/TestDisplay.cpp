@@ -65,6 +65,9 @@ std::string TestDisplay::Ensure() {
     // many at a time, and the leak checker, which stops every thread to scan it, now and then
     // crashes on one of that pool's threads.
     setenv("LP_NUM_THREADS", "0", 0);
+    // Nor does the driver start its shader-cache thread, whose exit could race the leak checker's
+    // scan at the end of the process the same way.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     if (const char* d = std::getenv("DISPLAY"); d && *d) return std::string("display ") + d;
     const std::string display = StartXvfb();
     if (display.empty()) return "no DISPLAY and no Xvfb; SDL's own choice";
