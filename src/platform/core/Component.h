@@ -1,8 +1,8 @@
 #pragma once
 // Base of every component. Lifecycle, in order: created (when first in an active hierarchy),
 // enabled, before first frame, then per frame: physics step(s), frame, after frame, and before
-// render in the frames a host draws; disabled and destroyed at the end. Hooks are protected virtuals; the engine calls
-// them through Lifecycle.
+// render in the frames a host draws; disabled and destroyed at the end. Hooks are protected
+// virtuals; the engine calls them through Lifecycle.
 #include <memory>
 #include <string>
 #include <type_traits>
