@@ -80,8 +80,9 @@ void PersonController::CheckGround() {
     _isOnGround =
         !_isDead && Engine::Physics::Raycast(GetTransform().Position() + Engine::Vector3(0, kGroundProbeLift, 0),
                                              -Engine::Math::kUp, kGroundProbeLength);
+    if (_isOnGround == wasOnGround) return;
     Engine::ParticleSystem* trail = settings.moveParticle.Get();
-    if (!trail || _isOnGround == wasOnGround) return;
+    if (!trail) return;
     if (_isOnGround) trail->Play();
     else trail->Pause();
 }
