@@ -10,7 +10,6 @@ namespace {
 struct State {
     std::array<std::string, Layers::kCount> names{};
     std::array<std::uint32_t, Layers::kCount> collides{};  // row a: bit b set when a and b collide
-    std::uint64_t version = 0;
 
     State() {
         names[Layers::kDefault] = "Default";
@@ -80,7 +79,7 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
-    ++s.version;
+    ++matrixVersion;
 }
 
 bool Layers::IgnoresRaycast(int layer) { return (ignoreRaycast & MaskOf(layer)) != 0; }
@@ -91,14 +90,10 @@ void Layers::SetIgnoresRaycast(int layer, bool ignore) {
     ignoreRaycast = ignore ? ignoreRaycast | MaskOf(layer) : ignoreRaycast & ~MaskOf(layer);
 }
 
-std::uint64_t Layers::MatrixVersion() { return S().version; }
-
 void Layers::Reset() {
-    auto& s = S();
-    const std::uint64_t version = s.version + 1;
-    s = State{};
-    s.version = version;
+    S() = State{};
     ignoreRaycast = kIgnoredByDefault;
+    ++matrixVersion;
 }
 
 }  // namespace Engine

@@ -47,13 +47,15 @@ public:
     /// default mask, so it is a plain read.
     static std::uint32_t DefaultRaycastLayers() { return ~ignoreRaycast; }
 
-    /// Bumped by every change of the collision matrix, so worlds know to re-filter their pairs.
-    static std::uint64_t MatrixVersion();
+    /// Bumped by every change of the collision matrix, so worlds know to re-filter their pairs. Read
+    /// by every sync, so it is a plain read.
+    static std::uint64_t MatrixVersion() { return matrixVersion; }
     static void Reset();
 
 private:
     static constexpr std::uint32_t kIgnoredByDefault = 1u << kIgnoreRaycast;
     static inline std::uint32_t ignoreRaycast = kIgnoredByDefault;
+    static inline std::uint64_t matrixVersion = 0;
 };
 
 }  // namespace Engine
