@@ -5,9 +5,11 @@
 // A ray asked for the closest hit gives every object it reaches Bullet's own test, in Bullet's
 // order. A ray asked only whether it hits anything (a runner's ground check, every frame) tries
 // the colliders that answered the last such rays first (RecentHits.h), then the tree of fixed
-// objects, where the ground is, and it stops at the first hit. Boxes, spheres and capsules get a
-// closed-form verdict (RayShapes.h); a shape it cannot tell, or any other shape, gets Bullet's own
-// test, so the answer is Bullet's.
+// objects, where the ground is, and it stops at the first hit. A recent hit is tried from its
+// record, with the layer the list keeps, so that the hit a frame costs touches little more than
+// the collider's Bullet object, its broadphase leaf and its shape. Boxes, spheres and capsules get
+// a closed-form verdict (RayShapes.h); a shape it cannot tell, or any other shape, gets Bullet's
+// own test, so the answer is Bullet's.
 #include "platform/physics/PhysicsSystem.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>

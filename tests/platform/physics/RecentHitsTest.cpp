@@ -25,9 +25,11 @@ TEST(RecentHitsTest, KeepsTheLatestFirstAndDropsTheOldestWhenFull) {
     hits.Remember({&r[1]});
     hits.Remember({&r[2]});
     EXPECT_EQ(Listed(hits), (std::vector<const ColliderRecord*>{&r[2], &r[1], &r[0]}));
-    // Hit again: first once more, not listed twice.
-    hits.Remember({&r[0]});
+    // Hit again: first once more, not listed twice, with the layer read this time.
+    hits.Remember({&r[0], 5, 9});
     EXPECT_EQ(Listed(hits), (std::vector<const ColliderRecord*>{&r[0], &r[2], &r[1]}));
+    EXPECT_EQ(hits.begin()->layer, 5);
+    EXPECT_EQ(hits.begin()->layerVersion, 9u);
     for (std::size_t i = 3; i < RecentHits::kSize + 2; ++i) hits.Remember({&r[i]});
     const std::vector<const ColliderRecord*> listed = Listed(hits);
     ASSERT_EQ(listed.size(), RecentHits::kSize);
