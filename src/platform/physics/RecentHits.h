@@ -31,8 +31,9 @@ public:
     const RecentHit* begin() const { return _hits.data(); }
     const RecentHit* end() const { return _hits.data() + _count; }
 
-    /// `hit` answered a ray: first in the list now, the oldest entry dropped when it is full.
-    void Remember(const RecentHit& hit) {
+    /// `hit` answered a ray: first in the list now, the oldest entry dropped when it is full. Taken
+    /// by value: it may be an entry of the list, which the move shifts.
+    void Remember(RecentHit hit) {
         auto last = std::find_if(_hits.begin(), _hits.begin() + _count,
                                  [&](const RecentHit& h) { return h.collider == hit.collider; });
         if (last == _hits.begin() + _count) {

@@ -30,11 +30,14 @@ TEST(RecentHitsTest, KeepsTheLatestFirstAndDropsTheOldestWhenFull) {
     EXPECT_EQ(Listed(hits), (std::vector<const ColliderRecord*>{&r[0], &r[2], &r[1]}));
     EXPECT_EQ(hits.begin()->layer, 5);
     EXPECT_EQ(hits.begin()->layerVersion, 9u);
+    // An entry of the list itself, as a ray that it answered hands it back.
+    hits.Remember(*(hits.begin() + 2));
+    EXPECT_EQ(Listed(hits), (std::vector<const ColliderRecord*>{&r[1], &r[0], &r[2]}));
     for (std::size_t i = 3; i < RecentHits::kSize + 2; ++i) hits.Remember({&r[i]});
     const std::vector<const ColliderRecord*> listed = Listed(hits);
     ASSERT_EQ(listed.size(), RecentHits::kSize);
     EXPECT_EQ(listed.front(), &r[RecentHits::kSize + 1]);
-    EXPECT_EQ(std::count(listed.begin(), listed.end(), &r[1]), 0);  // the oldest went first
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), &r[2]), 0);  // the oldest went first
 }
 
 TEST(RecentHitsTest, ForgottenCollidersAreNotTriedAgain) {
