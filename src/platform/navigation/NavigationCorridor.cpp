@@ -2,8 +2,27 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace Engine::NavigationDetail {
+namespace {
+/// The height the library finds inside a flat polygon without detail of its own (the tile cache
+/// builds none: its triangles fan out from the corners): whether it interpolates on a triangle or
+/// an edge, from equal heights it gets that height back, exactly. False for any other polygon.
+bool FlatHeight(const dtMeshTile& tile, const dtPoly& poly, const float* verts, float& height) {
+    if (poly.getType() != DT_POLYTYPE_GROUND || !tile.detailMeshes ||
+        tile.detailMeshes[&poly - tile.polys].vertCount != 0)
+        return false;
+    const auto bits = std::bit_cast<std::uint32_t>(verts[1]);
+    // Minus zero plus zero is plus zero: the interpolation would not give it back.
+    if (bits == std::bit_cast<std::uint32_t>(-0.f)) return false;
+    for (int i = 1; i < poly.vertCount; ++i)
+        if (std::bit_cast<std::uint32_t>(verts[i * 3 + 1]) != bits) return false;
+    height = verts[1];
+    return true;
+}
+}  // namespace
 
 bool MoveCorridor(dtPathCorridor& corridor, const float* position, dtNavMeshQuery& query, const dtQueryFilter& filter) {
     const dtPolyRef first = corridor.getFirstPoly();
@@ -27,7 +46,7 @@ bool MoveCorridor(dtPathCorridor& corridor, const float* position, dtNavMeshQuer
     float placed[3];
     dtVcopy(placed, position);
     float height = corridor.getPos()[1];
-    query.getPolyHeight(first, placed, &height);
+    if (!FlatHeight(*tile, *poly, verts, height)) query.getPolyHeight(first, placed, &height);
     placed[1] = height;
     // The corridor sets its position only with reset, which drops the path and the target.
     std::array<dtPolyRef, kCorridorPolys> kept;

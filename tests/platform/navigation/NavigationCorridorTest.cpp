@@ -23,7 +23,8 @@ using NavigationDetail::MoveCorridor;
 using NavigationDetail::NavigationData;
 
 /// A flat track of two 10 x 10 chunks along +z (x -5..5, z 0..20, top at y = 0), and apart from
-/// it a ramp rising along +z, so that polygons differ in height inside.
+/// it a ramp rising along +z, so that polygons differ in height inside, and a flat platform
+/// higher up.
 class NavigationCorridorTest : public TestWorld {
 protected:
     void SetUp() override {
@@ -39,6 +40,7 @@ protected:
         box({0, -0.5f, 5}, Quaternion(1, 0, 0, 0));
         box({0, -0.5f, 15}, Quaternion(1, 0, 0, 0));
         box({20, 0.5f, 10}, Math::EulerAbout(0, -12));
+        box({-20, 1.3f, 10}, Quaternion(1, 0, 0, 0));
         soup = NavigationDetail::CollectWalkable(*track, 1u << Layers::kGround);
     }
 
@@ -92,6 +94,7 @@ TEST_F(NavigationCorridorTest, AMoveLeavesTheCorridorBitForBitAsTheLibrarysOwn) 
     const Case cases[] = {
         {"a small step, the body a little above the ground", {0, 0, 2}, {1, 0, 18}, {0.05f, 0.3f, 0.07f}},
         {"where it already stands", {0, 0, 2}, {1, 0, 18}, {0, 0, 0}},
+        {"a small step on the platform", {-20, 2, 7}, {-20, 2, 13}, {-0.06f, 0.1f, 0.08f}},
         {"a small step on the ramp", {20, 1, 7}, {20, 1, 13}, {0.04f, 0.2f, 0.1f}},
         {"a stride on the ramp", {20, 1, 7}, {20, 1, 13}, {0.5f, 0, 1.5f}},
         {"across several polygons", {0, 0, 2}, {1, 0, 18}, {1, 0, 6}},
