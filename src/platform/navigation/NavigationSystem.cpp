@@ -295,8 +295,9 @@ void NavigationSystem::Update(float dt) {
             continue;
         }
         // An agent that moves its object follows code that moved the object too.
+        if (!a->component->_settings.updatePosition) continue;
         const Vector3 position = a->component->GetTransform().Position();
-        if (a->component->_settings.updatePosition && glm::distance(position, a->written) > 1e-4f) MoveTo(*a, position);
+        if (glm::distance(position, a->written) > 1e-4f) MoveTo(*a, position);
     }
     if (dt > 0) {
         for (auto& a : _agents)
@@ -306,8 +307,9 @@ void NavigationSystem::Update(float dt) {
         if (_measureCrowd) _crowdSeconds += ThreadCpuSeconds() - start;
     }
     for (auto& a : _agents) {
+        if (!a->component->_settings.updatePosition) continue;
         const dtCrowdAgent* agent = CrowdAgent(a.get());
-        if (!agent || !a->component->_settings.updatePosition) continue;
+        if (!agent) continue;
         a->written = ToVector(agent->npos);
         a->component->GetTransform().SetPosition(a->written);
     }
