@@ -29,8 +29,8 @@ bool MoveCorridor(dtPathCorridor& corridor, const float* position, dtNavMeshQuer
     const int count = corridor.getPathCount();
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
-    // Whatever the library would refuse goes to it, and so does a corridor too full to be set
-    // back (setCorridor takes fewer polygons than the corridor holds).
+    // Whatever the library might refuse or treat otherwise goes to it, and so does a corridor too
+    // full to be set back (setCorridor takes fewer polygons than the corridor holds).
     if (count >= kCorridorPolys || !dtVisfinite(position) || !dtVisfinite(corridor.getPos()) ||
         dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
         (poly->flags & filter.getIncludeFlags()) == 0 || (poly->flags & filter.getExcludeFlags()) != 0)
