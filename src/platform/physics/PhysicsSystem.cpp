@@ -94,6 +94,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     record->owner.body = record.get();
     record->compound = std::make_unique<btCompoundShape>();
     PhysicsSystem::Record(rb) = record.get();
+    KeepSettings(*record);
     Follow(*record, true);
     _bodies.push_back(std::move(record));
     _attachDirty = true;
@@ -124,8 +125,16 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 void PhysicsSystem::BodyChanged(Rigidbody& rb) {
     if (BodyRecord* r = PhysicsSystem::Record(rb)) {
         r->settingsDirty = true;
+        KeepSettings(*r);
         MarkPending(*r);
     }
+}
+
+void PhysicsSystem::KeepSettings(BodyRecord& b) {
+    const Rigidbody::Settings& s = b.component->GetSettings();
+    b.settingKinematic = s.isKinematic;
+    b.settingDetect = s.detectCollisions;
+    b.interpolate = s.interpolation == RigidbodyInterpolation::Interpolate;
 }
 
 void PhysicsSystem::BodyMoved(BodyRecord& b) { MarkPending(b); }
@@ -133,10 +142,12 @@ void PhysicsSystem::BodyMoved(BodyRecord& b) { MarkPending(b); }
 void PhysicsSystem::AddCollider(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->component = &collider;
+    record->transform = &collider.GetTransform();
     record->id = collider.CreationOrder();
     record->owner.collider = record.get();
     record->trigger = collider.IsTrigger();
     record->layer = collider.GetGameObject().Layer();
+    record->layerSeen = GameObject::LayerVersion();
     PhysicsSystem::Record(collider) = record.get();
     Follow(*record, true);
     _colliders.push_back(std::move(record));

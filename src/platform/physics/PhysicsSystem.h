@@ -43,6 +43,8 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void BodyChanged(Rigidbody& body);
+    /// The record keeps the settings every visit reads, so that no visit reads the component.
+    static void KeepSettings(BodyRecord& b);
     void AddCollider(Collider& collider);
     /// `ownSideHears`: the collider's own object hears the exits of its overlaps (it stays active).
     void RemoveCollider(Collider& collider, bool ownSideHears);
@@ -158,9 +160,11 @@ private:
     std::vector<BodyRecord*> _pendingBodies;
     std::vector<ColliderRecord*> _pendingColliders;
     std::vector<BodyRecord*> _depthOrder;  // parents first
-    struct InterpolationEntry {
+    struct InterpolationEntry {            // what the walks read first of each body, without its record
         BodyRecord* body;
         Transform* transform;  // the body's
+        const btRigidBody* simulated;
+        int depth;
         bool movedByCode;
     };
     std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first

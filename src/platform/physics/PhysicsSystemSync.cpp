@@ -51,8 +51,8 @@ void PhysicsSystem::SyncAll() {
     for (auto& c : _colliders)
         if (!c->inWorld) SyncCollider(*c);
     for (auto& j : _joints) SyncJoint(*j, attach);
-    for (auto& b : _bodies) b->component->GetTransform().ClearChanged();
-    for (auto& c : _colliders) c->component->GetTransform().ClearChanged();
+    for (auto& b : _bodies) b->transform->ClearChanged();
+    for (auto& c : _colliders) c->transform->ClearChanged();
     ClearPending();
     _fullSync = false;
     _lastSyncVisits = _bodies.size() + _colliders.size();
@@ -65,8 +65,8 @@ void PhysicsSystem::SyncPending() {
     // A visit that found structural work (a shape to rebuild, a body to place anew) needs the rest.
     if (_fullSync) return SyncAll();
     _lastSyncVisits = _pendingBodies.size() + _pendingColliders.size();
-    for (BodyRecord* b : _pendingBodies) b->component->GetTransform().ClearChanged();
-    for (ColliderRecord* c : _pendingColliders) c->component->GetTransform().ClearChanged();
+    for (BodyRecord* b : _pendingBodies) b->transform->ClearChanged();
+    for (ColliderRecord* c : _pendingColliders) c->transform->ClearChanged();
     ClearPending();
 }
 
@@ -107,9 +107,9 @@ void PhysicsSystem::CollectMoved() {
     for (Transform* t : _moved) {
         // Written back by the world itself after a step (and cleared there): nothing to follow.
         if (!t->HasChanged()) continue;
-        auto it = _followers.find(t);
-        if (it == _followers.end()) continue;
-        for (const Owner& o : it->second) {
+        const auto* owners = static_cast<const std::vector<Owner>*>(t->FollowerNote());
+        if (!owners) continue;
+        for (const Owner& o : *owners) {
             if (o.body) MarkPending(*o.body);
             // A transform shared with others may have moved in values this collider does not read.
             else if (t->ChangedValues() & o.collider->followedValues) MarkPending(*o.collider);
@@ -120,7 +120,9 @@ void PhysicsSystem::CollectMoved() {
 void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bool on) {
     if (std::exchange(following, on) == on) return;
     if (on) {
-        _followers[&t].push_back(owner);
+        std::vector<Owner>& owners = _followers[&t];  // a map's entries stay where they are
+        owners.push_back(owner);
+        t.SetFollowerNote(&owners);
         Refollow(t);
         return;
     }
@@ -130,6 +132,7 @@ void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bo
     if (it->second.empty()) {
         _followers.erase(it);
         t.SetFollowed(0);
+        t.SetFollowerNote(nullptr);
     } else {
         Refollow(t);
     }
@@ -146,14 +149,11 @@ void PhysicsSystem::Refollow(Transform& t) {
 
 void PhysicsSystem::FollowValues(ColliderRecord& c, std::uint8_t values) {
     if (std::exchange(c.followedValues, values) == values) return;
-    Transform& t = c.component->GetTransform();
-    if (c.following) Refollow(t);
+    if (c.following) Refollow(*c.transform);
 }
 
-void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(b.component->GetTransform(), b.owner, b.following, on); }
+void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(*b.transform, b.owner, b.following, on); }
 
-void PhysicsSystem::Follow(ColliderRecord& c, bool on) {
-    Follow(c.component->GetTransform(), c.owner, c.following, on);
-}
+void PhysicsSystem::Follow(ColliderRecord& c, bool on) { Follow(*c.transform, c.owner, c.following, on); }
 
 }  // namespace Engine::PhysicsDetail
