@@ -91,10 +91,10 @@ struct alignas(64) ColliderRecord {
     bool inWorld = false;          // own object in the world, or child of the attached compound
     bool moveBehind = false;       // may have moved while its body was parked: counts as moved at the next visit
     bool builtConvexOnly = false;  // built for a dynamic body, which cannot hold concave shapes
-    bool woken = false;            // static own object awake for the next step
     bool following = false;        // its transform's moves are queued for the sync
     bool pending = false;          // in the list of what the next sync visits
     std::uint8_t followedValues = Transform::kWholePose;  // the world values of it that those moves are of
+    bool woken = false;                                   // static own object awake for the next step
     int layer = 0;
     std::uint64_t layerSeen = 0;  // the object layers' version when `layer` was last compared with its object's
     Pose relative;                // collider frame relative to the attached body's object
@@ -106,9 +106,10 @@ struct alignas(64) ColliderRecord {
 };
 
 struct alignas(64) BodyRecord {
-    // Read by contacts, queries and the pair filter, and by every visit, step and frame.
+    // Read by contacts, queries and the pair filter through the owner, and by every step.
     Owner owner;
     std::vector<ColliderRecord*> solids;  // compound children, in this order; by the owner, as contacts read both
+    Vector3 preStepVelocity{0};           // before the last step's contacts changed it
     bool kinematic = false;               // as placed
     bool detect = true;                   // as placed
     bool inWorld = false;
@@ -116,28 +117,27 @@ struct alignas(64) BodyRecord {
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
     /// dynamic body.
     bool parked = false;
-    bool holdsCurrent = false;  // the transform holds what writing `current` left there, unless it changed since
     bool pending = false;       // in the list of what the next sync visits
     bool following = false;     // its transform's moves are queued for the sync
     bool poseBehind = false;    // parked, its transform unfollowed: the Bullet pose may be stale
-    std::unique_ptr<btRigidBody> body;
-    Transform* transform = nullptr;  // its object's
-    Pose previous, current;          // object poses around the last step, for interpolation
-    bool shapeDirty = true;          // compound must be rebuilt (and the body re-added)
-    bool placeDirty = true;          // body must be (re-)added with its current flags and filter
-    bool settingsDirty = true;       // mass, gravity, damping, constraints
-    bool holdsDynamic = false;       // found holding a dynamic body by a joint: not parked while it does
-    bool driven = false;             // kinematic target set by MovePosition/MoveRotation: the transform follows
-    // The component's settings as they are now (not as placed), kept by the component's setters.
+    bool shapeDirty = true;     // compound must be rebuilt (and the body re-added)
+    bool placeDirty = true;     // body must be (re-)added with its current flags and filter
+    bool settingsDirty = true;  // mass, gravity, damping, constraints
+    bool holdsDynamic = false;  // found holding a dynamic body by a joint: not parked while it does
+    bool driven = false;        // kinematic target set by MovePosition/MoveRotation: the transform follows
+    // Read by every blend of a frame, and with the next line by every write-back of a step.
+    Pose previous, current;     // object poses around the last step, for interpolation
+    bool holdsCurrent = false;  // the transform holds what writing `current` left there, unless it changed since
+    bool interpolate = false;   // the component's setting as it is now, kept by its setters as the two below
     bool settingKinematic = false;
     bool settingDetect = true;
-    bool interpolate = false;
+    int depth = 0;  // hierarchy depth of the object, for parent-first write-back
+    std::unique_ptr<btRigidBody> body;
+    Transform* transform = nullptr;  // its object's
     Rigidbody* component = nullptr;
     std::uint64_t layerSeen = 0;  // the object layers' version when `layer` was last compared with its object's
     int layer = 0;                // as placed
-    int depth = 0;                // hierarchy depth of the object, for parent-first write-back
     Pose drawn;                   // the pose physics last left in the transform: code moved what differs
-    Vector3 preStepVelocity{0};   // before the last step's contacts changed it
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     std::unique_ptr<btCompoundShape> compound;

@@ -155,8 +155,8 @@ private:
     bool _attachDirty = true;  // colliders must find their bodies and joints theirs
     bool _fullSync = true;     // something structural changed: the next sync visits everything
     std::uint64_t _hierarchyVersion = 0;
-    std::unordered_map<Transform*, std::vector<Owner>> _followers;
-    std::vector<Transform*> _moved;  // kept for its storage
+    std::unordered_map<Transform*, std::vector<Owner>> _followers;  // each list ends with an empty owner
+    std::vector<Transform*> _moved;                                 // kept for its storage
     std::vector<BodyRecord*> _pendingBodies;
     std::vector<ColliderRecord*> _pendingColliders;
     std::vector<BodyRecord*> _depthOrder;  // parents first

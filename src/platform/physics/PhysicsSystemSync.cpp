@@ -107,29 +107,33 @@ void PhysicsSystem::CollectMoved() {
     for (Transform* t : _moved) {
         // Written back by the world itself after a step (and cleared there): nothing to follow.
         if (!t->HasChanged()) continue;
-        const auto* owners = static_cast<const std::vector<Owner>*>(t->FollowerNote());
-        if (!owners) continue;
-        for (const Owner& o : *owners) {
-            if (o.body) MarkPending(*o.body);
+        const auto* o = static_cast<const Owner*>(t->FollowerNote());
+        if (!o) continue;
+        for (; o->body || o->collider; ++o) {
+            if (o->body) MarkPending(*o->body);
             // A transform shared with others may have moved in values this collider does not read.
-            else if (t->ChangedValues() & o.collider->followedValues) MarkPending(*o.collider);
+            else if (t->ChangedValues() & o->collider->followedValues) MarkPending(*o->collider);
         }
     }
 }
 
+// A followed transform's note is its list of followers, ended by an empty owner: the sync reads
+// the list straight from the transform it finds moved.
 void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bool on) {
     if (std::exchange(following, on) == on) return;
     if (on) {
-        std::vector<Owner>& owners = _followers[&t];  // a map's entries stay where they are
-        owners.push_back(owner);
-        t.SetFollowerNote(&owners);
+        std::vector<Owner>& owners = _followers[&t];
+        if (owners.empty()) owners.emplace_back();
+        owners.insert(owners.end() - 1, owner);
+        t.SetFollowerNote(owners.data());
         Refollow(t);
         return;
     }
     auto it = _followers.find(&t);
     if (it == _followers.end()) return;
-    std::erase_if(it->second, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
-    if (it->second.empty()) {
+    std::vector<Owner>& owners = it->second;
+    std::erase_if(owners, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
+    if (owners.size() == 1) {
         _followers.erase(it);
         t.SetFollowed(0);
         t.SetFollowerNote(nullptr);
@@ -142,8 +146,8 @@ void PhysicsSystem::Refollow(Transform& t) {
     auto it = _followers.find(&t);
     if (it == _followers.end()) return;
     std::uint8_t values = 0;
-    for (const Owner& o : it->second)
-        values |= o.body ? std::uint8_t{Transform::kWholePose} : o.collider->followedValues;
+    for (auto o = it->second.begin(); o + 1 != it->second.end(); ++o)
+        values |= o->body ? std::uint8_t{Transform::kWholePose} : o->collider->followedValues;
     t.SetFollowed(values);
 }
 
