@@ -61,6 +61,7 @@ void PhysicsSystem::Reset() {
     _joints.clear();
     _colliders.clear();
     _bodies.clear();
+    _simulated.clear();
     _followers.clear();
     _wokenStatics.clear();
     _meshColliders.clear();
@@ -224,11 +225,8 @@ void PhysicsSystem::JointChanged(Joint& joint) {
 void PhysicsSystem::Step() {
     NoticeSilentChanges();
     Sync();
-    // From the world's own list of moving bodies: most records are of parked limbs, not in it.
-    const btAlignedObjectArray<btRigidBody*>& moving = _world->world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i)
-        static_cast<Owner*>(moving[i]->getUserPointer())->body->preStepVelocity =
-            FromBullet(moving[i]->getLinearVelocity());
+    // Only the bodies in the world: most records are of parked limbs, not in it.
+    for (const SimulatedEntry& e : _simulated) e.body->preStepVelocity = FromBullet(e.simulated->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
     const double start = _measureSimulation ? ThreadCpuSeconds() : 0;
     _world->world.stepSimulation(dt, 0, dt);

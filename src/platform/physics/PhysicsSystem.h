@@ -168,9 +168,14 @@ private:
         bool movedByCode;
     };
     std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first
-    std::vector<BodyRecord*> _driven;                // kinematic bodies given a target since the last step
-    std::vector<BodyRecord*> _drivenNow;             // those the step moved, parents first (kept for its storage)
-    bool _blendDirty = true;                         // a body came, went or changed mode
+    struct SimulatedEntry {
+        BodyRecord* body;
+        const btRigidBody* simulated;
+    };
+    std::vector<SimulatedEntry> _simulated;  // the bodies in the world, without a look into Bullet's objects
+    std::vector<BodyRecord*> _driven;        // kinematic bodies given a target since the last step
+    std::vector<BodyRecord*> _drivenNow;     // those the step moved, parents first (kept for its storage)
+    bool _blendDirty = true;                 // a body came, went or changed mode
     bool _depthOrderDirty = true;
     std::uint64_t _depthOrderVersion = 0;
     std::size_t _lastSyncVisits = 0;

@@ -57,6 +57,7 @@ void PhysicsSystem::UnplaceBody(BodyRecord& b) {
     for (auto& j : _joints)
         if (j->a == &b || j->b == &b) UnplaceJoint(*j);
     _world->world.removeRigidBody(b.body.get());
+    std::erase_if(_simulated, [&](const SimulatedEntry& e) { return e.body == &b; });
     b.inWorld = false;
     b.placeDirty = true;
 }
@@ -188,6 +189,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
     const int group = b.detect ? static_cast<int>(Layers::MaskOf(b.layer)) : 0;
     const int mask = b.detect ? static_cast<int>(Layers::CollisionMask(b.layer)) : 0;
     _world->world.addRigidBody(&body, group, mask);
+    _simulated.push_back({&b, &body});
     b.inWorld = true;
 }
 
