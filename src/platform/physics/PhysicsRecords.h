@@ -96,10 +96,11 @@ struct alignas(64) ColliderRecord {
     std::uint8_t followedValues = Transform::kWholePose;  // the world values of it that those moves are of
     bool woken = false;                                   // static own object awake for the next step
     int layer = 0;
-    std::uint64_t layerSeen = 0;  // the object layers' version when `layer` was last compared with its object's
-    Pose relative;                // collider frame relative to the attached body's object
-    ColliderShape built;          // the description the shape was built from
-    Vector3 builtScale{1};        // and the object's scale then
+    std::uint64_t layerSeen = 0;    // the object layers' version when `layer` was last compared with its object's
+    Owner* nextFollower = nullptr;  // the next record following the same transform
+    ColliderShape built;            // the description the shape was built from
+    Pose relative;                  // collider frame relative to the attached body's object
+    Vector3 builtScale{1};          // and the object's scale then
     ShapeData shape;
     bool warnedConcave = false;
     bool meshListed = false;  // in the list of mesh colliders
@@ -134,10 +135,11 @@ struct alignas(64) BodyRecord {
     int depth = 0;  // hierarchy depth of the object, for parent-first write-back
     std::unique_ptr<btRigidBody> body;
     Transform* transform = nullptr;  // its object's
+    Owner* nextFollower = nullptr;   // the next record following the same transform
+    std::uint64_t layerSeen = 0;     // the object layers' version when `layer` was last compared with its object's
+    int layer = 0;                   // as placed
+    Pose drawn;                      // the pose physics last left in the transform: code moved what differs
     Rigidbody* component = nullptr;
-    std::uint64_t layerSeen = 0;  // the object layers' version when `layer` was last compared with its object's
-    int layer = 0;                // as placed
-    Pose drawn;                   // the pose physics last left in the transform: code moved what differs
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     std::unique_ptr<btCompoundShape> compound;

@@ -62,7 +62,6 @@ void PhysicsSystem::Reset() {
     _colliders.clear();
     _bodies.clear();
     _simulated.clear();
-    _followers.clear();
     _wokenStatics.clear();
     _meshColliders.clear();
     _pendingBodies.clear();

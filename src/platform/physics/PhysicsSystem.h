@@ -21,7 +21,6 @@
 // PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
 // PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/ContactTracker.h"
@@ -99,7 +98,7 @@ private:
     /// Moves of the record's transform are (or are no longer) queued for the sync.
     void Follow(BodyRecord& b, bool on);
     void Follow(ColliderRecord& c, bool on);
-    void Follow(Transform& t, const Owner& owner, bool& following, bool on);
+    void Follow(Transform& t, Owner& owner, bool& following, bool on);
     /// The transform is followed for what its records read of it.
     void Refollow(Transform& t);
     /// The collider reads `values` of its transform from now.
@@ -155,8 +154,7 @@ private:
     bool _attachDirty = true;  // colliders must find their bodies and joints theirs
     bool _fullSync = true;     // something structural changed: the next sync visits everything
     std::uint64_t _hierarchyVersion = 0;
-    std::unordered_map<Transform*, std::vector<Owner>> _followers;  // each list ends with an empty owner
-    std::vector<Transform*> _moved;                                 // kept for its storage
+    std::vector<Transform*> _moved;  // kept for its storage
     std::vector<BodyRecord*> _pendingBodies;
     std::vector<ColliderRecord*> _pendingColliders;
     std::vector<BodyRecord*> _depthOrder;  // parents first

@@ -102,14 +102,17 @@ void PhysicsSystem::MarkPending(ColliderRecord& c) {
     if (!std::exchange(c.pending, true)) _pendingColliders.push_back(&c);
 }
 
+namespace {
+/// The record after this one among those following the same transform.
+Owner*& NextFollower(const Owner& o) { return o.body ? o.body->nextFollower : o.collider->nextFollower; }
+}  // namespace
+
 void PhysicsSystem::CollectMoved() {
     Transform::TakeMoved(_moved);
     for (Transform* t : _moved) {
         // Written back by the world itself after a step (and cleared there): nothing to follow.
         if (!t->HasChanged()) continue;
-        const auto* o = static_cast<const Owner*>(t->FollowerNote());
-        if (!o) continue;
-        for (; o->body || o->collider; ++o) {
+        for (const Owner* o = static_cast<const Owner*>(t->FollowerNote()); o; o = NextFollower(*o)) {
             if (o->body) MarkPending(*o->body);
             // A transform shared with others may have moved in values this collider does not read.
             else if (t->ChangedValues() & o->collider->followedValues) MarkPending(*o->collider);
@@ -117,36 +120,39 @@ void PhysicsSystem::CollectMoved() {
     }
 }
 
-// A followed transform's note is its list of followers, ended by an empty owner: the sync reads
-// the list straight from the transform it finds moved.
-void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bool on) {
+// A followed transform's note is the first of the records that follow it, each naming the next,
+// in the order they came: the sync finds them from the transform it finds moved, without a lookup.
+void PhysicsSystem::Follow(Transform& t, Owner& owner, bool& following, bool on) {
     if (std::exchange(following, on) == on) return;
+    auto* first = static_cast<Owner*>(t.FollowerNote());
     if (on) {
-        std::vector<Owner>& owners = _followers[&t];
-        if (owners.empty()) owners.emplace_back();
-        owners.insert(owners.end() - 1, owner);
-        t.SetFollowerNote(owners.data());
+        NextFollower(owner) = nullptr;
+        if (!first) {
+            t.SetFollowerNote(&owner);
+        } else {
+            Owner* last = first;
+            while (NextFollower(*last)) last = NextFollower(*last);
+            NextFollower(*last) = &owner;
+        }
         Refollow(t);
         return;
     }
-    auto it = _followers.find(&t);
-    if (it == _followers.end()) return;
-    std::vector<Owner>& owners = it->second;
-    std::erase_if(owners, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
-    if (owners.size() == 1) {
-        _followers.erase(it);
-        t.SetFollowed(0);
-        t.SetFollowerNote(nullptr);
+    if (first == &owner) {
+        t.SetFollowerNote(NextFollower(owner));
     } else {
-        Refollow(t);
+        for (Owner* o = first; o; o = NextFollower(*o))
+            if (NextFollower(*o) == &owner) {
+                NextFollower(*o) = NextFollower(owner);
+                break;
+            }
     }
+    NextFollower(owner) = nullptr;
+    Refollow(t);
 }
 
 void PhysicsSystem::Refollow(Transform& t) {
-    auto it = _followers.find(&t);
-    if (it == _followers.end()) return;
     std::uint8_t values = 0;
-    for (auto o = it->second.begin(); o + 1 != it->second.end(); ++o)
+    for (const Owner* o = static_cast<const Owner*>(t.FollowerNote()); o; o = NextFollower(*o))
         values |= o->body ? std::uint8_t{Transform::kWholePose} : o->collider->followedValues;
     t.SetFollowed(values);
 }
