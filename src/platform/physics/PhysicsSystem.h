@@ -164,6 +164,7 @@ private:
         const btRigidBody* simulated;
         int depth;
         bool movedByCode;
+        bool asleep;  // since the last step but one: its previous pose is its current one
     };
     std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first
     struct SimulatedEntry {

@@ -300,18 +300,24 @@ void PhysicsSystem::WriteBack() {
         _drivenNow.push_back(b);
         return true;
     });
-    const std::vector<InterpolationEntry>& blended = Blended();
+    std::vector<InterpolationEntry>& blended = Blended();
     // Sorted in place, stably: a stable sort would allocate its buffer every step, and the list
     // mostly comes in the same order as the step before, which leaves nothing to move.
     const auto byDepth = [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; };
     for (auto i = _drivenNow.begin(); i != _drivenNow.end(); ++i)
         std::rotate(std::upper_bound(_drivenNow.begin(), i, *i, byDepth), i, i + 1);
     auto driven = _drivenNow.begin();
-    for (const InterpolationEntry& e : blended) {
+    for (InterpolationEntry& e : blended) {
         for (; driven != _drivenNow.end() && (*driven)->depth < e.depth; ++driven) WriteBack(**driven);
-        // A sleeping body stands still, and so does its interpolated pose.
-        if (e.simulated->isActive()) WriteBack(*e.body);
-        else e.body->previous = e.body->current;
+        // A sleeping body stands still, and so does its interpolated pose. Once its previous pose
+        // is its current one it stays so while it sleeps (whatever else sets one sets both), and
+        // its record is not looked at again.
+        if (e.simulated->isActive()) {
+            WriteBack(*e.body);
+            e.asleep = false;
+        } else if (!std::exchange(e.asleep, true)) {
+            e.body->previous = e.body->current;
+        }
     }
     for (; driven != _drivenNow.end(); ++driven) WriteBack(**driven);
 }
@@ -336,7 +342,7 @@ std::vector<PhysicsSystem::InterpolationEntry>& PhysicsSystem::Blended() {
         _interpolation.clear();
         for (BodyRecord* b : order)
             if (b->inWorld && !b->kinematic)
-                _interpolation.push_back({b, b->transform, b->body.get(), b->depth, false});
+                _interpolation.push_back({b, b->transform, b->body.get(), b->depth, false, false});
     }
     return _interpolation;
 }
