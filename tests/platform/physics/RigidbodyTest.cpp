@@ -317,6 +317,22 @@ TEST_F(RigidbodyTest, ABlendedBodyAtRestStandsExactlyWhereItIsAndIsNotWrittenAga
     EXPECT_GT(g->GetTransform().Position().x, 0.f);
 }
 
+TEST_F(RigidbodyTest, ABlendedBodyWokenAndAtRestAgainStandsExactlyWhereItRestsNow) {
+    Ground();
+    auto* body =
+        Box("Smooth", {0, 2, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int i = 0; i < 400 && !body->IsSleeping(); ++i) Step(1, 0.013f);
+        ASSERT_TRUE(body->IsSleeping());
+        Step(3, 0.013f);
+        EXPECT_EQ(body->GetTransform().Position(), body->Position())
+            << "drawn at its resting pose, not a blend near it";
+        body->SetVelocity({2, 0, 0});
+        Step(2, 0.013f);
+    }
+}
+
 TEST_F(RigidbodyTest, ABlendedParentDoesNotCarryOffTheBodiesBelowIt) {
     Physics::SetGravity(Vector3(0));
     for (RigidbodyInterpolation childInterpolation :
