@@ -94,8 +94,8 @@ struct alignas(64) ColliderRecord {
     bool following = false;        // its transform's moves are queued for the sync
     bool pending = false;          // in the list of what the next sync visits
     std::uint8_t followedValues = Transform::kWholePose;  // the world values of it that those moves are of
-    bool woken = false;                                   // static own object awake for the next step
     int layer = 0;
+    std::uint64_t wokenFor = 0;     // its static own object is awake for this step (counted from 1), and listed
     std::uint64_t layerSeen = 0;    // the object layers' version when `layer` was last compared with its object's
     Owner* nextFollower = nullptr;  // the next record following the same transform
     ColliderShape built;            // the description the shape was built from

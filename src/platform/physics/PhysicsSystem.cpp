@@ -55,6 +55,9 @@ void PhysicsSystem::Reset() {
     // Every component has left by now (Reset destroys all objects first); drop whatever remains.
     _tracker.Clear();
     DestroyWorld();
+    // Their transforms name them: they stop following before they go.
+    for (auto& b : _bodies) Follow(*b, false);
+    for (auto& c : _colliders) Follow(*c, false);
     for (auto& b : _bodies) PhysicsSystem::Record(*b->component) = nullptr;
     for (auto& c : _colliders) PhysicsSystem::Record(*c->component) = nullptr;
     for (auto& j : _joints) PhysicsSystem::Record(*j->component) = nullptr;

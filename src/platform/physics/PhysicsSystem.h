@@ -146,7 +146,8 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> _colliders;
     std::vector<std::unique_ptr<JointRecord>> _joints;
     std::vector<ColliderRecord*> _dropping;
-    std::vector<ColliderRecord*> _wokenStatics;
+    std::vector<btCollisionObject*> _wokenStatics;
+    std::uint64_t _staticsSlept = 0;  // steps after which the woken statics went back to sleep
     std::vector<ColliderRecord*> _meshColliders;
     RecentHits _recentHits;  // tried first by any-hit rays
     std::uint64_t _layerVersion = 0;

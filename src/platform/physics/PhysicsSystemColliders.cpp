@@ -36,15 +36,15 @@ std::uint8_t ValuesRead(const ColliderRecord& c) {
 
 void PhysicsSystem::Wake(ColliderRecord& c) {
     c.own->setActivationState(ACTIVE_TAG);
-    if (!std::exchange(c.woken, true)) _wokenStatics.push_back(&c);
+    if (std::exchange(c.wokenFor, _staticsSlept + 1) != _staticsSlept + 1) _wokenStatics.push_back(c.own.get());
 }
 
 void PhysicsSystem::SleepStatics() {
-    for (ColliderRecord* c : _wokenStatics) {
-        c->own->setActivationState(ISLAND_SLEEPING);
-        c->woken = false;
-    }
+    // The objects themselves are listed: the records need not be read again, as their mark
+    // counts only until now.
+    for (btCollisionObject* o : _wokenStatics) o->setActivationState(ISLAND_SLEEPING);
     _wokenStatics.clear();
+    ++_staticsSlept;
 }
 
 void PhysicsSystem::WakeTouching(const btCollisionObject& o) {
@@ -61,7 +61,7 @@ void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
     c.inWorld = false;
     _fullSync = true;
     if (c.own) {
-        if (std::exchange(c.woken, false)) std::erase(_wokenStatics, &c);
+        if (std::exchange(c.wokenFor, 0) == _staticsSlept + 1) std::erase(_wokenStatics, c.own.get());
         _recentHits.Forget(&c);
         _world->world.removeCollisionObject(c.own.get());
         c.own.reset();
