@@ -136,7 +136,8 @@ private:
     void UnplaceJoint(JointRecord& j);
     void FollowTransform(BodyRecord& b);
     void WriteBack();
-    void WriteBack(BodyRecord& b);
+    /// `t` and `simulated`: the body's transform and Bullet body, which a blended body's entry names.
+    void WriteBack(BodyRecord& b, Transform& t, const btRigidBody& simulated);
     void DropJointsOf(BodyRecord& b);
     /// Ends the collider's pairs (trigger exits run now); `_dropping` keeps it reachable meanwhile.
     void EndPairs(ColliderRecord& record, bool ownSideHears);

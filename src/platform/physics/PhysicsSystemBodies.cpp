@@ -307,24 +307,24 @@ void PhysicsSystem::WriteBack() {
     for (auto i = _drivenNow.begin(); i != _drivenNow.end(); ++i)
         std::rotate(std::upper_bound(_drivenNow.begin(), i, *i, byDepth), i, i + 1);
     auto driven = _drivenNow.begin();
+    const auto writeDriven = [&] { WriteBack(**driven, *(*driven)->transform, *(*driven)->body); };
     for (InterpolationEntry& e : blended) {
-        for (; driven != _drivenNow.end() && (*driven)->depth < e.depth; ++driven) WriteBack(**driven);
+        for (; driven != _drivenNow.end() && (*driven)->depth < e.depth; ++driven) writeDriven();
         // A sleeping body stands still, and so does its interpolated pose. Once its previous pose
         // is its current one it stays so while it sleeps (whatever else sets one sets both), and
         // its record is not looked at again.
         if (e.simulated->isActive()) {
-            WriteBack(*e.body);
+            WriteBack(*e.body, *e.transform, *e.simulated);
             e.asleep = false;
         } else if (!std::exchange(e.asleep, true)) {
             e.body->previous = e.body->current;
         }
     }
-    for (; driven != _drivenNow.end(); ++driven) WriteBack(**driven);
+    for (; driven != _drivenNow.end(); ++driven) writeDriven();
 }
 
-void PhysicsSystem::WriteBack(BodyRecord& b) {
-    Transform& t = *b.transform;
-    const Pose pose = FromBullet(b.body->getWorldTransform());
+void PhysicsSystem::WriteBack(BodyRecord& b, Transform& t, const btRigidBody& simulated) {
+    const Pose pose = FromBullet(simulated.getWorldTransform());
     b.previous = b.current;
     // A body that did not move holds its pose already: writing it again would change nothing but
     // mark everything below it moved.
