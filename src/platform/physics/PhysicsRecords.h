@@ -78,15 +78,15 @@ public:
 
 struct ColliderRecord {
     Collider* component = nullptr;
-    std::uint64_t id = 0;  // the component's creation order, read with every contact
-    bool trigger = false;  // next to it: both are read with every contact
+    std::uint64_t id = 0;            // the component's creation order, read with every contact
+    bool trigger = false;            // next to it: both are read with every contact
+    BodyRecord* attached = nullptr;  // and so is this, with every trigger stay
     Owner owner;
     ShapeData shape;
     ColliderShape built;    // the description the shape was built from
     Vector3 builtScale{1};  // and the object's scale then
     bool shapeDirty = true;
     int layer = 0;
-    BodyRecord* attached = nullptr;
     std::unique_ptr<btCollisionObject> own;  // static collider or trigger
     bool inWorld = false;                    // own object in the world, or child of the attached compound
     Pose relative;                           // collider frame relative to the attached body's object
