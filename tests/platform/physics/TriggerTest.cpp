@@ -591,14 +591,16 @@ TEST_F(TriggerTest, PairsBegunAndEndedInOneStepEachHearTheirOwnEvents) {
 TEST_F(TriggerTest, APairLastsThroughItsManifoldBeingKeptAsleepOrMadeAnew) {
     struct Case {
         const char* name;
+        bool sleep;  // left to fall asleep first
         std::function<void(GameObject& body)> change;
     };
     const Case cases[] = {
-        {"nothing changes", [](GameObject&) {}},
-        {"the body falls asleep", [](GameObject&) {}},
-        {"the body is woken", [](GameObject& body) { body.GetComponent<Rigidbody>()->WakeUp(); }},
-        {"the body goes to another layer", [](GameObject& body) { body.SetLayer(3); }},
-        {"the body turns kinematic", [](GameObject& body) { body.GetComponent<Rigidbody>()->SetIsKinematic(true); }},
+        {"nothing changes", false, [](GameObject&) {}},
+        {"the body falls asleep", true, [](GameObject&) {}},
+        {"the body is woken", true, [](GameObject& body) { body.GetComponent<Rigidbody>()->WakeUp(); }},
+        {"the body goes to another layer", false, [](GameObject& body) { body.SetLayer(3); }},
+        {"the body turns kinematic", false,
+         [](GameObject& body) { body.GetComponent<Rigidbody>()->SetIsKinematic(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -612,13 +614,12 @@ TEST_F(TriggerTest, APairLastsThroughItsManifoldBeingKeptAsleepOrMadeAnew) {
         body->AddComponent<Listener>("Body", &heard);
         Steps(1);
         ASSERT_EQ(heard, (Lines{"Zone: enter Body", "Body: enter Zone"}));
-        const bool asleep = std::string(c.name) == "the body falls asleep";
-        for (int step = 0; step < (asleep ? 200 : 3); ++step) {
+        for (int step = 0; step < (c.sleep ? 200 : 3); ++step) {
             heard.clear();
             Steps(1);
             ASSERT_EQ(heard, (Lines{"Zone: stay Body", "Body: stay Zone"})) << "step " << step;
         }
-        ASSERT_EQ(body->GetComponent<Rigidbody>()->IsSleeping(), asleep);
+        ASSERT_EQ(body->GetComponent<Rigidbody>()->IsSleeping(), c.sleep);
         c.change(*body);
         for (int step = 0; step < 3; ++step) {
             heard.clear();
