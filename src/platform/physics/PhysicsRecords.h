@@ -76,7 +76,8 @@ public:
     btTransform target = btTransform::getIdentity();
 };
 
-struct ColliderRecord {
+// Cache-line aligned, as contacts read its first few fields together.
+struct alignas(64) ColliderRecord {
     Collider* component = nullptr;
     std::uint64_t id = 0;            // the component's creation order, read with every contact
     bool trigger = false;            // next to it: both are read with every contact
@@ -100,7 +101,8 @@ struct ColliderRecord {
     bool meshListed = false;                              // in the list of mesh colliders
 };
 
-struct BodyRecord {
+// Cache-line aligned, as contacts read its owner and solids together.
+struct alignas(64) BodyRecord {
     Rigidbody* component = nullptr;
     Transform* transform = nullptr;  // its object's, read every step and frame
     Owner owner;
