@@ -135,6 +135,8 @@ std::uint32_t ContactTracker::Insert(std::uint32_t at, const Key& key) {
     _keys.insert(_keys.begin() + at, key);
     _pairs.insert(_pairs.begin() + at, Pair{});
     ++_moves;
+    for (Hint& hint : _hints)
+        if (hint.pair != kNone && hint.pair >= at) ++hint.pair;
     return at;
 }
 
@@ -143,6 +145,8 @@ void ContactTracker::Erase(std::uint32_t at) {
     _pairs.erase(_pairs.begin() + at);
     ++_erasures;
     ++_moves;
+    for (Hint& hint : _hints)
+        if (hint.pair != kNone && hint.pair >= at) hint.pair = hint.pair == at ? kNone : hint.pair - 1;
 }
 
 inline std::uint32_t ContactTracker::PairOf(const Segment& s, const Hint& hint, bool hinted) const {
@@ -280,8 +284,8 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     const unsigned hook = kind == Kind::Enter  ? Component::kTriggerEnterHook
                           : kind == Kind::Stay ? Component::kTriggerStayHook
                                                : Component::kTriggerExitHook;
-    if (kind == Kind::Stay && pair.stayAt == Lifecycle::LiveChanges()) {
-        // Straight from the held receivers, side a's first.
+    if (kind == Kind::Stay && pair.stayAt != kStale) {
+        // Straight from the held receivers, side a's first: HoldStayReceivers just found them current.
         const std::size_t split = pair.stayCount[0];
         const std::size_t held[3] = {pair.heard[0] ? 0 : split, split,
                                      pair.heard[1] ? split + pair.stayCount[1] : split};
@@ -405,6 +409,7 @@ void ContactTracker::Drop(const ColliderRecord& record, bool ownSideHears) {
 void ContactTracker::Clear() {
     _keys.clear();
     _pairs.clear();
+    _hints.clear();
     ++_erasures;
     ++_moves;
     _batch.Clear();

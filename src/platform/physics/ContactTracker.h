@@ -92,10 +92,9 @@ private:
         bool overlapping = false;  // some point is within the pair's reach
         bool trigger = false;      // one side is a trigger
     };
-    /// The pair a segment's key had at the end of the last step, or none: tried first, as
-    /// manifolds keep their order from step to step. An index is good if it still holds the key
-    /// (pairs added or ended since move those after them); none stays true, as pairs begin only
-    /// while the steps' segments are read.
+    /// The pair of a segment's key at the last step, or none: tried first, as manifolds keep their
+    /// order from step to step. Pairs added or ended move the indices with them; none stays true,
+    /// as pairs begin only while a step's segments are read. Checked against the key all the same.
     struct Hint {
         Key key;
         std::uint32_t pair = kNone;
