@@ -150,9 +150,7 @@ void ContactTracker::Erase(std::uint32_t at) {
 }
 
 inline std::uint32_t ContactTracker::PairOf(const Segment& s, const Hint& hint, bool hinted) const {
-    if (hinted && hint.key == s.key && (hint.pair == kNone || (hint.pair < _keys.size() && _keys[hint.pair] == s.key)))
-        return hint.pair;
-    return Find(s.key);
+    return hinted && hint.key == s.key ? hint.pair : Find(s.key);
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {

@@ -94,7 +94,7 @@ private:
     };
     /// The pair of a segment's key at the last step, or none: tried first, as manifolds keep their
     /// order from step to step. Pairs added or ended move the indices with them; none stays true,
-    /// as pairs begin only while a step's segments are read. Checked against the key all the same.
+    /// as pairs begin only while a step's segments are read.
     struct Hint {
         Key key;
         std::uint32_t pair = kNone;

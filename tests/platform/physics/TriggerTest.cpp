@@ -633,5 +633,43 @@ TEST_F(TriggerTest, APairLastsThroughItsManifoldBeingKeptAsleepOrMadeAnew) {
     }
 }
 
+// A collider switched off and on again between two steps ends its pairs at once and begins them
+// anew at the next step, while the pairs of the other colliders it touched go on.
+TEST_F(TriggerTest, AColliderSwitchedOffAndOnBetweenStepsEntersAgainBesideThePairsThatLast) {
+    struct Case {
+        const char* name;
+        bool switchedFirst;  // its collider older than the mover's and the other zone's
+    };
+    const Case cases[] = {{"the older zone", true}, {"the younger zone", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        heard.clear();
+        GameObject* switched = nullptr;
+        auto zone = [&](const char* name) {
+            GameObject* g = StaticBox(name, {0, 0, 0}, Vector3(2), true);
+            g->AddComponent<Listener>(name, &heard);
+            return g;
+        };
+        if (c.switchedFirst) switched = zone("Switched");
+        GameObject* mover = Box("Mover", {0, 0, 0}, {.isKinematic = true});
+        mover->AddComponent<Listener>("Mover", &heard);
+        zone("Other");
+        if (!c.switchedFirst) switched = zone("Switched");
+        Steps(2);
+        heard.clear();
+        auto* collider = switched->GetComponent<BoxCollider>();
+        collider->SetEnabled(false);
+        EXPECT_EQ(Take(), (Lines{"Mover: exit Switched", "Switched: exit Mover"}));
+        collider->SetEnabled(true);
+        for (const Lines& expected :
+             {Lines{"Mover: enter Switched", "Mover: stay Other", "Other: stay Mover", "Switched: enter Mover"},
+              Lines{"Mover: stay Other", "Mover: stay Switched", "Other: stay Mover", "Switched: stay Mover"}}) {
+            Steps(1);
+            EXPECT_EQ(Take(), expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing
