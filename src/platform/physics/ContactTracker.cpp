@@ -74,7 +74,8 @@ inline void ContactTracker::PushSegment(const ColliderRecord* c0, const Collider
     else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping, trigger});
 }
 
-void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1) {
+inline void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0,
+                                        const Owner& owner1) {
     const int points = manifold.getNumContacts();
     if (!Compound(owner0) && !Compound(owner1)) {
         // Every point names the same two colliders.
@@ -300,7 +301,7 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     _receivers.resize(bounds[0]);
 }
 
-bool ContactTracker::HoldStayReceivers(Pair& pair) {
+inline bool ContactTracker::HoldStayReceivers(Pair& pair) {
     const std::uint64_t now = Lifecycle::LiveChanges();
     if (pair.stayAt != now || pair.stayBodies[0] != pair.a->attached || pair.stayBodies[1] != pair.b->attached) {
         const std::size_t base = _receivers.size();
