@@ -339,11 +339,12 @@ void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, co
             _pairs[at].heard[side] = true;
             checkedAt = _erasures;
         }
-        Collider* other = otherRef.Get();
-        // By index: the deliveries that callbacks start grow the list past this one's end.
+        // By index: the deliveries that callbacks start grow the list past this one's end. The other
+        // side is looked up at the first receiver, a side without any costs nothing.
+        Collider* other = nullptr;
         for (std::size_t i = bounds[side]; i < bounds[side + 1]; ++i) {
-            if (kind == Kind::Exit) other = otherRef.Get();
-            else if (!StillPaired(key, checkedAt)) return;
+            if (kind == Kind::Exit || i == bounds[side]) other = otherRef.Get();
+            if (kind != Kind::Exit && !StillPaired(key, checkedAt)) return;
             if (!other) return;
             Component* c = (held ? pair.stay[i] : _receivers[i]).Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
