@@ -92,9 +92,9 @@ private:
         bool overlapping = false;  // some point is within the pair's reach
         bool trigger = false;      // one side is a trigger
     };
-    /// The pair of a segment's key at the last step, or none: tried first, as manifolds keep their
-    /// order from step to step. Pairs added or ended move the indices with them; none stays true,
-    /// as pairs begin only while a step's segments are read.
+    /// The key of a segment of the last step and the index of its pair, or none: tried first, as
+    /// manifolds keep their order from step to step. Pairs added or ended move the indices with
+    /// them; none stays true, as pairs begin only while a step's segments are read.
     struct Hint {
         Key key;
         std::uint32_t pair = kNone;
