@@ -41,6 +41,7 @@ bool Compare(AnimatorConditionMode mode, int value, int threshold) {
 
 void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
+    _found = {};
     _values.clear();
     _limbs.clear();
     _held.clear();
@@ -89,14 +90,15 @@ void Animator::OnFrame() {
     if (!c || _state < 0) return;
     if (!_bound) Bind(*c);
     float dt = Time::DeltaTime();
-    _time += dt * c->States()[static_cast<std::size_t>(_state)].description.speed;
+    _time += dt * c->States()[static_cast<std::size_t>(_state)].speed;
     _fadeElapsed += dt;
-    if (const AnimatorController::Transition* t = ReadyTransition(*c)) Fire(*t);
+    if (const AnimatorController::Transition* t = ReadyTransition(*c)) Fire(*c, *t);
     ApplyPose(*c);
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
     const AnimatorController* c = _controller.Get();
+    if (c && _found.index >= 0 && _found.type == type && _found.name == name) return _found.index;
     int p = c ? c->ParameterIndex(name) : -1;
     if (p < 0) {
         ReportOnce(fmt::format("parameter:{}", name), fmt::format("parameter '{}' does not exist", name));
@@ -108,6 +110,9 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
                                type == AnimatorParameterType::Int ? "an integer" : "a trigger"));
         return -1;
     }
+    _found.name.assign(name);
+    _found.index = p;
+    _found.type = type;
     return p;
 }
 
@@ -125,13 +130,14 @@ bool Animator::Holds(const AnimatorController& c, const AnimatorController::Tran
         // A clip without length has played in full at once.
         if (length > 0 && _time < t.exitTime * length) return false;
     }
-    return std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimatorController::Condition& k) {
+    const std::span<const AnimatorController::Condition> conditions = c.ConditionsOf(t);
+    return std::all_of(conditions.begin(), conditions.end(), [&](const AnimatorController::Condition& k) {
         return Compare(k.mode, _values[static_cast<std::size_t>(k.parameter)], k.threshold);
     });
 }
 
-void Animator::Fire(const AnimatorController::Transition& t) {
-    for (const AnimatorController::Condition& k : t.conditions)
+void Animator::Fire(const AnimatorController& c, const AnimatorController::Transition& t) {
+    for (const AnimatorController::Condition& k : c.ConditionsOf(t))
         if (k.mode == AnimatorConditionMode::Trigger) _values[static_cast<std::size_t>(k.parameter)] = 0;
     if (t.duration > 0) {
         _fadeFrom.clear();
@@ -165,9 +171,7 @@ void Animator::Bind(const AnimatorController& c) {
 
 void Animator::ApplyPose(const AnimatorController& c) {
     const AnimatorController::State& state = c.States()[static_cast<std::size_t>(_state)];
-    const AnimationClip& clip = state.description.clip;
-    const std::span<const ClipSampler::TrackValue> sample =
-        state.sampler.Sample(clip.LocalTime(_time, state.clipLength));
+    const std::span<const ClipSampler::TrackValue> sample = state.sampler.Sample(state.LocalTime(_time));
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
     const std::size_t blended = fading ? _fadeFrom.size() : 0;  // limbs below this index blend

@@ -73,7 +73,7 @@ private:
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     const AnimatorController::Transition* ReadyTransition(const AnimatorController& c) const;
     bool Holds(const AnimatorController& c, const AnimatorController::Transition& t) const;
-    void Fire(const AnimatorController::Transition& t);
+    void Fire(const AnimatorController& c, const AnimatorController::Transition& t);
     void Enter(int state, float fadeDuration);
     void Bind(const AnimatorController& c);
     void ApplyPose(const AnimatorController& c);
@@ -106,6 +106,14 @@ private:
         }
     };
     Targets _targets;
+    /// The parameter Parameter found last: the game sets the same one by name every frame, and a
+    /// name compared here spares reading the controller's list. Forgotten with the controller.
+    struct FoundParameter {
+        std::string name;
+        int index = -1;
+        AnimatorParameterType type = AnimatorParameterType::Int;
+    };
+    mutable FoundParameter _found;
     mutable std::vector<std::string> _reported;
 };
 

@@ -658,3 +658,38 @@ TEST_F(AnimatorTest, RunnersPosingTogetherEachGetTheirOwnStateTimeAndController)
         expectOwnPose(frame);
     }
 }
+
+// The game sets parameters by name every frame. Each name reaches its own parameter whatever was
+// set before it, under the type it has, and on the controller the animator holds now: the same
+// names sit at other places, with other types, on the second controller.
+TEST_F(AnimatorTest, ParametersSetByNameReachTheirOwnWhateverWasSetBefore) {
+    using Type = AnimatorParameterType;
+    AnimatorController first(
+        "First", {.parameters = {{.name = "A"}, {.name = "B", .defaultValue = 5}, {.name = "T", .type = Type::Trigger}},
+                  .states = {{.name = "S"}}});
+    AnimatorController second(
+        "Second",
+        {.parameters = {{.name = "T", .defaultValue = 6}, {.name = "B"}, {.name = "A", .type = Type::Trigger}},
+         .states = {{.name = "S"}}});
+    auto* animator = GameObject::Create("M")->AddComponent<Animator>(&first);
+    animator->SetInteger("A", 1);
+    animator->SetInteger("A", 2);
+    EXPECT_EQ(animator->GetInteger("B"), 5);
+    animator->SetInteger("B", 3);
+    EXPECT_EQ(animator->GetInteger("A"), 2);
+    EXPECT_EQ(animator->GetInteger("B"), 3);
+    animator->SetTrigger("A");  // an integer here: reported, and it keeps its value
+    EXPECT_EQ(animator->GetInteger("A"), 2);
+
+    animator->SetInteger("A", 4);
+    animator->SetController(&second);
+    animator->SetInteger("A", 9);  // a trigger here
+    EXPECT_EQ(animator->GetInteger("T"), 6);
+    EXPECT_EQ(animator->GetInteger("B"), 0);
+    animator->SetInteger("T", 7);
+    animator->SetInteger("B", 8);
+    EXPECT_EQ(animator->GetInteger("T"), 7);
+    EXPECT_EQ(animator->GetInteger("B"), 8);
+    // A misuse is reported once per animator and name.
+    EXPECT_EQ(LinesOf(LogType::Warning), (std::vector<std::string>{"Animator on 'M': parameter 'A' is not a trigger"}));
+}
