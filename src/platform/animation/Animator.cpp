@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 
 #include <fmt/format.h>
@@ -56,7 +57,7 @@ void Animator::SetController(AnimatorController* controller) {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int p = Parameter(name, AnimatorParameterType::Int); p >= 0) _values[static_cast<std::size_t>(p)] = value;
+    if (int p = Parameter(name, AnimatorParameterType::Int); p >= 0) SetValue(p, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -65,11 +66,18 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) _values[static_cast<std::size_t>(p)] = 1;
+    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) SetValue(p, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) _values[static_cast<std::size_t>(p)] = 0;
+    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) SetValue(p, 0);
+}
+
+void Animator::SetValue(int p, int value) {
+    int& v = _values[static_cast<std::size_t>(p)];
+    if (v == value) return;
+    v = value;
+    _calm = false;
 }
 
 void Animator::Play(std::string_view stateName) {
@@ -92,7 +100,15 @@ void Animator::OnFrame() {
     float dt = Time::DeltaTime();
     _time += dt * c->States()[static_cast<std::size_t>(_state)].speed;
     _fadeElapsed += dt;
-    if (const AnimatorController::Transition* t = ReadyTransition(*c)) Fire(*c, *t);
+    // The game sets the same parameters every frame; the state mostly stays as it is.
+    if (!_calm || !(_time < _calmUntil)) {
+        float until = std::numeric_limits<float>::infinity();
+        if (const AnimatorController::Transition* t = ReadyTransition(*c, until)) Fire(*c, *t);
+        else {
+            _calm = true;
+            _calmUntil = until;
+        }
+    }
     ApplyPose(*c);
 }
 
@@ -116,19 +132,22 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
     return p;
 }
 
-const AnimatorController::Transition* Animator::ReadyTransition(const AnimatorController& c) const {
+const AnimatorController::Transition* Animator::ReadyTransition(const AnimatorController& c, float& until) const {
     for (const AnimatorController::Transition& t : c.AnyStateTransitions())
-        if ((t.to != _state || t.canTransitionToSelf) && Holds(c, t)) return &t;
+        if ((t.to != _state || t.canTransitionToSelf) && Holds(c, t, until)) return &t;
     for (const AnimatorController::Transition& t : c.States()[static_cast<std::size_t>(_state)].transitions)
-        if (Holds(c, t)) return &t;
+        if (Holds(c, t, until)) return &t;
     return nullptr;
 }
 
-bool Animator::Holds(const AnimatorController& c, const AnimatorController::Transition& t) const {
+bool Animator::Holds(const AnimatorController& c, const AnimatorController::Transition& t, float& until) const {
     if (t.hasExitTime) {
         const float length = c.States()[static_cast<std::size_t>(_state)].clipLength;
         // A clip without length has played in full at once.
-        if (length > 0 && _time < t.exitTime * length) return false;
+        if (length > 0 && _time < t.exitTime * length) {
+            until = std::min(until, t.exitTime * length);
+            return false;
+        }
     }
     const std::span<const AnimatorController::Condition> conditions = c.ConditionsOf(t);
     return std::all_of(conditions.begin(), conditions.end(), [&](const AnimatorController::Condition& k) {
@@ -152,6 +171,7 @@ void Animator::Fire(const AnimatorController& c, const AnimatorController::Trans
 
 void Animator::Enter(int state, float fadeDuration) {
     _state = state;
+    _calm = false;
     _time = 0;
     _fadeElapsed = 0;
     _fadeDuration = fadeDuration;
