@@ -37,9 +37,11 @@ bool SameTimes(std::span<const float> a, const std::vector<Keyframe>& keys) {
 }  // namespace
 
 ClipSampler::ClipSampler(const AnimationClip& clip) {
+    std::vector<std::vector<Keyframe>> keysOf;  // per track
+    std::vector<std::uint32_t> tracksOn;        // per timeline
     for (const LimbTrack& track : clip.tracks) {
         // A track without keys reads as zero everywhere, as a single zero key does.
-        const std::vector<Keyframe> keys = track.keys.empty() ? std::vector<Keyframe>{{}} : track.keys;
+        std::vector<Keyframe> keys = track.keys.empty() ? std::vector<Keyframe>{{}} : track.keys;
         const bool rotation = track.channel == LimbChannel::Rotation;
         auto timeline = std::find_if(_timelines.begin(), _timelines.end(), [&](const Timeline& t) {
             return SameTimes(std::span<const float>(_times).subspan(t.first, t.count), keys);
@@ -48,32 +50,50 @@ ClipSampler::ClipSampler(const AnimationClip& clip) {
             timeline = _timelines.insert(
                 timeline, {static_cast<std::uint32_t>(_times.size()), static_cast<std::uint32_t>(keys.size())});
             for (const Keyframe& k : keys) _times.push_back(k.time);
+            tracksOn.push_back(0);
         }
-
-        const Track t{.timeline = static_cast<std::uint32_t>(timeline - _timelines.begin()),
-                      .firstKey = static_cast<std::uint32_t>(_keys.size()),
-                      .firstStretch = static_cast<std::uint32_t>(_stretches.size()),
-                      .smooth = track.interpolation == Interpolation::Smooth,
-                      .rotation = rotation};
-        if (keys.size() > 1) _moving.push_back({static_cast<std::uint32_t>(_tracks.size()), t});
-        _tracks.push_back(t);
+        const auto t = static_cast<std::uint32_t>(timeline - _timelines.begin());
+        _tracks.push_back({.timeline = t,
+                           .firstKey = static_cast<std::uint32_t>(_keys.size()),
+                           .firstStretch = tracksOn[t]++,  // the track's place on its timeline, for now
+                           .stride = 0,
+                           .smooth = track.interpolation == Interpolation::Smooth,
+                           .rotation = rotation});
         for (const Keyframe& k : keys)
             _keys.push_back({k.value, rotation ? Math::Euler(k.value) : Quaternion{1, 0, 0, 0}});
-        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-            const Vector3 a = keys[i].value;
-            const Vector3 delta = keys[i + 1].value - a;
+        // A single key gives its value at every time, so Sample need not work it out again.
+        const Held& first = _keys[_tracks.back().firstKey];
+        _sample.push_back({first.turn, first.value, true, rotation});
+        keysOf.push_back(std::move(keys));
+    }
+
+    // Each timeline's stretches go by the way between its keys, the tracks side by side: a sample
+    // reads the stretches of one way between keys, one after another.
+    std::vector<std::uint32_t> firstOn(_timelines.size());
+    std::uint32_t stretches = 0;
+    for (std::size_t t = 0; t < _timelines.size(); ++t) {
+        firstOn[t] = stretches;
+        stretches += (_timelines[t].count - 1) * tracksOn[t];
+    }
+    _stretches.resize(stretches);
+    for (std::size_t i = 0; i < _tracks.size(); ++i) {
+        Track& t = _tracks[i];
+        t.stride = tracksOn[t.timeline];
+        t.firstStretch += firstOn[t.timeline];
+        const std::vector<Keyframe>& keys = keysOf[i];
+        for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+            const Vector3 a = keys[k].value;
+            const Vector3 delta = keys[k + 1].value - a;
             std::uint32_t flat = kNotFlat;
-            if (Flat(a, keys[i + 1].value)) {
+            if (Flat(a, keys[k + 1].value)) {
                 const Vector3 between = a + delta * 0.5f;  // the interpolation, at any way between
                 flat = static_cast<std::uint32_t>(_flat.size());
-                _flat.push_back({between, rotation ? Math::Euler(between) : Quaternion{1, 0, 0, 0}});
+                _flat.push_back({between, t.rotation ? Math::Euler(between) : Quaternion{1, 0, 0, 0}});
             }
-            _stretches.push_back(
-                {a, delta, rotation && flat == kNotFlat ? MovingAxis(a, keys[i + 1].value) : -1, flat});
+            _stretches[t.firstStretch + k * t.stride] = {
+                a, delta, t.rotation && flat == kNotFlat ? MovingAxis(a, keys[k + 1].value) : -1, flat};
         }
-        // A single key gives its value at every time, so Sample need not work it out again.
-        const Held& first = _keys[t.firstKey];
-        _sample.push_back({first.turn, first.value, true, rotation});
+        if (keys.size() > 1) _moving.push_back({static_cast<std::uint32_t>(i), t});
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A clip prepared for sampling every frame, giving exactly what LimbTrack::Sample and Math::Euler
-// give. Tracks with the same key times share one key search per sample. A value that stays put
-// while the clip time moves (a held first or last key, or a stretch between two equal keys, which
-// covers constant tracks) is worked out once, with its rotation, so that the animator neither
+// give. Tracks with the same key times share one key search per sample, and what they read between
+// the same two keys lies side by side; a track of one key is not sampled again. A value that stays
+// put while the clip time moves (a held first or last key, or a stretch between two equal keys,
+// which covers constant tracks) is worked out once, with its rotation, so that the animator neither
 // interpolates nor turns it again and can tell the limb already holds it.
 #include <cstdint>
 #include <vector>
@@ -64,6 +65,7 @@ private:
         std::uint32_t timeline;
         std::uint32_t firstKey;
         std::uint32_t firstStretch;
+        std::uint32_t stride;  // from one of its stretches to the next
         bool smooth;
         bool rotation;
     };
@@ -90,7 +92,7 @@ private:
     const Held* ValueOf(const Track& t, const std::vector<Cursor>& cursors, Moving& moving) const {
         const Cursor& c = cursors[t.timeline];
         if (!c.inside) return &_keys[t.firstKey + c.index];
-        const Stretch& s = _stretches[t.firstStretch + c.index];
+        const Stretch& s = _stretches[t.firstStretch + c.index * t.stride];
         if (s.flat != kNotFlat) return &_flat[s.flat];
         moving = {s.from + s.delta * (t.smooth ? c.smooth : c.linear), s.axis};
         return nullptr;
