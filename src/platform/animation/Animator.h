@@ -101,8 +101,18 @@ private:
         }
     };
 
-    // What every frame reads first, together.
+    /// The parameter Parameter found last: the game sets the same one by name every frame, and a
+    /// name compared here spares reading the controller's list. Forgotten with the controller.
+    struct FoundParameter {
+        std::string name;
+        int index = -1;
+        AnimatorParameterType type = AnimatorParameterType::Int;
+    };
+
+    // What every frame reads first, together; parameters set by name first of all.
     Ref<AnimatorController> _controller;
+    mutable FoundParameter _found;
+    std::vector<int> _values;  // per parameter; triggers hold 1 while set
     int _state = -1;
     float _time = 0;
     float _fadeElapsed = 0;
@@ -112,19 +122,10 @@ private:
     bool _calm = false;
     float _calmUntil = 0;
     bool _bound = false;
-    std::vector<int> _values;  // per parameter; triggers hold 1 while set
     Targets _targets;
     std::vector<HeldRotation> _held;     // per controller limb
     std::vector<Pose> _fadeFrom;         // per limb, the pose at the start of the crossfade
     std::vector<Ref<Transform>> _limbs;  // per controller limb; empty where not found
-    /// The parameter Parameter found last: the game sets the same one by name every frame, and a
-    /// name compared here spares reading the controller's list. Forgotten with the controller.
-    struct FoundParameter {
-        std::string name;
-        int index = -1;
-        AnimatorParameterType type = AnimatorParameterType::Int;
-    };
-    mutable FoundParameter _found;
     mutable std::vector<std::string> _reported;
 };
 
