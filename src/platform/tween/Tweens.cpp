@@ -11,10 +11,10 @@
 
 namespace Engine::Tweens {
 namespace {
-template <class T>
-TweenHandle Make(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
-    return TweenManager::Instance().Add(
-        std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue, std::max(0.f, duration)));
+template <class T, class Getter, class Setter>
+TweenHandle Make(Getter getter, Setter setter, T endValue, float duration) {
+    return TweenManager::Instance().Add(std::make_unique<ValueTween<T, Getter, Setter>>(
+        std::move(getter), std::move(setter), endValue, std::max(0.f, duration)));
 }
 
 Vector3 PositionOf(const Transform& t, bool local) { return local ? t.LocalPosition() : t.Position(); }
