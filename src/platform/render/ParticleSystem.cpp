@@ -11,6 +11,8 @@
 namespace Engine {
 namespace {
 constexpr std::size_t kMaxLoggedSteps = 1024;
+// Dropping the steps nobody replays only bounds the log: a shorter one is left as it is.
+constexpr std::size_t kTrimmedLog = 64;
 }  // namespace
 
 void ParticleSystem::Play() {
@@ -54,6 +56,12 @@ void ParticleSystem::Spawn(int count) {
     const Vector3 origin = GetTransform().Position();
     const Quaternion rotation = GetTransform().Rotation();
     const float lifetime = std::max(settings.startLifetime, 1e-3f);
+    if (LiveCount() == 0) {
+        _oneLifetime = true;
+        _lifetime = lifetime;
+    } else if (lifetime != _lifetime) {
+        _oneLifetime = false;  // the young may die first, until the effect is empty again
+    }
     const std::uint64_t now = _firstStep + _steps.size();
     for (int i = 0; i < count; ++i) {
         const float cosTheta = 1.f - _rng.Value() * (1.f - cosMax);
@@ -123,6 +131,10 @@ void ParticleSystem::TrimSteps() {
 }
 
 void ParticleSystem::RemoveDead(std::size_t died) {
+    if (_oneLifetime) {
+        _head += died;  // the dead are a leading run
+        died = 0;
+    }
     for (; died > 0 && Dead(_head); --died) ++_head;
     if (died > 0) {
         // Keeps the order of the survivors, in every array alike.
@@ -145,19 +157,30 @@ void ParticleSystem::RemoveDead(std::size_t died) {
         return;
     }
     if (_head >= LiveCount()) Compact();
-    TrimSteps();
+    if (_steps.size() >= kTrimmedLog) TrimSteps();
+}
+
+std::size_t ParticleSystem::Age(float dt) {
+    float* ages = _ages.data();
+    const std::size_t end = _ages.size();
+    for (std::size_t i = _head; i < end; ++i) ages[i] += dt;
+    std::size_t i = _head;
+    if (_oneLifetime) {
+        // An older particle's age is never below a younger one's (the same steps, added in the same
+        // order, onto a larger sum), so with one lifetime the dead are a leading run.
+        while (i < end && ages[i] >= _lifetime) ++i;
+        return i - _head;
+    }
+    std::uint32_t died = 0;  // at most maxParticles
+    const float* lifetimes = _lifetimes.data();
+    for (; i < end; ++i) died += ages[i] >= lifetimes[i] ? 1 : 0;
+    return died;
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (_state == State::Paused || dt <= 0) return;
     if (LiveCount() > 0) {
-        std::uint32_t died = 0;  // at most maxParticles
-        float* ages = _ages.data();
-        const float* lifetimes = _lifetimes.data();
-        for (std::size_t i = _head; i < _ages.size(); ++i) {
-            ages[i] += dt;
-            died += ages[i] >= lifetimes[i] ? 1 : 0;
-        }
+        const std::size_t died = Age(dt);
         _steps.push_back(Step{dt, settings.gravity * dt});
         // Long-lived particles nobody reads would keep a long log: catch up now and then instead.
         if (_steps.size() >= kMaxLoggedSteps) CatchUp();

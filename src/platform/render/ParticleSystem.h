@@ -3,11 +3,13 @@
 // cone), moves them with their speed and gravity, and fades their colour and size over their
 // life. Drawn as camera-facing quads. Simulated in the frame hooks (scaled time unless the
 // settings ask for real time), headless too, so IsPlaying means the same in every host. Ages are
-// kept at every step (they decide when particles die), in arrays of their own so that a step
-// reads eight bytes a particle; motion is brought up to date only when the particles are read, by
-// replaying the steps logged since, so an effect nothing draws pays for its ages alone and one
-// that is drawn moves exactly as if stepped every frame. An idle effect (paused, or stopped with
-// no particle left) sleeps through the frame passes until it plays or emits again.
+// kept at every step (they decide when particles die), in an array of their own so that a step
+// reads four bytes a particle; while every live particle has the same lifetime (the common case)
+// the oldest die first, and only the oldest ones' ages are compared with it. Motion is brought up
+// to date only when the particles are read, by replaying the steps logged since, so an effect
+// nothing draws pays for its ages alone and one that is drawn moves exactly as if stepped every
+// frame. An idle effect (paused, or stopped with no particle left) sleeps through the frame
+// passes until it plays or emits again.
 //
 // States: playing (emitting, or waiting for its particles to die out after a non-looping cycle),
 // paused (frozen, particles kept), stopped (no emission; the remaining particles finish their
@@ -97,6 +99,8 @@ private:
     void TrimSteps();
     /// Removes the `died` particles whose age has reached their lifetime.
     void RemoveDead(std::size_t died);
+    /// Ages the particles by `dt`; returns how many died.
+    std::size_t Age(float dt);
     /// Frees the dead leading run for good.
     void Compact() const;
     std::size_t LiveCount() const { return _ages.size() - _head; }
@@ -112,6 +116,8 @@ private:
     mutable std::vector<float> _lifetimes;
     mutable std::vector<Motion> _motions;
     mutable std::size_t _head = 0;
+    bool _oneLifetime = true;  // every live particle has the lifetime _lifetime
+    float _lifetime = 0;
     mutable std::vector<Step> _steps;  // logged steps, the first being step number _firstStep
     mutable std::uint64_t _firstStep = 0;
     Rng _rng;                             // its own generator: effects never disturb the game's random sequence
