@@ -106,20 +106,21 @@ private:
     std::size_t LiveCount() const { return _ages.size() - _head; }
     bool Dead(std::size_t i) const { return _ages[i] >= _lifetimes[i]; }
 
+    // What every step reads comes first.
     State _state = State::Stopped;
     float _cycleTime = 0;
     float _emitDebt = 0;
+    bool _oneLifetime = true;  // every live particle has the lifetime _lifetime
+    float _lifetime = 0;
     // One particle per index in all three arrays. Particles die mostly oldest first: the dead
     // leading run, up to _head, is only skipped and freed once it is as long as the live part, or
     // when the particles are read.
-    mutable std::vector<float> _ages;
-    mutable std::vector<float> _lifetimes;
-    mutable std::vector<Motion> _motions;
     mutable std::size_t _head = 0;
-    bool _oneLifetime = true;  // every live particle has the lifetime _lifetime
-    float _lifetime = 0;
+    mutable std::vector<float> _ages;
     mutable std::vector<Step> _steps;  // logged steps, the first being step number _firstStep
     mutable std::uint64_t _firstStep = 0;
+    mutable std::vector<float> _lifetimes;
+    mutable std::vector<Motion> _motions;
     Rng _rng;                             // its own generator: effects never disturb the game's random sequence
     mutable std::vector<Particle> _read;  // what Particles() hands out
 };
