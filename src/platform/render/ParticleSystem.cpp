@@ -195,7 +195,7 @@ void ParticleSystem::Simulate(float dt) {
         _emitDebt += step * std::max(settings.rateOverTime, 0.f);
         const int whole = static_cast<int>(_emitDebt);
         _emitDebt -= static_cast<float>(whole);
-        Spawn(whole);
+        if (whole > 0) Spawn(whole);
         _cycleTime += step;
         remaining -= step;
         if (_cycleTime < duration) break;

@@ -33,8 +33,8 @@ public:
 
     virtual ~Tween() = default;
 
-    // The record starts with what moving it reads (a value tween's value follows at once), so a
-    // pass reads one or two cache lines of each tween it moves.
+    // The record starts with what moving it reads, and a value tween's value comes right after
+    // the few fields below it, so a pass reads two cache lines of each tween it moves.
 
     // Options (set through the handle).
     ObjectId target;  // slot 0: none
