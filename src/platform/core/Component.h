@@ -62,6 +62,13 @@ public:
         kAllHooks = 255
     };
     virtual unsigned Hooks() const { return kAllHooks; }
+    /// The frame passes' way into a class's hooks: plain functions, so that the walk calls a
+    /// component without reading it (its class pointer and its class's table) first.
+    using PassEntry = void (*)(Component&);
+    struct PassEntries {
+        PassEntry physicsStep, frame, afterFrame, beforeRender;
+    };
+    virtual const PassEntries& Entries() const;
     /// Declares the component's reference fields (see RefVisitor).
     virtual void VisitRefs(RefVisitor&) {}
 
@@ -119,12 +126,34 @@ constexpr unsigned OverriddenHooks() {
 }
 }  // namespace Engine
 
+namespace Engine {
+/// T's hooks as pass entries. A final class's are called by name, which spares the virtual call;
+/// another's through the virtual call, in case a class below it overrides them.
+template <class T>
+const Component::PassEntries& PassEntriesOf() {
+    if constexpr (std::is_final_v<T>) {
+        static constexpr Component::PassEntries entries{
+            [](Component& c) { static_cast<T&>(c).T::OnPhysicsStep(); },
+            [](Component& c) { static_cast<T&>(c).T::OnFrame(); },
+            [](Component& c) { static_cast<T&>(c).T::OnAfterFrame(); },
+            [](Component& c) { static_cast<T&>(c).T::OnBeforeRender(); }};
+        return entries;
+    } else {
+        static constexpr Component::PassEntries entries{
+            [](Component& c) { c.OnPhysicsStep(); }, [](Component& c) { c.OnFrame(); },
+            [](Component& c) { c.OnAfterFrame(); }, [](Component& c) { c.OnBeforeRender(); }};
+        return entries;
+    }
+}
+}  // namespace Engine
+
 /// Declares the copy, type-name and frame-hook declarations of a concrete component class.
 #define ENGINE_COMPONENT(Type)                                                                            \
 public:                                                                                                   \
     const char* TypeName() const override { return #Type; }                                               \
     std::unique_ptr<::Engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
-    unsigned Hooks() const override { return ::Engine::OverriddenHooks<Type>(); }
+    unsigned Hooks() const override { return ::Engine::OverriddenHooks<Type>(); }                         \
+    const PassEntries& Entries() const override { return ::Engine::PassEntriesOf<Type>(); }
 
 #include "platform/core/GameObject.h"
 
