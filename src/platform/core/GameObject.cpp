@@ -56,6 +56,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    if (Transform* parent = _transform->Parent()) parent->ChildrenChanged();
     ActivationChanged(was);
 }
 

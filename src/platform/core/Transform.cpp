@@ -43,6 +43,7 @@ void Transform::AdoptChild(Transform& child) {
     child._parent = this;
     _children.push_back(&child);
     _hasChildren = true;
+    ChildrenChanged();
     Unmark();
 }
 
@@ -51,6 +52,7 @@ void Transform::DetachFromParent() {
     if (_parent) {
         std::erase(_parent->_children, this);
         _parent->_hasChildren = !_parent->_children.empty();
+        _parent->ChildrenChanged();
         _parent = nullptr;
     } else if (auto* scene = GetGameObject().GetScene()) {
         scene->RemoveRoot(GetGameObject());
@@ -72,6 +74,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent->_children.push_back(this);
         parent->_hasChildren = true;
+        parent->ChildrenChanged();
         parent->Unmark();
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
@@ -116,6 +119,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (_parent) _parent->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

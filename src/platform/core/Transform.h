@@ -29,6 +29,11 @@ public:
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// Changes whenever a child joins, leaves or moves among its siblings, or a child's own active
+    /// flag changes. No two transforms ever hold the same stamp, so one taken from another never
+    /// matches.
+    std::uint64_t ChildrenStamp() const { return _childrenStamp; }
+
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -153,6 +158,7 @@ private:
     void Unmark() const {
         for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
     }
+    void ChildrenChanged() { _childrenStamp = ++_lastStamp; }
     /// Appends `child`, which has no parent yet.
     void AdoptChild(Transform& child);
     void DetachFromParent();
@@ -183,6 +189,8 @@ private:
     mutable Vector3 _worldPosition{0};
     mutable Vector3 _lossyScale{1};
     std::vector<Transform*> _children;
+    std::uint64_t _childrenStamp = ++_lastStamp;
+    static inline std::uint64_t _lastStamp = 0;
     static inline std::vector<Transform*> _movedQueue;
     static inline std::uint64_t _hierarchyVersion = 0;
     static inline std::uint64_t _detachVersion = 0;
