@@ -132,11 +132,10 @@ namespace Engine {
 template <class T>
 const Component::PassEntries& PassEntriesOf() {
     if constexpr (std::is_final_v<T>) {
-        static constexpr Component::PassEntries entries{
-            [](Component& c) { static_cast<T&>(c).T::OnPhysicsStep(); },
-            [](Component& c) { static_cast<T&>(c).T::OnFrame(); },
-            [](Component& c) { static_cast<T&>(c).T::OnAfterFrame(); },
-            [](Component& c) { static_cast<T&>(c).T::OnBeforeRender(); }};
+        static constexpr Component::PassEntries entries{[](Component& c) { static_cast<T&>(c).T::OnPhysicsStep(); },
+                                                        [](Component& c) { static_cast<T&>(c).T::OnFrame(); },
+                                                        [](Component& c) { static_cast<T&>(c).T::OnAfterFrame(); },
+                                                        [](Component& c) { static_cast<T&>(c).T::OnBeforeRender(); }};
         return entries;
     } else {
         static constexpr Component::PassEntries entries{

@@ -33,10 +33,16 @@ void Transform::MarkTree(std::uint8_t stale) {
         _queued = true;
         _movedQueue.push_back(this);
     }
-    if (_hasChildren)
-        for (Transform* c : _children) c->MarkChanged();
+    if (_hasChildren && !_childrenMarked) {
+        bool allMarked = true;
+        for (Transform* c : _children) {
+            c->MarkChanged();
+            allMarked = allMarked && c->_treeMarked;
+        }
+        _childrenMarked = allMarked;
+    }
     // A follower that has not heard of this change must still hear of the next.
-    _treeMarked = _cached == 0 && (_queued || !_followed);
+    _treeMarked = (!_hasChildren || _childrenMarked) && _cached == 0 && (_queued || !_followed);
 }
 
 void Transform::AdoptChild(Transform& child) {
@@ -44,7 +50,7 @@ void Transform::AdoptChild(Transform& child) {
     _children.push_back(&child);
     _hasChildren = true;
     ChildrenChanged();
-    Unmark();
+    ChildJoined();
 }
 
 void Transform::DetachFromParent() {
@@ -75,7 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->_children.push_back(this);
         parent->_hasChildren = true;
         parent->ChildrenChanged();
-        parent->Unmark();
+        parent->ChildJoined();
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
         GetGameObject().GetScene()->AddRoot(GetGameObject());

@@ -64,15 +64,14 @@ TEST_F(ConsoleLineLayoutTest, EveryChangeOfTheLinesIsLaidOutAgain) {
              t.AddLine()->GetTransform().SetSiblingIndex(1);
          }},
         {"line moved under another object",
-         [](ConsoleLineLayoutTest& t) {
-             t.Child(0).SetParent(&GameObject::Create("Elsewhere")->GetTransform());
-         }},
+         [](ConsoleLineLayoutTest& t) { t.Child(0).SetParent(&GameObject::Create("Elsewhere")->GetTransform()); }},
         {"line destroyed at the end of a frame",
          [](ConsoleLineLayoutTest& t) {
              GameObject::Destroy(&t.Child(1).GetGameObject());
              t.NextFrame();
          }},
-        {"hidden line shown again", [](ConsoleLineLayoutTest& t) {
+        {"hidden line shown again",
+         [](ConsoleLineLayoutTest& t) {
              t.Child(2).GetGameObject().SetActive(false);
              t.NextFrame();
              t.Child(2).GetGameObject().SetActive(true);

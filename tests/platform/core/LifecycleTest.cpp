@@ -412,12 +412,13 @@ TEST_F(LifecycleTest, EachPassRunsTheNearestOverrideOfSealedAndOpenClasses) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"sealed, own frame hook", [](GameObject& g) { g.AddComponent<SealedProbe>()->tag = "x"; },
+        {"sealed, own frame hook",
+         [](GameObject& g) { g.AddComponent<SealedProbe>()->tag = "x"; },
          {"x.start", "x.physics", "x.own-frame", "x.after"}},
-        {"sealed, every hook inherited", [](GameObject& g) { g.AddComponent<SealedStepAndFrame>()->tag = "x"; },
+        {"sealed, every hook inherited",
+         [](GameObject& g) { g.AddComponent<SealedStepAndFrame>()->tag = "x"; },
          {"x.physics", "x.frame"}},
-        {"open, derived", [](GameObject& g) { g.AddComponent<StepAndFrame>()->tag = "x"; },
-         {"x.physics", "x.frame"}},
+        {"open, derived", [](GameObject& g) { g.AddComponent<StepAndFrame>()->tag = "x"; }, {"x.physics", "x.frame"}},
         {"open, seen as its base", [](GameObject& g) { g.AddComponent<StepOnly>()->tag = "x"; }, {"x.physics"}},
         {"hand-written", [](GameObject& g) { g.AddComponent<HandWritten>(); }, {"h.after"}},
     };
