@@ -3,6 +3,7 @@
 // enabled, before first frame, then per frame: physics step(s), frame, after frame, and before
 // render in the frames a host draws; disabled and destroyed at the end. Hooks are protected
 // virtuals; the engine calls them through Lifecycle.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,7 +27,7 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     const std::string& Name() const;
 
     bool Enabled() const { return _enabled; }
@@ -95,12 +96,15 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     GameObject* _gameObject = nullptr;
+    // Its object's transform, which never changes: reaching it reads neither the object nor more
+    // than this component's first cache line.
+    Transform* _transform = nullptr;
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
     bool _live = false;  // in the engine's update lists
     // Its slot in each pass's update list while live, so leaving them takes no search.
-    std::size_t _passSlots[4] = {};
+    std::uint32_t _passSlots[4] = {};
     bool _destroying = false;
     bool _isTransform = false;
 };
@@ -155,8 +159,6 @@ public:                                                                         
     const PassEntries& Entries() const override { return ::Engine::PassEntriesOf<Type>(); }
 
 #include "platform/core/GameObject.h"
-
-inline Engine::Transform& Engine::Component::GetTransform() const { return _gameObject->GetTransform(); }
 
 template <class T>
 T* Engine::Component::GetComponent() const {

@@ -83,7 +83,7 @@ void Lifecycle::GoLive(Component& c) {
     const Component::PassEntries* entries = hooks ? &c.Entries() : nullptr;
     for (int p = 0; p < kPasses; ++p) {
         if (!(hooks & kPassHook[p])) continue;
-        c._passSlots[p] = s.passes[p].order.size();
+        c._passSlots[p] = static_cast<std::uint32_t>(s.passes[p].order.size());
         s.passes[p].order.push_back(&c);
         s.passes[p].running.push_back({&c, entries->*kPassEntry[p]});
     }
@@ -283,7 +283,7 @@ void Lifecycle::Compact() {
             if (!c) continue;
             list.running[kept] = list.running[i];
             list.order[kept] = c;
-            c->_passSlots[p] = kept++;
+            c->_passSlots[p] = static_cast<std::uint32_t>(kept++);
         }
         list.order.resize(kept);
         list.running.resize(kept);
