@@ -46,8 +46,8 @@ float LavaWave::GetHeightOffset() const {
     float height = _raycastPointHeight;
     const Engine::Vector3 origin = point->Position();
     Engine::RaycastHit hit;
-    const std::uint32_t ground = Engine::Layers::GetMask({"Ground"});
-    if (Engine::Physics::Raycast(origin, -Engine::Math::kUp, hit, kRaycastDistance, ground) && hit.gameObject &&
+    constexpr std::uint32_t kGround = Engine::Layers::MaskOf(Engine::Layers::kGround);
+    if (Engine::Physics::Raycast(origin, -Engine::Math::kUp, hit, kRaycastDistance, kGround) && hit.gameObject &&
         !hit.gameObject->CompareTag("Rock"))
         height = origin.y - hit.point.y;
     return _raycastPointHeight - height;

@@ -76,10 +76,13 @@ void PersonController::DanceForTheCamera() {
 
 void PersonController::CheckGround() {
     const bool wasOnGround = _isOnGround;
-    _isOnGround = Engine::Physics::Raycast(GetTransform().Position() + Engine::Vector3(0, kGroundProbeLift, 0),
-                                           -Engine::Math::kUp, kGroundProbeLength);
+    // A dead runner runs no more, wherever its ragdoll lies: its trail stops without a look down.
+    _isOnGround =
+        !_isDead && Engine::Physics::Raycast(GetTransform().Position() + Engine::Vector3(0, kGroundProbeLift, 0),
+                                             -Engine::Math::kUp, kGroundProbeLength);
+    if (_isOnGround == wasOnGround) return;
     Engine::ParticleSystem* trail = settings.moveParticle.Get();
-    if (!trail || _isOnGround == wasOnGround) return;
+    if (!trail) return;
     if (_isOnGround) trail->Play();
     else trail->Pause();
 }

@@ -23,7 +23,7 @@ float AnimationClip::Length() const {
     return length;
 }
 
-float AnimationClip::LocalTime(float stateTime, float length) const {
+float AnimationClip::LocalTime(bool loop, float stateTime, float length) {
     if (length <= 0) return 0;
     return loop ? Math::Repeat(stateTime, length) : std::clamp(stateTime, 0.f, length);
 }

@@ -38,7 +38,9 @@ struct AnimationClip {
     /// Clip-local time for `stateTime` seconds of play: wrapped when looping, else held at the end.
     float LocalTime(float stateTime) const { return LocalTime(stateTime, Length()); }
     /// The same, given the clip's Length() worked out before.
-    float LocalTime(float stateTime, float length) const;
+    float LocalTime(float stateTime, float length) const { return LocalTime(loop, stateTime, length); }
+    /// The same, for a clip that loops or not and has that length.
+    static float LocalTime(bool loop, float stateTime, float length);
 };
 
 }  // namespace Engine

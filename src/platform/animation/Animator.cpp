@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 
 #include <fmt/format.h>
@@ -41,6 +42,7 @@ bool Compare(AnimatorConditionMode mode, int value, int threshold) {
 
 void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
+    _found = {};
     _values.clear();
     _limbs.clear();
     _held.clear();
@@ -55,7 +57,7 @@ void Animator::SetController(AnimatorController* controller) {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int p = Parameter(name, AnimatorParameterType::Int); p >= 0) _values[static_cast<std::size_t>(p)] = value;
+    if (int p = Parameter(name, AnimatorParameterType::Int); p >= 0) SetValue(p, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -64,11 +66,18 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) _values[static_cast<std::size_t>(p)] = 1;
+    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) SetValue(p, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) _values[static_cast<std::size_t>(p)] = 0;
+    if (int p = Parameter(name, AnimatorParameterType::Trigger); p >= 0) SetValue(p, 0);
+}
+
+void Animator::SetValue(int p, int value) {
+    int& v = _values[static_cast<std::size_t>(p)];
+    if (v == value) return;
+    v = value;
+    _calm = false;
 }
 
 void Animator::Play(std::string_view stateName) {
@@ -89,14 +98,23 @@ void Animator::OnFrame() {
     if (!c || _state < 0) return;
     if (!_bound) Bind(*c);
     float dt = Time::DeltaTime();
-    _time += dt * c->States()[static_cast<std::size_t>(_state)].description.speed;
+    _time += dt * c->States()[static_cast<std::size_t>(_state)].speed;
     _fadeElapsed += dt;
-    if (const AnimatorController::Transition* t = ReadyTransition(*c)) Fire(*t);
+    // The game sets the same parameters every frame; the state mostly stays as it is.
+    if (!_calm || !(_time < _calmUntil)) {
+        float until = std::numeric_limits<float>::infinity();
+        if (const AnimatorController::Transition* t = ReadyTransition(*c, until)) Fire(*c, *t);
+        else {
+            _calm = true;
+            _calmUntil = until;
+        }
+    }
     ApplyPose(*c);
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type) const {
     const AnimatorController* c = _controller.Get();
+    if (c && _found.index >= 0 && _found.type == type && _found.name == name) return _found.index;
     int p = c ? c->ParameterIndex(name) : -1;
     if (p < 0) {
         ReportOnce(fmt::format("parameter:{}", name), fmt::format("parameter '{}' does not exist", name));
@@ -108,30 +126,37 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
                                type == AnimatorParameterType::Int ? "an integer" : "a trigger"));
         return -1;
     }
+    _found.name.assign(name);
+    _found.index = p;
+    _found.type = type;
     return p;
 }
 
-const AnimatorController::Transition* Animator::ReadyTransition(const AnimatorController& c) const {
+const AnimatorController::Transition* Animator::ReadyTransition(const AnimatorController& c, float& until) const {
     for (const AnimatorController::Transition& t : c.AnyStateTransitions())
-        if ((t.to != _state || t.canTransitionToSelf) && Holds(c, t)) return &t;
+        if ((t.to != _state || t.canTransitionToSelf) && Holds(c, t, until)) return &t;
     for (const AnimatorController::Transition& t : c.States()[static_cast<std::size_t>(_state)].transitions)
-        if (Holds(c, t)) return &t;
+        if (Holds(c, t, until)) return &t;
     return nullptr;
 }
 
-bool Animator::Holds(const AnimatorController& c, const AnimatorController::Transition& t) const {
+bool Animator::Holds(const AnimatorController& c, const AnimatorController::Transition& t, float& until) const {
     if (t.hasExitTime) {
         const float length = c.States()[static_cast<std::size_t>(_state)].clipLength;
         // A clip without length has played in full at once.
-        if (length > 0 && _time < t.exitTime * length) return false;
+        if (length > 0 && _time < t.exitTime * length) {
+            until = std::min(until, t.exitTime * length);
+            return false;
+        }
     }
-    return std::all_of(t.conditions.begin(), t.conditions.end(), [&](const AnimatorController::Condition& k) {
+    const std::span<const AnimatorController::Condition> conditions = c.ConditionsOf(t);
+    return std::all_of(conditions.begin(), conditions.end(), [&](const AnimatorController::Condition& k) {
         return Compare(k.mode, _values[static_cast<std::size_t>(k.parameter)], k.threshold);
     });
 }
 
-void Animator::Fire(const AnimatorController::Transition& t) {
-    for (const AnimatorController::Condition& k : t.conditions)
+void Animator::Fire(const AnimatorController& c, const AnimatorController::Transition& t) {
+    for (const AnimatorController::Condition& k : c.ConditionsOf(t))
         if (k.mode == AnimatorConditionMode::Trigger) _values[static_cast<std::size_t>(k.parameter)] = 0;
     if (t.duration > 0) {
         _fadeFrom.clear();
@@ -146,6 +171,7 @@ void Animator::Fire(const AnimatorController::Transition& t) {
 
 void Animator::Enter(int state, float fadeDuration) {
     _state = state;
+    _calm = false;
     _time = 0;
     _fadeElapsed = 0;
     _fadeDuration = fadeDuration;
@@ -165,9 +191,7 @@ void Animator::Bind(const AnimatorController& c) {
 
 void Animator::ApplyPose(const AnimatorController& c) {
     const AnimatorController::State& state = c.States()[static_cast<std::size_t>(_state)];
-    const AnimationClip& clip = state.description.clip;
-    const std::span<const ClipSampler::TrackValue> sample =
-        state.sampler.Sample(clip.LocalTime(_time, state.clipLength));
+    const std::span<const ClipSampler::TrackValue> sample = state.sampler.Sample(state.LocalTime(_time));
     const bool fading = IsInTransition();
     const float w = fading ? _fadeElapsed / _fadeDuration : 1;
     const std::size_t blended = fading ? _fadeFrom.size() : 0;  // limbs below this index blend

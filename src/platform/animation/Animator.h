@@ -71,9 +71,14 @@ private:
     };
     /// Index of a parameter of that type, or -1 after reporting the misuse.
     int Parameter(std::string_view name, AnimatorParameterType type) const;
-    const AnimatorController::Transition* ReadyTransition(const AnimatorController& c) const;
-    bool Holds(const AnimatorController& c, const AnimatorController::Transition& t) const;
-    void Fire(const AnimatorController::Transition& t);
+    /// The first transition ready, or null; then no transition can be ready before `until` state
+    /// seconds while no parameter changes.
+    const AnimatorController::Transition* ReadyTransition(const AnimatorController& c, float& until) const;
+    /// Lowers `until` to the exit time `t` waits for, if it does.
+    bool Holds(const AnimatorController& c, const AnimatorController::Transition& t, float& until) const;
+    /// Sets parameter `p`; a change wakes the transition checks.
+    void SetValue(int p, int value);
+    void Fire(const AnimatorController& c, const AnimatorController::Transition& t);
     void Enter(int state, float fadeDuration);
     void Bind(const AnimatorController& c);
     void ApplyPose(const AnimatorController& c);
@@ -81,16 +86,6 @@ private:
     static bool Hold(Transform& limb, HeldRotation& held, Quaternion q);
     void ReportOnce(const std::string& key, std::string_view problem) const;
 
-    Ref<AnimatorController> _controller;
-    std::vector<int> _values;  // per parameter; triggers hold 1 while set
-    int _state = -1;
-    float _time = 0;
-    float _fadeElapsed = 0;
-    float _fadeDuration = 0;
-    std::vector<Pose> _fadeFrom;  // per limb, the pose at the start of the crossfade
-    bool _bound = false;
-    std::vector<Ref<Transform>> _limbs;  // per controller limb; empty where not found
-    std::vector<HeldRotation> _held;     // per controller limb
     /// Per controller limb: the limb, or null once gone; taken from the limbs' handles and trusted
     /// until a transform leaves its place (a destroyed limb does so first). A copy takes its own.
     struct Targets {
@@ -105,7 +100,32 @@ private:
             return *this;
         }
     };
+
+    /// The parameter Parameter found last: the game sets the same one by name every frame, and a
+    /// name compared here spares reading the controller's list. Forgotten with the controller.
+    struct FoundParameter {
+        std::string name;
+        int index = -1;
+        AnimatorParameterType type = AnimatorParameterType::Int;
+    };
+
+    // What every frame reads first, together; parameters set by name first of all.
+    Ref<AnimatorController> _controller;
+    mutable FoundParameter _found;
+    std::vector<int> _values;  // per parameter; triggers hold 1 while set
+    int _state = -1;
+    float _time = 0;
+    float _fadeElapsed = 0;
+    float _fadeDuration = 0;
+    // Whether the last check found no transition ready, and the state time from which one may be:
+    // until then, and while no parameter changes, the check would find the same.
+    bool _calm = false;
+    float _calmUntil = 0;
+    bool _bound = false;
     Targets _targets;
+    std::vector<HeldRotation> _held;     // per controller limb
+    std::vector<Pose> _fadeFrom;         // per limb, the pose at the start of the crossfade
+    std::vector<Ref<Transform>> _limbs;  // per controller limb; empty where not found
     mutable std::vector<std::string> _reported;
 };
 

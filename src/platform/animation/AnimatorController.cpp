@@ -63,7 +63,9 @@ void AnimatorController::AddStates(std::vector<AnimatorState> states) {
                              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
             state.trackLimbs.push_back(LimbIndex(t.limb));
         }
+        state.speed = s.speed;
         state.clipLength = s.clip.Length();
+        state.loop = s.clip.loop;
         state.sampler = ClipSampler(s.clip);
         state.description = std::move(s);
         _states.push_back(std::move(state));
@@ -73,16 +75,21 @@ void AnimatorController::AddStates(std::vector<AnimatorState> states) {
 void AnimatorController::AddTransitions(const std::vector<AnimatorTransition>& transitions) {
     for (const AnimatorTransition& t : transitions) {
         Transition resolved;
-        if (std::string problem = Resolve(t, resolved); !problem.empty()) {
+        std::vector<Condition> conditions;
+        if (std::string problem = Resolve(t, resolved, conditions); !problem.empty()) {
             Report(fmt::format("transition '{}' -> '{}': {}; left out", t.from, t.to, problem));
             continue;
         }
+        resolved.firstCondition = static_cast<std::uint32_t>(_conditions.size());
+        resolved.conditionCount = static_cast<std::uint32_t>(conditions.size());
+        _conditions.insert(_conditions.end(), conditions.begin(), conditions.end());
         if (t.from == kAnyState) _anyState.push_back(std::move(resolved));
         else _states[static_cast<std::size_t>(StateIndex(t.from))].transitions.push_back(std::move(resolved));
     }
 }
 
-std::string AnimatorController::Resolve(const AnimatorTransition& t, Transition& out) const {
+std::string AnimatorController::Resolve(const AnimatorTransition& t, Transition& out,
+                                        std::vector<Condition>& conditions) const {
     if (t.from != kAnyState && StateIndex(t.from) < 0) return "unknown source state";
     out.to = StateIndex(t.to);
     if (out.to < 0) return "unknown target state";
@@ -94,7 +101,7 @@ std::string AnimatorController::Resolve(const AnimatorTransition& t, Transition&
         bool isTrigger = _parameters[static_cast<std::size_t>(p)].type == AnimatorParameterType::Trigger;
         if (wantsTrigger != isTrigger)
             return fmt::format("parameter '{}' has the wrong type for its condition", c.parameter);
-        out.conditions.push_back({p, c.mode, c.threshold});
+        conditions.push_back({p, c.mode, c.threshold});
     }
     out.hasExitTime = t.hasExitTime;
     out.exitTime = t.exitTime;

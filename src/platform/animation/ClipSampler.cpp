@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <span>
 
 namespace Engine {
 namespace {
@@ -29,51 +30,78 @@ int MovingAxis(Vector3 a, Vector3 b) {
     return axis;
 }
 
-std::vector<float> TimesOf(const std::vector<Keyframe>& keys) {
-    std::vector<float> times;
-    for (const Keyframe& k : keys) times.push_back(k.time);
-    return times;
-}
-
-bool SameTimes(const std::vector<float>& a, const std::vector<float>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameBits);
+bool SameTimes(std::span<const float> a, const std::vector<Keyframe>& keys) {
+    return std::equal(a.begin(), a.end(), keys.begin(), keys.end(),
+                      [](float t, const Keyframe& k) { return SameBits(t, k.time); });
 }
 }  // namespace
 
 ClipSampler::ClipSampler(const AnimationClip& clip) {
+    std::vector<std::vector<Keyframe>> keysOf;  // per track
+    std::vector<std::uint32_t> tracksOn;        // per timeline
     for (const LimbTrack& track : clip.tracks) {
         // A track without keys reads as zero everywhere, as a single zero key does.
-        const std::vector<Keyframe> keys = track.keys.empty() ? std::vector<Keyframe>{{}} : track.keys;
+        std::vector<Keyframe> keys = track.keys.empty() ? std::vector<Keyframe>{{}} : track.keys;
         const bool rotation = track.channel == LimbChannel::Rotation;
-        const std::vector<float> times = TimesOf(keys);
-        auto timeline = std::find_if(_timelines.begin(), _timelines.end(),
-                                     [&](const std::vector<float>& t) { return SameTimes(t, times); });
-        if (timeline == _timelines.end()) timeline = _timelines.insert(timeline, times);
-
-        _tracks.push_back({.timeline = static_cast<std::uint32_t>(timeline - _timelines.begin()),
+        auto timeline = std::find_if(_timelines.begin(), _timelines.end(), [&](const Timeline& t) {
+            return SameTimes(std::span<const float>(_times).subspan(t.first, t.count), keys);
+        });
+        if (timeline == _timelines.end()) {
+            timeline = _timelines.insert(
+                timeline, {static_cast<std::uint32_t>(_times.size()), static_cast<std::uint32_t>(keys.size())});
+            for (const Keyframe& k : keys) _times.push_back(k.time);
+            tracksOn.push_back(0);
+        }
+        const auto t = static_cast<std::uint32_t>(timeline - _timelines.begin());
+        _tracks.push_back({.timeline = t,
                            .firstKey = static_cast<std::uint32_t>(_keys.size()),
-                           .firstStretch = static_cast<std::uint32_t>(_stretches.size()),
+                           .firstStretch = tracksOn[t]++,  // the track's place on its timeline, for now
+                           .stride = 0,
                            .smooth = track.interpolation == Interpolation::Smooth,
                            .rotation = rotation});
         for (const Keyframe& k : keys)
             _keys.push_back({k.value, rotation ? Math::Euler(k.value) : Quaternion{1, 0, 0, 0}});
-        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-            const Vector3 a = keys[i].value;
-            const Vector3 delta = keys[i + 1].value - a;
-            const bool flat = Flat(a, keys[i + 1].value);
-            const Vector3 flatValue = flat ? a + delta * 0.5f : a;  // the interpolation, at any way between
-            _stretches.push_back({delta,
-                                  flat,
-                                  {flatValue, flat && rotation ? Math::Euler(flatValue) : Quaternion{1, 0, 0, 0}},
-                                  rotation && !flat ? MovingAxis(a, keys[i + 1].value) : -1});
+        // A single key gives its value at every time, so Sample need not work it out again.
+        const Held& first = _keys[_tracks.back().firstKey];
+        _sample.push_back({first.turn, first.value, true, rotation});
+        keysOf.push_back(std::move(keys));
+    }
+
+    // Each timeline's stretches go by the way between its keys, the tracks side by side: a sample
+    // reads the stretches of one way between keys, one after another.
+    std::vector<std::uint32_t> firstOn(_timelines.size());
+    std::uint32_t stretches = 0;
+    for (std::size_t t = 0; t < _timelines.size(); ++t) {
+        firstOn[t] = stretches;
+        stretches += (_timelines[t].count - 1) * tracksOn[t];
+    }
+    _stretches.resize(stretches);
+    for (std::size_t i = 0; i < _tracks.size(); ++i) {
+        Track& t = _tracks[i];
+        t.stride = tracksOn[t.timeline];
+        t.firstStretch += firstOn[t.timeline];
+        const std::vector<Keyframe>& keys = keysOf[i];
+        for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+            const Vector3 a = keys[k].value;
+            const Vector3 delta = keys[k + 1].value - a;
+            std::uint32_t flat = kNotFlat;
+            if (Flat(a, keys[k + 1].value)) {
+                const Vector3 between = a + delta * 0.5f;  // the interpolation, at any way between
+                flat = static_cast<std::uint32_t>(_flat.size());
+                _flat.push_back({between, t.rotation ? Math::Euler(between) : Quaternion{1, 0, 0, 0}});
+            }
+            _stretches[t.firstStretch + k * t.stride] = {
+                a, delta, t.rotation && flat == kNotFlat ? MovingAxis(a, keys[k + 1].value) : -1, flat};
         }
+        if (keys.size() > 1) _moving.push_back({static_cast<std::uint32_t>(i), t});
     }
 }
 
 void ClipSampler::Seek(float time, std::vector<Cursor>& cursors) const {
     cursors.resize(_timelines.size());
     for (std::size_t i = 0; i < _timelines.size(); ++i) {
-        const std::vector<float>& times = _timelines[i];
+        const std::span<const float> times =
+            std::span<const float>(_times).subspan(_timelines[i].first, _timelines[i].count);
         const auto last = static_cast<std::uint32_t>(times.size() - 1);
         Cursor& c = cursors[i];
         c = {};
@@ -92,12 +120,11 @@ void ClipSampler::Seek(float time, std::vector<Cursor>& cursors) const {
 const std::vector<ClipSampler::TrackValue>& ClipSampler::Sample(float time) const {
     if (_sampled && SameBits(time, _sampleTime)) return _sample;
     Seek(time, _sampleCursors);
-    _sample.resize(_tracks.size());
-    for (std::size_t i = 0; i < _tracks.size(); ++i) {
+    for (const MovingTrack& m : _moving) {
         Moving moving;
-        TrackValue& v = _sample[i];
-        const bool rotation = _tracks[i].rotation;
-        if (const Held* held = ValueOf(i, _sampleCursors, moving)) v = {held->turn, held->value, true, rotation};
+        TrackValue& v = _sample[m.index];
+        const bool rotation = m.track.rotation;
+        if (const Held* held = ValueOf(m.track, _sampleCursors, moving)) v = {held->turn, held->value, true, rotation};
         else v = {rotation ? moving.Turn() : Quaternion{1, 0, 0, 0}, moving.value, false, rotation};
     }
     _sampled = true;

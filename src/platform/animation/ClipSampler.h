@@ -1,8 +1,9 @@
 #pragma once
 // A clip prepared for sampling every frame, giving exactly what LimbTrack::Sample and Math::Euler
-// give. Tracks with the same key times share one key search per sample. A value that stays put
-// while the clip time moves (a held first or last key, or a stretch between two equal keys, which
-// covers constant tracks) is worked out once, with its rotation, so that the animator neither
+// give. Tracks with the same key times share one key search per sample, and what they read between
+// the same two keys lies side by side; a track of one key is not sampled again. A value that stays
+// put while the clip time moves (a held first or last key, or a stretch between two equal keys,
+// which covers constant tracks) is worked out once, with its rotation, so that the animator neither
 // interpolates nor turns it again and can tell the limb already holds it.
 #include <cstdint>
 #include <vector>
@@ -56,13 +57,7 @@ public:
     /// Track `track`'s value where Seek put `cursors`, when it is held; null when it is on its way
     /// between two keys, and then `moving` receives it.
     const Held* ValueOf(std::size_t track, const std::vector<Cursor>& cursors, Moving& moving) const {
-        const Track& t = _tracks[track];
-        const Cursor& c = cursors[t.timeline];
-        if (!c.inside) return &_keys[t.firstKey + c.index];
-        const Stretch& s = _stretches[t.firstStretch + c.index];
-        if (s.flat) return &s.held;
-        moving = {_keys[t.firstKey + c.index].value + s.delta * (t.smooth ? c.smooth : c.linear), s.axis};
-        return nullptr;
+        return ValueOf(_tracks[track], cursors, moving);
     }
 
 private:
@@ -70,26 +65,51 @@ private:
         std::uint32_t timeline;
         std::uint32_t firstKey;
         std::uint32_t firstStretch;
+        std::uint32_t stride;  // from one of its stretches to the next
         bool smooth;
         bool rotation;
     };
-    /// From one key to the next.
+    /// A track with more than one key, which is all Sample has to work out again.
+    struct MovingTrack {
+        std::uint32_t index;
+        Track track;
+    };
+    /// From one key to the next: all that a time between reads, in one place.
     struct Stretch {
+        Vector3 from;   // this key's value
         Vector3 delta;  // the next key's value minus this one's
-        bool flat;      // both keys hold the same finite value, so every time between gives `held`
-        Held held;
-        int axis;  // Moving::axis of every time between
+        int axis;       // Moving::axis of every time between
+        /// Into _flat when both keys hold the same finite value, so every time between gives
+        /// that Held; else kNotFlat.
+        std::uint32_t flat;
+    };
+    static constexpr std::uint32_t kNotFlat = ~std::uint32_t{0};
+    struct Timeline {
+        std::uint32_t first;  // into _times
+        std::uint32_t count;
     };
 
-    std::vector<std::vector<float>> _timelines;  // distinct key times, each in time order
+    const Held* ValueOf(const Track& t, const std::vector<Cursor>& cursors, Moving& moving) const {
+        const Cursor& c = cursors[t.timeline];
+        if (!c.inside) return &_keys[t.firstKey + c.index];
+        const Stretch& s = _stretches[t.firstStretch + c.index * t.stride];
+        if (s.flat != kNotFlat) return &_flat[s.flat];
+        moving = {s.from + s.delta * (t.smooth ? c.smooth : c.linear), s.axis};
+        return nullptr;
+    }
+
+    // The last Sample first: a sample asked for again reads only these.
+    mutable bool _sampled = false;
+    mutable float _sampleTime = 0;
+    mutable std::vector<TrackValue> _sample;  // held at one value for tracks of one key
+    mutable std::vector<Cursor> _sampleCursors;
+    std::vector<MovingTrack> _moving;
+    std::vector<Timeline> _timelines;  // distinct key times
+    std::vector<float> _times;         // every timeline's, each in time order
     std::vector<Track> _tracks;
     std::vector<Held> _keys;
     std::vector<Stretch> _stretches;
-    // The last Sample.
-    mutable bool _sampled = false;
-    mutable float _sampleTime = 0;
-    mutable std::vector<Cursor> _sampleCursors;
-    mutable std::vector<TrackValue> _sample;
+    std::vector<Held> _flat;
 };
 
 }  // namespace Engine

@@ -116,6 +116,9 @@ public:
         _followed = values;
         if (values && !_queued) Unmark();
     }
+    /// The follower's own note on the transform (what follows it), kept beside the flags it reads.
+    void* FollowerNote() const { return _followerNote; }
+    void SetFollowerNote(void* note) { _followerNote = note; }
     /// Replaces `into` with the queue; the queue keeps the storage `into` had, so neither side
     /// allocates again once both have grown.
     static void TakeMoved(std::vector<Transform*>& into);
@@ -205,6 +208,7 @@ private:
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable Vector3 _worldPosition{0};
     mutable Vector3 _lossyScale{1};
+    void* _followerNote = nullptr;
     std::vector<Transform*> _children;
     static inline std::uint64_t _lastStamp = 0;
     static inline std::vector<Transform*> _movedQueue;

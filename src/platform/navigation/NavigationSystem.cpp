@@ -10,14 +10,13 @@
 #include "platform/core/TakeOut.h"
 #include "platform/core/ThreadClock.h"
 #include "platform/core/Time.h"
+#include "platform/navigation/NavigationCorridor.h"
 
 namespace Engine::NavigationDetail {
 namespace {
 // A corridor that ends further than this from the position it was moved to has lost the agent.
 constexpr float kTeleportSlack = 0.5f;
 constexpr float kObstacleMoveThreshold = 0.05f;
-// The polygons a crowd agent's corridor holds (dtCrowd::init gives each this many).
-constexpr int kCorridorPolys = 256;
 
 Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -30,6 +29,8 @@ void ShortcutOverPlainGround(AgentRecord& a) {
     dtCrowdAgent* agent = data.Crowd().getEditableAgent(a.index);
     if (!agent || !agent->active || agent->state != DT_CROWDAGENT_STATE_WALKING || agent->ncorners == 0) return;
     dtPathCorridor& corridor = agent->corridor;
+    // A shortcut keeps the corridor's first polygon: one of a single polygon stays as it is.
+    if (corridor.getPathCount() < 2) return;
     const float* pos = corridor.getPos();
     const float* next = &agent->cornerVerts[std::min(1, agent->ncorners - 1) * 3];
     const float range = agent->params.pathOptimizationRange;
@@ -218,7 +219,7 @@ void NavigationSystem::MoveTo(AgentRecord& a, Vector3 position) {
     dtCrowdAgent* agent = a.data->Crowd().getEditableAgent(a.index);
     bool followed = false;
     if (agent && agent->state == DT_CROWDAGENT_STATE_WALKING) {
-        agent->corridor.movePosition(&position.x, &a.data->Query(), &a.data->Filter());
+        MoveCorridor(agent->corridor, &position.x, a.data->Query(), a.data->Filter());
         const Vector3 reached = ToVector(agent->corridor.getPos());
         followed = glm::length(Vector2(reached.x - position.x, reached.z - position.z)) <= kTeleportSlack;
         if (followed) dtVcopy(agent->npos, agent->corridor.getPos());
@@ -294,8 +295,9 @@ void NavigationSystem::Update(float dt) {
             continue;
         }
         // An agent that moves its object follows code that moved the object too.
+        if (!a->component->_settings.updatePosition) continue;
         const Vector3 position = a->component->GetTransform().Position();
-        if (a->component->_settings.updatePosition && glm::distance(position, a->written) > 1e-4f) MoveTo(*a, position);
+        if (glm::distance(position, a->written) > 1e-4f) MoveTo(*a, position);
     }
     if (dt > 0) {
         for (auto& a : _agents)
@@ -305,8 +307,9 @@ void NavigationSystem::Update(float dt) {
         if (_measureCrowd) _crowdSeconds += ThreadCpuSeconds() - start;
     }
     for (auto& a : _agents) {
+        if (!a->component->_settings.updatePosition) continue;
         const dtCrowdAgent* agent = CrowdAgent(a.get());
-        if (!agent || !a->component->_settings.updatePosition) continue;
+        if (!agent) continue;
         a->written = ToVector(agent->npos);
         a->component->GetTransform().SetPosition(a->written);
     }

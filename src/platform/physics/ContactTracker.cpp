@@ -74,7 +74,8 @@ inline void ContactTracker::PushSegment(const ColliderRecord* c0, const Collider
     else _segments.push_back(Segment{Key{id0, id1}, c0, c1, &manifold, point, false, overlapping, trigger});
 }
 
-void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0, const Owner& owner1) {
+inline void ContactTracker::AddSegments(const btPersistentManifold& manifold, const Owner& owner0,
+                                        const Owner& owner1) {
     const int points = manifold.getNumContacts();
     if (!Compound(owner0) && !Compound(owner1)) {
         // Every point names the same two colliders.
@@ -108,23 +109,49 @@ void ContactTracker::AddContacts(const Segment& s, std::vector<ContactPoint>& ou
     }
 }
 
-std::vector<ContactPoint>* ContactTracker::Begin(Pairs::iterator it, const Segment& first) {
-    Pair& pair = it->second;
+std::vector<ContactPoint>* ContactTracker::Begin(std::uint32_t at, const Segment& first) {
+    Pair& pair = _pairs[at];
     pair.a = first.a;
     pair.b = first.b;
     pair.refA = first.a->component;
     pair.refB = first.b->component;
     pair.trigger = first.a->trigger || first.b->trigger;
-    pair.seen = _step;
     if (pair.trigger) {
-        _batch.events.push_back(Event{it->first, it, Kind::Enter});
+        _batch.events.push_back(Event{_keys[at], at, Kind::Enter});
         return nullptr;
     }
-    _batch.events.push_back(Event{it->first, it, Kind::Enter, static_cast<std::uint32_t>(_batch.touches.size())});
+    _batch.events.push_back(Event{_keys[at], at, Kind::Enter, static_cast<std::uint32_t>(_batch.touches.size())});
     Touch& touch = _batch.touches.emplace_back();
     touch.velocityA = VelocityOf(*first.a);
     touch.velocityB = VelocityOf(*first.b);
     return &touch.contacts;
+}
+
+std::uint32_t ContactTracker::Find(const Key& key) const {
+    const auto it = std::lower_bound(_keys.begin(), _keys.end(), key);
+    return it != _keys.end() && *it == key ? static_cast<std::uint32_t>(it - _keys.begin()) : kNone;
+}
+
+std::uint32_t ContactTracker::Insert(std::uint32_t at, const Key& key) {
+    _keys.insert(_keys.begin() + at, key);
+    _pairs.insert(_pairs.begin() + at, Pair{});
+    ++_moves;
+    for (Hint& hint : _hints)
+        if (hint.pair != kNone && hint.pair >= at) ++hint.pair;
+    return at;
+}
+
+void ContactTracker::Erase(std::uint32_t at) {
+    _keys.erase(_keys.begin() + at);
+    _pairs.erase(_pairs.begin() + at);
+    ++_erasures;
+    ++_moves;
+    for (Hint& hint : _hints)
+        if (hint.pair != kNone && hint.pair >= at) hint.pair = hint.pair == at ? kNone : hint.pair - 1;
+}
+
+inline std::uint32_t ContactTracker::PairOf(const Segment& s, const Hint& hint, bool hinted) const {
+    return hinted && hint.key == s.key ? hint.pair : Find(s.key);
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
@@ -141,21 +168,19 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     }
     // What they show of the pairs there are; the segments of new keys are put in key order, the
     // reading order breaking ties.
-    const std::uint64_t erasures = _erasures;
     const std::size_t queued = _batch.events.size();
-    const std::size_t hinted = _hintsAt == _erasures ? _hints.size() : 0;
+    const std::size_t hinted = _hints.size();
     _hints.resize(_segments.size());
     _fresh.clear();
     for (std::uint32_t i = 0; i < _segments.size(); ++i) {
         const Segment& s = _segments[i];
-        const bool hit = i < hinted && _hints[i] != _pairs.end() && _hints[i]->first == s.key;
-        const auto it = hit ? _hints[i] : _pairs.find(s.key);
-        _hints[i] = it;
-        if (it == _pairs.end()) {
+        const std::uint32_t at = PairOf(s, _hints[i], i < hinted);
+        _hints[i] = Hint{s.key, at};
+        if (at == kNone) {
             _fresh.push_back(i);
             continue;
         }
-        Pair& pair = it->second;
+        Pair& pair = _pairs[at];
         if (pair.touched != _step) {
             pair.touched = _step;
             pair.overlapping = false;
@@ -168,56 +193,53 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         const Key& ky = _segments[y].key;
         return kx != ky ? kx < ky : x < y;
     });
-    // One walk in key order: enters and stays as it goes, exits after them all.
+    // One walk in key order: enters and stays as it goes, exits after them all. A pair added or
+    // ended here moves only those after it, which the walk has yet to see.
     _exits.clear();
     std::size_t fresh = 0;
-    for (auto it = _pairs.begin();;) {
+    for (std::uint32_t i = 0;;) {
         // The new keys before this pair: those some point of which overlaps begin.
-        while (fresh < _fresh.size() && (it == _pairs.end() || _segments[_fresh[fresh]].key < it->first)) {
+        while (fresh < _fresh.size() && (i == _keys.size() || _segments[_fresh[fresh]].key < _keys[i])) {
             const Key key = _segments[_fresh[fresh]].key;
             std::size_t last = fresh;
             bool overlapping = false;
             for (; last < _fresh.size() && _segments[_fresh[last]].key == key; ++last)
                 overlapping = overlapping || _segments[_fresh[last]].overlapping;
-            const auto added = overlapping ? _pairs.emplace_hint(it, key, Pair{}) : _pairs.end();
-            for (std::size_t k = fresh; k < last; ++k) _hints[_fresh[k]] = added;
+            const std::uint32_t added = overlapping ? Insert(i++, key) : kNone;
+            for (std::size_t k = fresh; k < last; ++k) _hints[_fresh[k]].pair = added;
             if (overlapping)
                 if (auto* contacts = Begin(added, _segments[_fresh[fresh]]))
                     for (std::size_t k = fresh; k < last; ++k) AddContacts(_segments[_fresh[k]], *contacts);
             fresh = last;
         }
-        if (it == _pairs.end()) break;
-        const Key& key = it->first;
-        Pair& pair = it->second;
+        if (i == _keys.size()) break;
+        Pair& pair = _pairs[i];
         if (pair.touched == _step && pair.overlapping) {
             const std::uint32_t first = pair.segment;
             const Segment& f = _segments[first];
             if (pair.trigger != f.trigger || pair.exiting) {
                 pair = Pair{};
                 ++_erasures;  // the pair that was ends
-                if (auto* contacts = Begin(it, f))
+                if (auto* contacts = Begin(i, f))
                     for (std::size_t k = first; k < _segments.size(); ++k)
-                        if (_segments[k].key == key) AddContacts(_segments[k], *contacts);
-            } else {
-                if (pair.trigger && pair.entered) _batch.events.push_back(Event{it->first, it, Kind::Stay});
-                pair.seen = _step;
+                        if (_segments[k].key == _keys[i]) AddContacts(_segments[k], *contacts);
+            } else if (pair.trigger && pair.entered) {
+                _batch.events.push_back(Event{_keys[i], i, Kind::Stay});
             }
-            ++it;
+            ++i;
         } else if (pair.exiting) {
-            ++it;
+            ++i;
         } else if (pair.trigger && pair.entered) {
             pair.exiting = true;
-            _exits.push_back(it);
-            ++it;
+            _exits.push_back(i);
+            ++i;
         } else {
-            it = _pairs.erase(it);
-            ++_erasures;
+            Erase(i);
         }
     }
-    for (Pairs::iterator exit : _exits) _batch.events.push_back(Event{exit->first, exit, Kind::Exit});
-    _hintsAt = _erasures == erasures ? _erasures : kStale;
-    // An event's pair may have gone between two steps that fill one batch.
-    _batch.pairsAt = queued == 0 ? _erasures : kStale;
+    for (std::uint32_t exit : _exits) _batch.events.push_back(Event{_keys[exit], exit, Kind::Exit});
+    // An event's pair may have moved between two steps that fill one batch.
+    _batch.pairsAt = queued == 0 ? _moves : kStale;
 }
 
 void ContactTracker::Dispatch() {
@@ -226,19 +248,19 @@ void ContactTracker::Dispatch() {
     _batch = std::move(_spare);
     _batch.Clear();
     for (const Event& e : batch.events) {
-        auto it = _erasures == batch.pairsAt ? e.pair : _pairs.find(e.key);
-        if (it == _pairs.end()) continue;
-        if (e.kind == Kind::Stay && !HoldStayReceivers(it->second)) continue;
-        const Pair pair = it->second;  // callbacks may end the pair
+        const std::uint32_t at = _moves == batch.pairsAt ? e.pair : Find(e.key);
+        if (at == kNone) continue;
+        if (e.kind == Kind::Stay && !HoldStayReceivers(_pairs[at])) continue;
+        const Pair pair = _pairs[at];  // callbacks may end the pair
         switch (e.kind) {
             case Kind::Enter:
-                it->second.entered = true;
+                _pairs[at].entered = true;
                 if (pair.trigger) DeliverTrigger(Kind::Enter, e.key, pair);
                 else DeliverCollision(e.key, batch.touches[e.touch], pair);
                 break;
             case Kind::Stay: DeliverTrigger(Kind::Stay, e.key, pair); break;
             case Kind::Exit:
-                Erase(it);
+                Erase(at);
                 DeliverTrigger(Kind::Exit, e.key, pair);
                 break;
         }
@@ -249,14 +271,9 @@ void ContactTracker::Dispatch() {
 
 bool ContactTracker::StillPaired(const Key& key, std::uint64_t& checkedAt) const {
     if (checkedAt == _erasures) return true;
-    if (!_pairs.contains(key)) return false;
+    if (Find(key) == kNone) return false;
     checkedAt = _erasures;
     return true;
-}
-
-void ContactTracker::Erase(Pairs::iterator it) {
-    _pairs.erase(it);
-    ++_erasures;
 }
 
 void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair, const ColliderRecord* silent) {
@@ -266,8 +283,8 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     const unsigned hook = kind == Kind::Enter  ? Component::kTriggerEnterHook
                           : kind == Kind::Stay ? Component::kTriggerStayHook
                                                : Component::kTriggerExitHook;
-    if (kind == Kind::Stay && pair.stayAt == Lifecycle::LiveChanges()) {
-        // Straight from the held receivers, side a's first.
+    if (kind == Kind::Stay && pair.stayAt != kStale) {
+        // Straight from the held receivers, side a's first: HoldStayReceivers just found them current.
         const std::size_t split = pair.stayCount[0];
         const std::size_t held[3] = {pair.heard[0] ? 0 : split, split,
                                      pair.heard[1] ? split + pair.stayCount[1] : split};
@@ -284,7 +301,7 @@ void ContactTracker::DeliverTrigger(Kind kind, const Key& key, const Pair& pair,
     _receivers.resize(bounds[0]);
 }
 
-bool ContactTracker::HoldStayReceivers(Pair& pair) {
+inline bool ContactTracker::HoldStayReceivers(Pair& pair) {
     const std::uint64_t now = Lifecycle::LiveChanges();
     if (pair.stayAt != now || pair.stayBodies[0] != pair.a->attached || pair.stayBodies[1] != pair.b->attached) {
         const std::size_t base = _receivers.size();
@@ -317,16 +334,17 @@ void ContactTracker::CallTrigger(Kind kind, const Key& key, const Pair& pair, co
     for (int side = 0; side < 2; ++side) {
         const Ref<Collider>& otherRef = side == 0 ? pair.refB : pair.refA;
         if (kind == Kind::Enter) {
-            auto it = _pairs.find(key);
-            if (it == _pairs.end()) return;
-            it->second.heard[side] = true;
+            const std::uint32_t at = Find(key);
+            if (at == kNone) return;
+            _pairs[at].heard[side] = true;
             checkedAt = _erasures;
         }
-        Collider* other = otherRef.Get();
-        // By index: the deliveries that callbacks start grow the list past this one's end.
+        // By index: the deliveries that callbacks start grow the list past this one's end. The other
+        // side is looked up at the first receiver, a side without any costs nothing.
+        Collider* other = nullptr;
         for (std::size_t i = bounds[side]; i < bounds[side + 1]; ++i) {
-            if (kind == Kind::Exit) other = otherRef.Get();
-            else if (!StillPaired(key, checkedAt)) return;
+            if (kind == Kind::Exit || i == bounds[side]) other = otherRef.Get();
+            if (kind != Kind::Exit && !StillPaired(key, checkedAt)) return;
             if (!other) return;
             Component* c = (held ? pair.stay[i] : _receivers[i]).Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
@@ -377,20 +395,23 @@ void ContactTracker::CallCollision(const Key& key, const Pair& pair, const Colli
 
 void ContactTracker::Drop(const ColliderRecord& record, bool ownSideHears) {
     std::vector<Key> keys;
-    for (const auto& [key, pair] : _pairs)
-        if (pair.a == &record || pair.b == &record) keys.push_back(key);
+    for (std::size_t i = 0; i < _pairs.size(); ++i)
+        if (_pairs[i].a == &record || _pairs[i].b == &record) keys.push_back(_keys[i]);
     for (const Key& key : keys) {
-        auto it = _pairs.find(key);
-        if (it == _pairs.end()) continue;
-        const Pair pair = it->second;
-        Erase(it);
+        const std::uint32_t at = Find(key);
+        if (at == kNone) continue;
+        const Pair pair = _pairs[at];
+        Erase(at);
         if (pair.trigger && pair.entered) DeliverTrigger(Kind::Exit, key, pair, ownSideHears ? nullptr : &record);
     }
 }
 
 void ContactTracker::Clear() {
+    _keys.clear();
     _pairs.clear();
+    _hints.clear();
     ++_erasures;
+    ++_moves;
     _batch.Clear();
 }
 

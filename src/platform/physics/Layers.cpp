@@ -10,8 +10,6 @@ namespace {
 struct State {
     std::array<std::string, Layers::kCount> names{};
     std::array<std::uint32_t, Layers::kCount> collides{};  // row a: bit b set when a and b collide
-    std::uint32_t ignoreRaycast = 0;
-    std::uint64_t version = 0;
 
     State() {
         names[Layers::kDefault] = "Default";
@@ -23,7 +21,6 @@ struct State {
         // collide, they push against their joints for as long as the ragdoll lies there, and it
         // never comes to rest (nor ever sleeps).
         collides[Layers::kRagdoll] &= ~Layers::MaskOf(Layers::kRagdoll);
-        ignoreRaycast = Layers::MaskOf(Layers::kIgnoreRaycast);
     }
 };
 
@@ -64,8 +61,6 @@ std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-std::uint32_t Layers::MaskOf(int layer) { return Valid(layer) ? 1u << layer : 0u; }
-
 bool Layers::Collide(int a, int b) {
     return Valid(a) && Valid(b) && (S().collides[static_cast<std::size_t>(a)] & MaskOf(b)) != 0;
 }
@@ -84,26 +79,21 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
-    ++s.version;
+    ++matrixVersion;
 }
 
-bool Layers::IgnoresRaycast(int layer) { return (S().ignoreRaycast & MaskOf(layer)) != 0; }
+bool Layers::IgnoresRaycast(int layer) { return (ignoreRaycast & MaskOf(layer)) != 0; }
 
 void Layers::SetIgnoresRaycast(int layer, bool ignore) {
     Require(layer);
-    auto& s = S();
-    s.ignoreRaycast = ignore ? s.ignoreRaycast | MaskOf(layer) : s.ignoreRaycast & ~MaskOf(layer);
+    S();  // so that a reset restores the default
+    ignoreRaycast = ignore ? ignoreRaycast | MaskOf(layer) : ignoreRaycast & ~MaskOf(layer);
 }
 
-std::uint32_t Layers::DefaultRaycastLayers() { return ~S().ignoreRaycast; }
-
-std::uint64_t Layers::MatrixVersion() { return S().version; }
-
 void Layers::Reset() {
-    auto& s = S();
-    const std::uint64_t version = s.version + 1;
-    s = State{};
-    s.version = version;
+    S() = State{};
+    ignoreRaycast = kIgnoredByDefault;
+    ++matrixVersion;
 }
 
 }  // namespace Engine

@@ -30,7 +30,7 @@ public:
     /// Bit mask of the named layers; names that no layer has are skipped.
     static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
     /// The bit of one layer; 0 for an index out of range.
-    static std::uint32_t MaskOf(int layer);
+    static constexpr std::uint32_t MaskOf(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
 
     /// Whether colliders on the two layers collide and overlap (symmetric; see the defaults above).
     static bool Collide(int a, int b);
@@ -43,12 +43,19 @@ public:
     /// Whether ray casts with the default mask skip the layer.
     static bool IgnoresRaycast(int layer);
     static void SetIgnoresRaycast(int layer, bool ignore);
-    /// Every layer except those marked to ignore ray casts.
-    static std::uint32_t DefaultRaycastLayers();
+    /// Every layer except those marked to ignore ray casts. Read by every ray cast that takes the
+    /// default mask, so it is a plain read.
+    static std::uint32_t DefaultRaycastLayers() { return ~ignoreRaycast; }
 
-    /// Bumped by every change of the collision matrix, so worlds know to re-filter their pairs.
-    static std::uint64_t MatrixVersion();
+    /// Bumped by every change of the collision matrix, so worlds know to re-filter their pairs. Read
+    /// by every sync, so it is a plain read.
+    static std::uint64_t MatrixVersion() { return matrixVersion; }
     static void Reset();
+
+private:
+    static constexpr std::uint32_t kIgnoredByDefault = 1u << kIgnoreRaycast;
+    static inline std::uint32_t ignoreRaycast = kIgnoredByDefault;
+    static inline std::uint64_t matrixVersion = 0;
 };
 
 }  // namespace Engine

@@ -76,62 +76,75 @@ public:
     btTransform target = btTransform::getIdentity();
 };
 
-struct ColliderRecord {
+// The records are laid out by use: what a sync visit, a contact or a blend reads together shares
+// one or two cache lines at the front (the records are aligned to them); what only building or
+// placing reads comes after.
+struct alignas(64) ColliderRecord {
     Collider* component = nullptr;
-    std::uint64_t id = 0;  // the component's creation order, read with every contact
-    bool trigger = false;  // next to it: both are read with every contact
+    Transform* transform = nullptr;  // the component's
+    std::uint64_t id = 0;            // the component's creation order, read with every contact
     Owner owner;
-    ShapeData shape;
-    ColliderShape built;    // the description the shape was built from
-    Vector3 builtScale{1};  // and the object's scale then
-    bool shapeDirty = true;
-    int layer = 0;
     BodyRecord* attached = nullptr;
     std::unique_ptr<btCollisionObject> own;  // static collider or trigger
-    bool inWorld = false;                    // own object in the world, or child of the attached compound
-    Pose relative;                           // collider frame relative to the attached body's object
-    bool builtConvexOnly = false;            // built for a dynamic body, which cannot hold concave shapes
-    bool warnedConcave = false;
-    bool woken = false;       // static own object awake for the next step
-    bool moveBehind = false;  // may have moved while its body was parked: counts as moved at the next visit
-    bool following = false;   // its transform's moves are queued for the sync
+    bool trigger = false;                    // read with every contact, as the id is
+    bool shapeDirty = true;
+    bool inWorld = false;          // own object in the world, or child of the attached compound
+    bool moveBehind = false;       // may have moved while its body was parked: counts as moved at the next visit
+    bool builtConvexOnly = false;  // built for a dynamic body, which cannot hold concave shapes
+    bool following = false;        // its transform's moves are queued for the sync
+    bool pending = false;          // in the list of what the next sync visits
     std::uint8_t followedValues = Transform::kWholePose;  // the world values of it that those moves are of
-    bool pending = false;                                 // in the list of what the next sync visits
-    bool meshListed = false;                              // in the list of mesh colliders
+    int layer = 0;
+    std::uint64_t wokenFor = 0;     // its static own object is awake for this step (counted from 1), and listed
+    std::uint64_t layerSeen = 0;    // the object layers' version when `layer` was last compared with its object's
+    Owner* nextFollower = nullptr;  // the next record following the same transform
+    ColliderShape built;            // the description the shape was built from
+    Pose relative;                  // collider frame relative to the attached body's object
+    Vector3 builtScale{1};          // and the object's scale then
+    ShapeData shape;
+    bool warnedConcave = false;
+    bool meshListed = false;  // in the list of mesh colliders
 };
 
-struct BodyRecord {
-    Rigidbody* component = nullptr;
-    Transform* transform = nullptr;  // its object's, read every step and frame
+struct alignas(64) BodyRecord {
+    // Read by contacts, queries and the pair filter through the owner, and by every step.
     Owner owner;
     std::vector<ColliderRecord*> solids;  // compound children, in this order; by the owner, as contacts read both
-    std::unique_ptr<btRigidBody> body;
-    KinematicMotionState motion;
-    std::unique_ptr<btCompoundShape> compound;
-    btCollisionShape* shape = nullptr;  // the body's shape: the compound, or its lone solid's own
-    bool shapeDirty = true;             // compound must be rebuilt (and the body re-added)
-    bool placeDirty = true;             // body must be (re-)added with its current flags and filter
-    bool settingsDirty = true;          // mass, gravity, damping, constraints
+    Vector3 preStepVelocity{0};           // before the last step's contacts changed it
+    bool kinematic = false;               // as placed
+    bool detect = true;                   // as placed
     bool inWorld = false;
     /// Kept out of the world: a kinematic body that detects nothing (a limb following the
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
     /// dynamic body.
     bool parked = false;
-    bool holdsDynamic = false;  // found holding a dynamic body by a joint: not parked while it does
-    bool poseBehind = false;    // parked, its transform unfollowed: the Bullet pose may be stale
+    bool pending = false;       // in the list of what the next sync visits
     bool following = false;     // its transform's moves are queued for the sync
-    bool kinematic = false;     // as placed
-    bool detect = true;         // as placed
-    int layer = 0;              // as placed
-    int depth = 0;              // hierarchy depth of the object, for parent-first write-back
+    bool poseBehind = false;    // parked, its transform unfollowed: the Bullet pose may be stale
+    bool shapeDirty = true;     // compound must be rebuilt (and the body re-added)
+    bool placeDirty = true;     // body must be (re-)added with its current flags and filter
+    bool settingsDirty = true;  // mass, gravity, damping, constraints
+    bool holdsDynamic = false;  // found holding a dynamic body by a joint: not parked while it does
+    bool driven = false;        // kinematic target set by MovePosition/MoveRotation: the transform follows
+    // Read by every blend of a frame, and with the next line by every write-back of a step.
+    Pose previous, current;     // object poses around the last step, for interpolation
+    bool holdsCurrent = false;  // the transform holds what writing `current` left there, unless it changed since
+    bool interpolate = false;   // the component's setting as it is now, kept by its setters as the two below
+    bool settingKinematic = false;
+    bool settingDetect = true;
+    int depth = 0;  // hierarchy depth of the object, for parent-first write-back
+    std::unique_ptr<btRigidBody> body;
+    Transform* transform = nullptr;  // its object's
+    Owner* nextFollower = nullptr;   // the next record following the same transform
+    std::uint64_t layerSeen = 0;     // the object layers' version when `layer` was last compared with its object's
+    int layer = 0;                   // as placed
+    Pose drawn;                      // the pose physics last left in the transform: code moved what differs
+    Rigidbody* component = nullptr;
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
-    bool driven = false;         // kinematic target set by MovePosition/MoveRotation: the transform follows
-    Pose previous, current;      // object poses around the last step, for interpolation
-    Pose drawn;                  // the pose physics last left in the transform: code moved what differs
-    bool holdsCurrent = false;   // the transform holds what writing `current` left there, unless it changed since
-    Vector3 preStepVelocity{0};  // before the last step's contacts changed it
-    bool pending = false;        // in the list of what the next sync visits
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;  // the body's shape: the compound, or its lone solid's own
+    KinematicMotionState motion;
 };
 
 struct JointRecord {

@@ -55,13 +55,16 @@ void PhysicsSystem::Reset() {
     // Every component has left by now (Reset destroys all objects first); drop whatever remains.
     _tracker.Clear();
     DestroyWorld();
+    // Their transforms name them: they stop following before they go.
+    for (auto& b : _bodies) Follow(*b, false);
+    for (auto& c : _colliders) Follow(*c, false);
     for (auto& b : _bodies) PhysicsSystem::Record(*b->component) = nullptr;
     for (auto& c : _colliders) PhysicsSystem::Record(*c->component) = nullptr;
     for (auto& j : _joints) PhysicsSystem::Record(*j->component) = nullptr;
     _joints.clear();
     _colliders.clear();
     _bodies.clear();
-    _followers.clear();
+    _simulated.clear();
     _wokenStatics.clear();
     _meshColliders.clear();
     _pendingBodies.clear();
@@ -94,6 +97,7 @@ void PhysicsSystem::AddBody(Rigidbody& rb) {
     record->owner.body = record.get();
     record->compound = std::make_unique<btCompoundShape>();
     PhysicsSystem::Record(rb) = record.get();
+    KeepSettings(*record);
     Follow(*record, true);
     _bodies.push_back(std::move(record));
     _attachDirty = true;
@@ -124,8 +128,16 @@ void PhysicsSystem::RemoveBody(Rigidbody& rb) {
 void PhysicsSystem::BodyChanged(Rigidbody& rb) {
     if (BodyRecord* r = PhysicsSystem::Record(rb)) {
         r->settingsDirty = true;
+        KeepSettings(*r);
         MarkPending(*r);
     }
+}
+
+void PhysicsSystem::KeepSettings(BodyRecord& b) {
+    const Rigidbody::Settings& s = b.component->GetSettings();
+    b.settingKinematic = s.isKinematic;
+    b.settingDetect = s.detectCollisions;
+    b.interpolate = s.interpolation == RigidbodyInterpolation::Interpolate;
 }
 
 void PhysicsSystem::BodyMoved(BodyRecord& b) { MarkPending(b); }
@@ -133,10 +145,12 @@ void PhysicsSystem::BodyMoved(BodyRecord& b) { MarkPending(b); }
 void PhysicsSystem::AddCollider(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->component = &collider;
+    record->transform = &collider.GetTransform();
     record->id = collider.CreationOrder();
     record->owner.collider = record.get();
     record->trigger = collider.IsTrigger();
     record->layer = collider.GetGameObject().Layer();
+    record->layerSeen = GameObject::LayerVersion();
     PhysicsSystem::Record(collider) = record.get();
     Follow(*record, true);
     _colliders.push_back(std::move(record));
@@ -213,11 +227,8 @@ void PhysicsSystem::JointChanged(Joint& joint) {
 void PhysicsSystem::Step() {
     NoticeSilentChanges();
     Sync();
-    // From the world's own list of moving bodies: most records are of parked limbs, not in it.
-    const btAlignedObjectArray<btRigidBody*>& moving = _world->world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i)
-        static_cast<Owner*>(moving[i]->getUserPointer())->body->preStepVelocity =
-            FromBullet(moving[i]->getLinearVelocity());
+    // Only the bodies in the world: most records are of parked limbs, not in it.
+    for (const SimulatedEntry& e : _simulated) e.body->preStepVelocity = FromBullet(e.simulated->getLinearVelocity());
     const float dt = Time::FixedDeltaTime();
     const double start = _measureSimulation ? ThreadCpuSeconds() : 0;
     _world->world.stepSimulation(dt, 0, dt);

@@ -21,7 +21,6 @@
 // PhysicsSystemSync.cpp, PhysicsSystemBodies.cpp, PhysicsSystemColliders.cpp,
 // PhysicsSystemJoints.cpp, PhysicsSystemQueries.cpp.
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/ContactTracker.h"
@@ -43,6 +42,8 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void BodyChanged(Rigidbody& body);
+    /// The record keeps the settings every visit reads, so that no visit reads the component.
+    static void KeepSettings(BodyRecord& b);
     void AddCollider(Collider& collider);
     /// `ownSideHears`: the collider's own object hears the exits of its overlaps (it stays active).
     void RemoveCollider(Collider& collider, bool ownSideHears);
@@ -97,7 +98,7 @@ private:
     /// Moves of the record's transform are (or are no longer) queued for the sync.
     void Follow(BodyRecord& b, bool on);
     void Follow(ColliderRecord& c, bool on);
-    void Follow(Transform& t, const Owner& owner, bool& following, bool on);
+    void Follow(Transform& t, Owner& owner, bool& following, bool on);
     /// The transform is followed for what its records read of it.
     void Refollow(Transform& t);
     /// The collider reads `values` of its transform from now.
@@ -135,7 +136,8 @@ private:
     void UnplaceJoint(JointRecord& j);
     void FollowTransform(BodyRecord& b);
     void WriteBack();
-    void WriteBack(BodyRecord& b);
+    /// `t` and `simulated`: the body's transform and Bullet body, which a blended body's entry names.
+    void WriteBack(BodyRecord& b, Transform& t, const btRigidBody& simulated);
     void DropJointsOf(BodyRecord& b);
     /// Ends the collider's pairs (trigger exits run now); `_dropping` keeps it reachable meanwhile.
     void EndPairs(ColliderRecord& record, bool ownSideHears);
@@ -145,7 +147,8 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> _colliders;
     std::vector<std::unique_ptr<JointRecord>> _joints;
     std::vector<ColliderRecord*> _dropping;
-    std::vector<ColliderRecord*> _wokenStatics;
+    std::vector<btCollisionObject*> _wokenStatics;
+    std::uint64_t _staticsSlept = 0;  // steps after which the woken statics went back to sleep
     std::vector<ColliderRecord*> _meshColliders;
     RecentHits _recentHits;  // tried first by any-hit rays
     std::uint64_t _layerVersion = 0;
@@ -153,20 +156,27 @@ private:
     bool _attachDirty = true;  // colliders must find their bodies and joints theirs
     bool _fullSync = true;     // something structural changed: the next sync visits everything
     std::uint64_t _hierarchyVersion = 0;
-    std::unordered_map<Transform*, std::vector<Owner>> _followers;
     std::vector<Transform*> _moved;  // kept for its storage
     std::vector<BodyRecord*> _pendingBodies;
     std::vector<ColliderRecord*> _pendingColliders;
     std::vector<BodyRecord*> _depthOrder;  // parents first
-    struct InterpolationEntry {
+    struct InterpolationEntry {            // what the walks read first of each body, without its record
         BodyRecord* body;
         Transform* transform;  // the body's
+        const btRigidBody* simulated;
+        int depth;
         bool movedByCode;
+        bool asleep;  // since the last step but one: its previous pose is its current one
     };
     std::vector<InterpolationEntry> _interpolation;  // the bodies blended, parents first
-    std::vector<BodyRecord*> _driven;                // kinematic bodies given a target since the last step
-    std::vector<BodyRecord*> _drivenNow;             // those the step moved, parents first (kept for its storage)
-    bool _blendDirty = true;                         // a body came, went or changed mode
+    struct SimulatedEntry {
+        BodyRecord* body;
+        const btRigidBody* simulated;
+    };
+    std::vector<SimulatedEntry> _simulated;  // the bodies in the world, without a look into Bullet's objects
+    std::vector<BodyRecord*> _driven;        // kinematic bodies given a target since the last step
+    std::vector<BodyRecord*> _drivenNow;     // those the step moved, parents first (kept for its storage)
+    bool _blendDirty = true;                 // a body came, went or changed mode
     bool _depthOrderDirty = true;
     std::uint64_t _depthOrderVersion = 0;
     std::size_t _lastSyncVisits = 0;

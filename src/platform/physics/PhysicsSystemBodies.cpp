@@ -25,7 +25,7 @@ constexpr float kTeleportDistance = 2.f;
 bool HoldsDynamic(const BodyRecord& b, const std::vector<std::unique_ptr<JointRecord>>& joints) {
     for (const auto& j : joints) {
         const BodyRecord* other = j->a == &b ? j->b : j->b == &b ? j->a : nullptr;
-        if (other && !other->component->IsKinematic()) return true;
+        if (other && !other->settingKinematic) return true;
     }
     return false;
 }
@@ -57,23 +57,24 @@ void PhysicsSystem::UnplaceBody(BodyRecord& b) {
     for (auto& j : _joints)
         if (j->a == &b || j->b == &b) UnplaceJoint(*j);
     _world->world.removeRigidBody(b.body.get());
+    std::erase_if(_simulated, [&](const SimulatedEntry& e) { return e.body == &b; });
     b.inWorld = false;
     b.placeDirty = true;
 }
 
 void PhysicsSystem::RebuildCompound(BodyRecord& b) {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-    const Pose inverse = PoseOf(b.component->GetTransform()).Inverse();
+    const Pose inverse = PoseOf(*b.transform).Inverse();
     for (ColliderRecord* c : b.solids) {
-        c->relative = inverse * ColliderPose(*c->component, c->built);
+        c->relative = inverse * ColliderPose(*c->transform, c->built);
         compound->addChildShape(ToBullet(c->relative), c->shape.shape.get());
     }
     b.compound = std::move(compound);
     // A lone convex collider on the body's own object, centred on it, needs no compound around it:
     // Bullet then collides the shape itself, without a compound's child bookkeeping.
     const ColliderRecord* lone = b.solids.size() == 1 ? b.solids.front() : nullptr;
-    const bool direct = lone && &lone->component->GetGameObject() == &b.component->GetGameObject() &&
-                        lone->shape.shape->isConvex() && Near(lone->relative, Pose{});
+    const bool direct =
+        lone && lone->transform == b.transform && lone->shape.shape->isConvex() && Near(lone->relative, Pose{});
     b.shape = direct ? lone->shape.shape.get() : b.compound.get();
     if (b.body) b.body->setCollisionShape(b.shape);
     b.shapeDirty = false;
@@ -188,6 +189,7 @@ void PhysicsSystem::PlaceBody(BodyRecord& b) {
     const int group = b.detect ? static_cast<int>(Layers::MaskOf(b.layer)) : 0;
     const int mask = b.detect ? static_cast<int>(Layers::CollisionMask(b.layer)) : 0;
     _world->world.addRigidBody(&body, group, mask);
+    _simulated.push_back({&b, &body});
     b.inWorld = true;
 }
 
@@ -247,10 +249,12 @@ void PhysicsSystem::FollowTransform(BodyRecord& b) {
 }
 
 void PhysicsSystem::SyncBody(BodyRecord& b) {
-    const Rigidbody::Settings& s = b.component->GetSettings();
-    if (s.isKinematic != b.kinematic || s.detectCollisions != b.detect ||
-        b.component->GetGameObject().Layer() != b.layer)
-        b.placeDirty = true;
+    if (b.settingKinematic != b.kinematic || b.settingDetect != b.detect) b.placeDirty = true;
+    // Its object's layer is read only when some object's layer changed since it last looked.
+    if (const std::uint64_t layers = GameObject::LayerVersion(); layers != b.layerSeen) {
+        b.layerSeen = layers;
+        if (b.component->GetGameObject().Layer() != b.layer) b.placeDirty = true;
+    }
     if (b.parked && !b.shapeDirty && !b.placeDirty && !b.movePosition && !b.moveRotation) return;
     if (b.shapeDirty || b.placeDirty || (!b.inWorld && !b.parked)) PlaceBody(b);
     else if (b.settingsDirty) ApplySettings(b);
@@ -296,25 +300,31 @@ void PhysicsSystem::WriteBack() {
         _drivenNow.push_back(b);
         return true;
     });
-    const std::vector<InterpolationEntry>& blended = Blended();
+    std::vector<InterpolationEntry>& blended = Blended();
     // Sorted in place, stably: a stable sort would allocate its buffer every step, and the list
     // mostly comes in the same order as the step before, which leaves nothing to move.
     const auto byDepth = [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; };
     for (auto i = _drivenNow.begin(); i != _drivenNow.end(); ++i)
         std::rotate(std::upper_bound(_drivenNow.begin(), i, *i, byDepth), i, i + 1);
     auto driven = _drivenNow.begin();
-    for (const InterpolationEntry& e : blended) {
-        for (; driven != _drivenNow.end() && (*driven)->depth < e.body->depth; ++driven) WriteBack(**driven);
-        // A sleeping body stands still, and so does its interpolated pose.
-        if (e.body->body->isActive()) WriteBack(*e.body);
-        else e.body->previous = e.body->current;
+    const auto writeDriven = [&] { WriteBack(**driven, *(*driven)->transform, *(*driven)->body); };
+    for (InterpolationEntry& e : blended) {
+        for (; driven != _drivenNow.end() && (*driven)->depth < e.depth; ++driven) writeDriven();
+        // A sleeping body stands still, and so does its interpolated pose. Once its previous pose
+        // is its current one it stays so while it sleeps (whatever else sets one sets both), and
+        // its record is not looked at again.
+        if (e.simulated->isActive()) {
+            WriteBack(*e.body, *e.transform, *e.simulated);
+            e.asleep = false;
+        } else if (!std::exchange(e.asleep, true)) {
+            e.body->previous = e.body->current;
+        }
     }
-    for (; driven != _drivenNow.end(); ++driven) WriteBack(**driven);
+    for (; driven != _drivenNow.end(); ++driven) writeDriven();
 }
 
-void PhysicsSystem::WriteBack(BodyRecord& b) {
-    Transform& t = *b.transform;
-    const Pose pose = FromBullet(b.body->getWorldTransform());
+void PhysicsSystem::WriteBack(BodyRecord& b, Transform& t, const btRigidBody& simulated) {
+    const Pose pose = FromBullet(simulated.getWorldTransform());
     b.previous = b.current;
     // A body that did not move holds its pose already: writing it again would change nothing but
     // mark everything below it moved.
@@ -331,7 +341,8 @@ std::vector<PhysicsSystem::InterpolationEntry>& PhysicsSystem::Blended() {
     if (std::exchange(_blendDirty, false)) {
         _interpolation.clear();
         for (BodyRecord* b : order)
-            if (b->inWorld && !b->kinematic) _interpolation.push_back({b, b->transform, false});
+            if (b->inWorld && !b->kinematic)
+                _interpolation.push_back({b, b->transform, b->body.get(), b->depth, false, false});
     }
     return _interpolation;
 }
@@ -353,11 +364,9 @@ void PhysicsSystem::Interpolate() {
         // A body that did not move in the last step (asleep, at rest) stands exactly at its pose,
         // and once drawn there it is not written again: each write moves everything below it. A
         // parented one reads back within rounding of that pose, so what tells is that it was
-        // written there and nothing moved it since. Its mode is read only when it matters: most
-        // bodies blended are at rest.
+        // written there and nothing moved it since.
         const bool moved = b.previous != b.current, behind = !b.holdsCurrent && b.drawn != b.current;
-        const bool interpolated =
-            (moved || behind) && b.component->Interpolation() == RigidbodyInterpolation::Interpolate;
+        const bool interpolated = (moved || behind) && b.interpolate;
         const bool blend = interpolated && moved;
         if (blend) {
             t.SetPositionAndRotation(glm::mix(b.previous.position, b.current.position, alpha),

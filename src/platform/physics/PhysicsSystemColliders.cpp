@@ -28,8 +28,7 @@ BodyRecord* FindBody(const Collider& c) {
 // coin): its own turns need not reach the sync at all. A solid on its body's own object moves with
 // the body, which follows the pose: only its scale (its shape) is its own.
 std::uint8_t ValuesRead(const ColliderRecord& c) {
-    if (!c.own && c.attached && &c.attached->component->GetGameObject() == &c.component->GetGameObject())
-        return Transform::kScale;
+    if (!c.own && c.attached && c.attached->transform == c.transform) return Transform::kScale;
     const bool ball = c.own && c.built.kind == ColliderShape::Kind::Sphere && c.built.center == Vector3(0);
     return ball ? Transform::kPosition | Transform::kScale : Transform::kWholePose;
 }
@@ -37,15 +36,15 @@ std::uint8_t ValuesRead(const ColliderRecord& c) {
 
 void PhysicsSystem::Wake(ColliderRecord& c) {
     c.own->setActivationState(ACTIVE_TAG);
-    if (!std::exchange(c.woken, true)) _wokenStatics.push_back(&c);
+    if (std::exchange(c.wokenFor, _staticsSlept + 1) != _staticsSlept + 1) _wokenStatics.push_back(c.own.get());
 }
 
 void PhysicsSystem::SleepStatics() {
-    for (ColliderRecord* c : _wokenStatics) {
-        c->own->setActivationState(ISLAND_SLEEPING);
-        c->woken = false;
-    }
+    // The objects themselves are listed: the records need not be read again, as their mark
+    // counts only until now.
+    for (btCollisionObject* o : _wokenStatics) o->setActivationState(ISLAND_SLEEPING);
     _wokenStatics.clear();
+    ++_staticsSlept;
 }
 
 void PhysicsSystem::WakeTouching(const btCollisionObject& o) {
@@ -62,7 +61,7 @@ void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
     c.inWorld = false;
     _fullSync = true;
     if (c.own) {
-        if (std::exchange(c.woken, false)) std::erase(_wokenStatics, &c);
+        if (std::exchange(c.wokenFor, 0) == _staticsSlept + 1) std::erase(_wokenStatics, c.own.get());
         _recentHits.Forget(&c);
         _world->world.removeCollisionObject(c.own.get());
         c.own.reset();
@@ -91,7 +90,7 @@ void PhysicsSystem::PlaceOwnObject(ColliderRecord& c) {
     o.setCollisionFlags(flags);
     if (c.attached) o.setActivationState(DISABLE_DEACTIVATION);
     else Wake(c);
-    o.setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
+    o.setWorldTransform(ToBullet(ColliderPose(*c.transform, c.built)));
     const bool detect = !c.attached || c.attached->component->DetectCollisions();
     const int group = detect ? static_cast<int>(Layers::MaskOf(c.layer)) : 0;
     const int mask = detect ? static_cast<int>(Layers::CollisionMask(c.layer)) : 0;
@@ -100,7 +99,7 @@ void PhysicsSystem::PlaceOwnObject(ColliderRecord& c) {
 }
 
 void PhysicsSystem::SyncCollider(ColliderRecord& c) {
-    const Transform& t = c.component->GetTransform();
+    const Transform& t = *c.transform;
     // Part of a parked body's shape: nothing reads it until the body is placed, which looks again.
     if (!_attachDirty && !c.shapeDirty && c.inWorld && !c.own && c.attached && c.attached->parked) return;
     const bool behind = std::exchange(c.moveBehind, false);
@@ -115,7 +114,7 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     }
     // Shape values only change through their setters (which mark the record) or with the object's
     // scale; a mesh collider may also see its MeshFilter's mesh change under it.
-    const bool convexOnly = c.attached && !c.trigger && !c.attached->component->IsKinematic();
+    const bool convexOnly = c.attached && !c.trigger && !c.attached->settingKinematic;
     const bool mesh = c.built.kind == ColliderShape::Kind::Mesh;
     // Its scale is looked at only where a change may have touched it (or nobody followed it).
     const bool rescalable = (t.ChangedValues() & Transform::kScale) || behind;
@@ -125,10 +124,14 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
         if (rescaled || convexOnly != c.builtConvexOnly || (mesh && c.component->Shape() != c.built))
             c.shapeDirty = true;
     }
-    const int layer = c.component->GetGameObject().Layer();
-    if (layer != c.layer) {
-        c.layer = layer;
-        if (c.own) UnplaceCollider(c);
+    // Its object's layer is read only when some object's layer changed since it last looked.
+    if (const std::uint64_t layers = GameObject::LayerVersion(); layers != c.layerSeen) {
+        c.layerSeen = layers;
+        const int layer = c.component->GetGameObject().Layer();
+        if (layer != c.layer) {
+            c.layer = layer;
+            if (c.own) UnplaceCollider(c);
+        }
     }
     if (c.shapeDirty) {
         UnplaceCollider(c);
@@ -165,7 +168,7 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
         if (c.built.kind == ColliderShape::Kind::Sphere && c.built.center == Vector3(0) &&
             ToBullet(t.Position()) == c.own->getWorldTransform().getOrigin())
             return;
-        c.own->setWorldTransform(ToBullet(ColliderPose(*c.component, c.built)));
+        c.own->setWorldTransform(ToBullet(ColliderPose(*c.transform, c.built)));
         _world->world.updateSingleAabb(c.own.get());
         if (!c.attached) Wake(c);
     } else if (BodyRecord* b = c.attached; b && (b->inWorld || b->parked) && MoveInCompound(c, *b) && b->inWorld) {
@@ -174,8 +177,8 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
 }
 
 bool PhysicsSystem::MoveInCompound(ColliderRecord& c, BodyRecord& b) {
-    if (&c.component->GetGameObject() == &b.component->GetGameObject()) return false;
-    const Pose relative = PoseOf(b.component->GetTransform()).Inverse() * ColliderPose(*c.component, c.built);
+    if (c.transform == b.transform) return false;
+    const Pose relative = PoseOf(*b.transform).Inverse() * ColliderPose(*c.transform, c.built);
     if (Near(relative, c.relative)) return false;
     c.relative = relative;
     auto it = std::find(b.solids.begin(), b.solids.end(), &c);

@@ -5,9 +5,11 @@
 // A ray asked for the closest hit gives every object it reaches Bullet's own test, in Bullet's
 // order. A ray asked only whether it hits anything (a runner's ground check, every frame) tries
 // the colliders that answered the last such rays first (RecentHits.h), then the tree of fixed
-// objects, where the ground is, and it stops at the first hit. Boxes, spheres and capsules get a
-// closed-form verdict (RayShapes.h); a shape it cannot tell, or any other shape, gets Bullet's own
-// test, so the answer is Bullet's.
+// objects, where the ground is, and it stops at the first hit. A recent hit is tried from its
+// record, with the layer the list keeps, so that the hit a frame costs touches little more than
+// the collider's Bullet object, its broadphase leaf and its shape. Boxes, spheres and capsules get
+// a closed-form verdict (RayShapes.h); a shape it cannot tell, or any other shape, gets Bullet's
+// own test, so the answer is Bullet's.
 #include "platform/physics/PhysicsSystem.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -76,10 +78,9 @@ public:
 
     /// The recent hits first, then the tree of fixed objects: a ground check mostly ends there.
     bool Run(btDbvtBroadphase& broadphase, RecentHits& recent) {
-        for (const ColliderRecord* c : recent) {
-            const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(c->own->getBroadphaseHandle())->leaf;
-            if (!_walk.Reaches(leaf) || !Leaf(leaf)) continue;
-            recent.Remember(c);
+        for (RecentHit& entry : recent) {
+            if (!Recent(entry)) continue;
+            recent.Remember(entry);
             return true;
         }
         auto& stack = broadphase.m_rayTestStacks[0];
@@ -87,11 +88,33 @@ public:
         if (!_walk.Walk(broadphase.m_sets[1].m_root, stack, hits) &&
             !_walk.Walk(broadphase.m_sets[0].m_root, stack, hits))
             return false;
-        if (_answered->collider) recent.Remember(_answered->collider);  // a collider's own object
+        // A collider's own object: its layer was read just now.
+        if (const ColliderRecord* c = _answered->collider)
+            recent.Remember({c, c->component->GetGameObject().Layer(), GameObject::LayerVersion()});
         return true;
     }
 
 private:
+    /// Whether the object of a recent hit is hit: Leaf's tests, made on the collider's record. Its
+    /// object's user pointer names that record, so it is not read.
+    bool Recent(RecentHit& entry) {
+        const ColliderRecord& c = *entry.collider;
+        if (!_cb.triggers && c.trigger) return false;
+        if (entry.layerVersion != GameObject::LayerVersion())
+            entry = {&c, c.component->GetGameObject().Layer(), GameObject::LayerVersion()};
+        if (!(_cb.layers & Layers::MaskOf(entry.layer))) return false;
+        const btCollisionObject& object = *c.own;
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        // The proxy's own filter, as needsCollision tests it first.
+        if (!_cb.btCollisionWorld::ClosestRayResultCallback::needsCollision(const_cast<btDbvtProxy*>(proxy)) ||
+            !_walk.Reaches(proxy->leaf))
+            return false;
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (shape.isCompound()) return Leaf(proxy->leaf);
+        return Settle(RayShapes::Classify(shape, object.getWorldTransform(), _cb.m_rayFromWorld, _cb.m_rayToWorld),
+                      object);
+    }
+
     /// Whether the object of `leaf` is hit.
     bool Leaf(const btDbvtNode* leaf) {
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);

@@ -51,8 +51,8 @@ void PhysicsSystem::SyncAll() {
     for (auto& c : _colliders)
         if (!c->inWorld) SyncCollider(*c);
     for (auto& j : _joints) SyncJoint(*j, attach);
-    for (auto& b : _bodies) b->component->GetTransform().ClearChanged();
-    for (auto& c : _colliders) c->component->GetTransform().ClearChanged();
+    for (auto& b : _bodies) b->transform->ClearChanged();
+    for (auto& c : _colliders) c->transform->ClearChanged();
     ClearPending();
     _fullSync = false;
     _lastSyncVisits = _bodies.size() + _colliders.size();
@@ -65,8 +65,8 @@ void PhysicsSystem::SyncPending() {
     // A visit that found structural work (a shape to rebuild, a body to place anew) needs the rest.
     if (_fullSync) return SyncAll();
     _lastSyncVisits = _pendingBodies.size() + _pendingColliders.size();
-    for (BodyRecord* b : _pendingBodies) b->component->GetTransform().ClearChanged();
-    for (ColliderRecord* c : _pendingColliders) c->component->GetTransform().ClearChanged();
+    for (BodyRecord* b : _pendingBodies) b->transform->ClearChanged();
+    for (ColliderRecord* c : _pendingColliders) c->transform->ClearChanged();
     ClearPending();
 }
 
@@ -102,58 +102,68 @@ void PhysicsSystem::MarkPending(ColliderRecord& c) {
     if (!std::exchange(c.pending, true)) _pendingColliders.push_back(&c);
 }
 
+namespace {
+/// The record after this one among those following the same transform.
+Owner*& NextFollower(const Owner& o) { return o.body ? o.body->nextFollower : o.collider->nextFollower; }
+}  // namespace
+
 void PhysicsSystem::CollectMoved() {
     Transform::TakeMoved(_moved);
     for (Transform* t : _moved) {
         // Written back by the world itself after a step (and cleared there): nothing to follow.
         if (!t->HasChanged()) continue;
-        auto it = _followers.find(t);
-        if (it == _followers.end()) continue;
-        for (const Owner& o : it->second) {
-            if (o.body) MarkPending(*o.body);
+        for (const Owner* o = static_cast<const Owner*>(t->FollowerNote()); o; o = NextFollower(*o)) {
+            if (o->body) MarkPending(*o->body);
             // A transform shared with others may have moved in values this collider does not read.
-            else if (t->ChangedValues() & o.collider->followedValues) MarkPending(*o.collider);
+            else if (t->ChangedValues() & o->collider->followedValues) MarkPending(*o->collider);
         }
     }
 }
 
-void PhysicsSystem::Follow(Transform& t, const Owner& owner, bool& following, bool on) {
+// A followed transform's note is the first of the records that follow it, each naming the next,
+// in the order they came: the sync finds them from the transform it finds moved, without a lookup.
+void PhysicsSystem::Follow(Transform& t, Owner& owner, bool& following, bool on) {
     if (std::exchange(following, on) == on) return;
+    auto* first = static_cast<Owner*>(t.FollowerNote());
     if (on) {
-        _followers[&t].push_back(owner);
+        NextFollower(owner) = nullptr;
+        if (!first) {
+            t.SetFollowerNote(&owner);
+        } else {
+            Owner* last = first;
+            while (NextFollower(*last)) last = NextFollower(*last);
+            NextFollower(*last) = &owner;
+        }
         Refollow(t);
         return;
     }
-    auto it = _followers.find(&t);
-    if (it == _followers.end()) return;
-    std::erase_if(it->second, [&](const Owner& o) { return o.body == owner.body && o.collider == owner.collider; });
-    if (it->second.empty()) {
-        _followers.erase(it);
-        t.SetFollowed(0);
+    if (first == &owner) {
+        t.SetFollowerNote(NextFollower(owner));
     } else {
-        Refollow(t);
+        for (Owner* o = first; o; o = NextFollower(*o))
+            if (NextFollower(*o) == &owner) {
+                NextFollower(*o) = NextFollower(owner);
+                break;
+            }
     }
+    NextFollower(owner) = nullptr;
+    Refollow(t);
 }
 
 void PhysicsSystem::Refollow(Transform& t) {
-    auto it = _followers.find(&t);
-    if (it == _followers.end()) return;
     std::uint8_t values = 0;
-    for (const Owner& o : it->second)
-        values |= o.body ? std::uint8_t{Transform::kWholePose} : o.collider->followedValues;
+    for (const Owner* o = static_cast<const Owner*>(t.FollowerNote()); o; o = NextFollower(*o))
+        values |= o->body ? std::uint8_t{Transform::kWholePose} : o->collider->followedValues;
     t.SetFollowed(values);
 }
 
 void PhysicsSystem::FollowValues(ColliderRecord& c, std::uint8_t values) {
     if (std::exchange(c.followedValues, values) == values) return;
-    Transform& t = c.component->GetTransform();
-    if (c.following) Refollow(t);
+    if (c.following) Refollow(*c.transform);
 }
 
-void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(b.component->GetTransform(), b.owner, b.following, on); }
+void PhysicsSystem::Follow(BodyRecord& b, bool on) { Follow(*b.transform, b.owner, b.following, on); }
 
-void PhysicsSystem::Follow(ColliderRecord& c, bool on) {
-    Follow(c.component->GetTransform(), c.owner, c.following, on);
-}
+void PhysicsSystem::Follow(ColliderRecord& c, bool on) { Follow(*c.transform, c.owner, c.following, on); }
 
 }  // namespace Engine::PhysicsDetail

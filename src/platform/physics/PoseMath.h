@@ -12,8 +12,8 @@ constexpr float kRotationEpsilon = 1e-5f;  // about a thousandth of a degree
 
 inline Pose PoseOf(const Transform& t) { return {t.Position(), t.Rotation()}; }
 
-inline Pose ColliderPose(const Collider& c, const ColliderShape& shape) {
-    const Transform& t = c.GetTransform();
+/// `t`: the collider's transform.
+inline Pose ColliderPose(const Transform& t, const ColliderShape& shape) {
     return PoseOf(t) * Pose{shape.center * t.LossyScale(), Quaternion(1, 0, 0, 0)};
 }
 

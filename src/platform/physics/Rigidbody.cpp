@@ -41,7 +41,10 @@ void Rigidbody::SetDetectCollisions(bool detect) {
     _settings.detectCollisions = detect;
     Changed();
 }
-void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) { _settings.interpolation = interpolation; }
+void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) {
+    _settings.interpolation = interpolation;
+    if (_record) PhysicsSystem::KeepSettings(*_record);  // nothing else to redo
+}
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     _settings.constraints = constraints;
     Changed();

@@ -54,7 +54,7 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) == static_cast<std::uint32_t>(flag);
 }
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:
     struct Settings {

@@ -137,6 +137,16 @@ TEST_F(PersonControllerTest, TheTrailRunsOnlyWhileTheRunnerIsOnTheGround) {
     runner.GetComponent<Engine::Rigidbody>()->AddForce({0, 8, 0}, Engine::ForceMode::VelocityChange);
     Step(10, kDt);
     EXPECT_TRUE(trail.IsPaused()) << "in the air";
+    Step(120, kDt);
+    ASSERT_TRUE(trail.IsPlaying()) << "landed again";
+    Person(runner).Death();
+    Step(1, kDt);
+    EXPECT_TRUE(trail.IsPaused()) << "a dead runner runs no more, wherever its ragdoll lies";
+    Step(60, kDt);
+    EXPECT_TRUE(trail.IsPaused());
+    Person(runner).ResetPerson();
+    Step(2, kDt);
+    EXPECT_TRUE(trail.IsPlaying()) << "reset on the ground";
 }
 
 TEST_F(PersonControllerTest, SteeringTurnsTowardAYawFromTheBaseOrientation) {

@@ -658,3 +658,118 @@ TEST_F(AnimatorTest, RunnersPosingTogetherEachGetTheirOwnStateTimeAndController)
         expectOwnPose(frame);
     }
 }
+
+// The game sets parameters by name every frame. Each name reaches its own parameter whatever was
+// set before it, under the type it has, and on the controller the animator holds now: the same
+// names sit at other places, with other types, on the second controller.
+TEST_F(AnimatorTest, ParametersSetByNameReachTheirOwnWhateverWasSetBefore) {
+    using Type = AnimatorParameterType;
+    AnimatorController first(
+        "First", {.parameters = {{.name = "A"}, {.name = "B", .defaultValue = 5}, {.name = "T", .type = Type::Trigger}},
+                  .states = {{.name = "S"}}});
+    AnimatorController second(
+        "Second",
+        {.parameters = {{.name = "T", .defaultValue = 6}, {.name = "B"}, {.name = "A", .type = Type::Trigger}},
+         .states = {{.name = "S"}}});
+    auto* animator = GameObject::Create("M")->AddComponent<Animator>(&first);
+    animator->SetInteger("A", 1);
+    animator->SetInteger("A", 2);
+    EXPECT_EQ(animator->GetInteger("B"), 5);
+    animator->SetInteger("B", 3);
+    EXPECT_EQ(animator->GetInteger("A"), 2);
+    EXPECT_EQ(animator->GetInteger("B"), 3);
+    animator->SetTrigger("A");  // an integer here: reported, and it keeps its value
+    EXPECT_EQ(animator->GetInteger("A"), 2);
+
+    animator->SetInteger("A", 4);
+    animator->SetController(&second);
+    animator->SetInteger("A", 9);  // a trigger here
+    EXPECT_EQ(animator->GetInteger("T"), 6);
+    EXPECT_EQ(animator->GetInteger("B"), 0);
+    animator->SetInteger("T", 7);
+    animator->SetInteger("B", 8);
+    EXPECT_EQ(animator->GetInteger("T"), 7);
+    EXPECT_EQ(animator->GetInteger("B"), 8);
+    // A misuse is reported once per animator and name.
+    EXPECT_EQ(LinesOf(LogType::Warning), (std::vector<std::string>{"Animator on 'M': parameter 'A' is not a trigger"}));
+}
+
+// A frame that finds no transition ready may leave the next frames unchecked only while no
+// parameter changes and no exit time comes due: each change of a value, and each exit time,
+// gets its transition in the frame it allows it.
+TEST_F(AnimatorTest, TransitionsFireInTheFrameTheirConditionsAndExitTimesAllow) {
+    using Type = AnimatorParameterType;
+    AnimatorController machine(
+        "Gate",
+        {.parameters = {{.name = "N"}, {.name = "T", .type = Type::Trigger}},
+         .states = {{.name = "A",
+                     .clip = {.name = "a", .tracks = {Rotation("ArmL", {{0, {0, 0, 0}}, {1, {9, 0, 0}}})}}},
+                    {.name = "B"},
+                    {.name = "C"}},
+         .transitions = {
+             {.from = "A", .to = "B", .conditions = {{"N", Mode::Equals, 1}}, .hasExitTime = true, .exitTime = 0.5f},
+             {.from = "A", .to = "C", .conditions = {{"T"}}}}});
+    struct Case {
+        const char* what;
+        std::function<void(Animator&, int frame)> before;  // runs before each frame
+        const char* state;
+        int frame;  // the frame the animator leaves A in
+    };
+    const std::vector<Case> cases{
+        {"a value set early waits for the exit time",
+         [](Animator& a, int f) {
+             if (f == 2) a.SetInteger("N", 1);
+         },
+         "B", 8},
+        {"a value set after the exit time passed",
+         [](Animator& a, int f) {
+             if (f == 12) a.SetInteger("N", 1);
+         },
+         "B", 12},
+        {"the same value every frame, then another", [](Animator& a, int f) { a.SetInteger("N", f < 11 ? 0 : 1); }, "B",
+         11},
+        {"set and set back between frames, then set",
+         [](Animator& a, int f) {
+             if (f == 3) {
+                 a.SetInteger("N", 1);
+                 a.SetInteger("N", 0);
+             }
+             if (f == 10) a.SetInteger("N", 1);
+         },
+         "B", 10},
+        {"a trigger in a calm state",
+         [](Animator& a, int f) {
+             if (f == 9) a.SetTrigger("T");
+         },
+         "C", 9},
+        {"a trigger reset, then set again",
+         [](Animator& a, int f) {
+             if (f == 4) {
+                 a.SetTrigger("T");
+                 a.ResetTrigger("T");
+             }
+             if (f == 6) a.SetTrigger("T");
+         },
+         "C", 6},
+        {"back to the start of the state by Play",
+         [](Animator& a, int f) {
+             if (f == 2) a.SetInteger("N", 1);
+             if (f == 7) a.Play("A");
+         },
+         "B", 14},
+    };
+    for (const Case& c : cases) {
+        GameObject* root = GameObject::Create("M");
+        GameObject::Create("ArmL", root->GetTransform());
+        auto* animator = root->AddComponent<Animator>(&machine);
+        int left = -1;
+        for (int frame = 1; frame <= 16 && left < 0; ++frame) {
+            c.before(*animator, frame);
+            Frames(1);
+            if (animator->CurrentStateName() != "A") left = frame;
+        }
+        EXPECT_EQ(animator->CurrentStateName(), c.state) << c.what;
+        EXPECT_EQ(left, c.frame) << c.what;
+        GameObject::DestroyImmediate(root);
+    }
+}

@@ -68,6 +68,11 @@ TEST_F(PhysicsWorldTest, LayersNameMaskAndResetToTheBuiltIns) {
     Layers::SetLayerName(12, "Bots");
     EXPECT_EQ(Layers::GetMask({"Ground", "Bots", "Nowhere"}), (1u << 1) | (1u << 12));
     EXPECT_FALSE(Layers::DefaultRaycastLayers() & Layers::MaskOf(Layers::kIgnoreRaycast));
+    EXPECT_EQ(Layers::MaskOf(-1) | Layers::MaskOf(32), 0u);
+    Layers::SetIgnoresRaycast(12, true);
+    Layers::SetIgnoresRaycast(Layers::kIgnoreRaycast, false);
+    EXPECT_TRUE(Layers::IgnoresRaycast(12));
+    EXPECT_EQ(Layers::DefaultRaycastLayers(), ~Layers::MaskOf(12));
     Layers::IgnoreLayerCollision(12, 3);
     EXPECT_FALSE(Layers::Collide(3, 12));
     EXPECT_FALSE(Layers::Collide(12, 3));
@@ -76,6 +81,7 @@ TEST_F(PhysicsWorldTest, LayersNameMaskAndResetToTheBuiltIns) {
     EXPECT_THROW(Layers::IgnoreLayerCollision(-1, 0), ArgumentError);
     Runtime::Reset();
     EXPECT_EQ(Layers::NameToLayer("Bots"), -1);
+    EXPECT_EQ(Layers::DefaultRaycastLayers(), ~Layers::MaskOf(Layers::kIgnoreRaycast));
     EXPECT_TRUE(Layers::Collide(3, 12));
     EXPECT_FALSE(Layers::Collide(Layers::kRagdoll, Layers::kRagdoll)) << "limbs meet only through their joints";
     EXPECT_TRUE(Layers::Collide(Layers::kRagdoll, Layers::kGround));

@@ -198,9 +198,18 @@ TEST_F(RaycastTest, AnAnyHitRaySeesWhatChangedSinceTheHitsBeforeIt) {
         Change change;
         bool expected;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+        std::uint32_t mask = Layers::DefaultRaycastLayers();
+        Vector3 shift{0};  // of the rays after the change
     };
+    const std::uint32_t ignored = Layers::MaskOf(Layers::kIgnoreRaycast);
     const Case cases[] = {
         {"unchanged", [](GameObject&, Vector3) {}, true},
+        {"the next ray starts inside it",
+         [](GameObject&, Vector3) {},
+         false,
+         {},
+         Layers::DefaultRaycastLayers(),
+         Vector3(0, -1.3f, 0)},
         {"disabled", [](GameObject& g, Vector3) { g.GetComponent<BoxCollider>()->SetEnabled(false); }, false},
         {"destroyed", [](GameObject& g, Vector3) { GameObject::DestroyImmediate(&g); }, false},
         {"moved away",
@@ -209,6 +218,29 @@ TEST_F(RaycastTest, AnAnyHitRaySeesWhatChangedSinceTheHitsBeforeIt) {
          },
          false},
         {"layer masked", [](GameObject& g, Vector3) { g.SetLayer(Layers::kIgnoreRaycast); }, false},
+        {"layer switched to the one asked for",
+         [](GameObject& g, Vector3) { g.SetLayer(Layers::kIgnoreRaycast); },
+         true,
+         {},
+         ignored},
+        {"another object's layer switched, then this one's",
+         [this](GameObject& g, Vector3 at) {
+             StaticBox("Other", at + Vector3(0, 0, 8))->SetLayer(Layers::kGround);
+             EXPECT_TRUE(Physics::Raycast(at + Vector3(0, 1, 0), {0, -1, 0}, 2));
+             g.SetLayer(Layers::kIgnoreRaycast);
+         },
+         false},
+        {"made a trigger on a body that stopped detecting collisions",
+         [this](GameObject& g, Vector3 at) {
+             g.GetComponent<BoxCollider>()->SetIsTrigger(true);
+             auto* body = g.AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+             Steps(1);
+             EXPECT_TRUE(Physics::Raycast(at + Vector3(0, 1, 0), {0, -1, 0}, 2));
+             body->SetDetectCollisions(false);
+         },
+         false, QueryTriggerInteraction::Collide},
+        {"made a trigger, triggers hit by the global setting",
+         [](GameObject& g, Vector3) { g.GetComponent<BoxCollider>()->SetIsTrigger(true); }, true},
         {"made a trigger, triggers ignored",
          [](GameObject& g, Vector3) { g.GetComponent<BoxCollider>()->SetIsTrigger(true); }, false,
          QueryTriggerInteraction::Ignore},
@@ -265,12 +297,11 @@ TEST_F(RaycastTest, AnAnyHitRaySeesWhatChangedSinceTheHitsBeforeIt) {
         GameObject* ground = StaticBox("Ground", at + Vector3(0, -0.5f, 0), {4, 1, 4});
         Steps(1);
         const Vector3 origin = at + Vector3(0, 1, 0);
-        ASSERT_TRUE(Physics::Raycast(origin, {0, -1, 0}, 2));
+        ASSERT_TRUE(Physics::Raycast(origin, {0, -1, 0}, 2, c.mask | Layers::DefaultRaycastLayers()));
         c.change(*ground, at);
         RaycastHit hit;
-        const std::uint32_t mask = Layers::DefaultRaycastLayers();
-        EXPECT_EQ(Physics::Raycast(origin, {0, -1, 0}, 2, mask, c.triggers), c.expected);
-        EXPECT_EQ(Physics::Raycast(origin, {0, -1, 0}, hit, 2, mask, c.triggers), c.expected);
+        EXPECT_EQ(Physics::Raycast(origin + c.shift, {0, -1, 0}, 2, c.mask, c.triggers), c.expected);
+        EXPECT_EQ(Physics::Raycast(origin + c.shift, {0, -1, 0}, hit, 2, c.mask, c.triggers), c.expected);
     }
 }
 

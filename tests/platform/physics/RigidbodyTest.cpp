@@ -281,6 +281,23 @@ TEST_F(RigidbodyTest, InterpolationBlendsFramesBetweenSteps) {
     EXPECT_NEAR(plain->GetTransform().Position().x, 0.04f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, InterpolationSwitchedWhileMovingTakesEffectAtTheNextFrame) {
+    Physics::SetGravity(Vector3(0));
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        using I = RigidbodyInterpolation;
+        auto* body =
+            Box("Body", {0, 0, 0}, {.interpolation = on ? I::None : I::Interpolate})->GetComponent<Rigidbody>();
+        body->SetVelocity({1, 0, 0});
+        Step(2, 0.02f);
+        body->SetInterpolation(on ? I::Interpolate : I::None);
+        Step(1, 0.02f);
+        Step(1, 0.01f);  // half way to the next step: a blend is half a step behind
+        EXPECT_NEAR(body->GetTransform().Position().x, body->Position().x - (on ? 0.01f : 0.f), 1e-5f);
+        GameObject::DestroyImmediate(&body->GetGameObject());
+    }
+}
+
 TEST_F(RigidbodyTest, ABlendedBodyAtRestStandsExactlyWhereItIsAndIsNotWrittenAgain) {
     Ground();
     GameObject* g = Box("Smooth", {0, 2, 0}, {.interpolation = RigidbodyInterpolation::Interpolate});
@@ -298,6 +315,22 @@ TEST_F(RigidbodyTest, ABlendedBodyAtRestStandsExactlyWhereItIsAndIsNotWrittenAga
     Step(3, 0.013f);
     EXPECT_TRUE(child.HasChanged()) << "moving again, it is blended again";
     EXPECT_GT(g->GetTransform().Position().x, 0.f);
+}
+
+TEST_F(RigidbodyTest, ABlendedBodyWokenAndAtRestAgainStandsExactlyWhereItRestsNow) {
+    Ground();
+    auto* body =
+        Box("Smooth", {0, 2, 0}, {.interpolation = RigidbodyInterpolation::Interpolate})->GetComponent<Rigidbody>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int i = 0; i < 400 && !body->IsSleeping(); ++i) Step(1, 0.013f);
+        ASSERT_TRUE(body->IsSleeping());
+        Step(3, 0.013f);
+        EXPECT_EQ(body->GetTransform().Position(), body->Position())
+            << "drawn at its resting pose, not a blend near it";
+        body->SetVelocity({2, 0, 0});
+        Step(2, 0.013f);
+    }
 }
 
 TEST_F(RigidbodyTest, ABlendedParentDoesNotCarryOffTheBodiesBelowIt) {

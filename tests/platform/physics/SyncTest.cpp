@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/Layers.h"
@@ -301,6 +302,73 @@ TEST_F(SyncTest, EveryWayAColliderMovesReachesTheNextRay) {
         EXPECT_EQ(Hit(), c.hit) << "after a step";
         GameObject::DestroyImmediate(s.holder);
         GameObject::DestroyImmediate(s.other);
+    }
+}
+
+// The colliders on one object follow its transform together: each one left sees the object's
+// moves as others come and go, and one that goes while its move waits for the sync is not visited.
+TEST_F(SyncTest, CollidersSharingAnObjectEachFollowItAsOthersComeAndGo) {
+    struct Case {
+        const char* name;
+        bool withBody;  // a kinematic body on the object holds both colliders at first
+        std::function<void(GameObject&)> change;
+        float hitZ;  // the big box's face, or the small sphere's
+    };
+    const auto moveOntoTheRay = [](GameObject& g) { g.GetTransform().SetPosition({0, 0, 6}); };
+    const Case cases[] = {
+        {"box destroyed after the move", false,
+         [&](GameObject& g) {
+             moveOntoTheRay(g);
+             GameObject::DestroyImmediate(g.GetComponent<BoxCollider>());
+         },
+         5.5f},
+        {"box destroyed before the move", false,
+         [&](GameObject& g) {
+             GameObject::DestroyImmediate(g.GetComponent<BoxCollider>());
+             moveOntoTheRay(g);
+         },
+         5.5f},
+        {"box replaced after the move", false,
+         [&](GameObject& g) {
+             moveOntoTheRay(g);
+             GameObject::DestroyImmediate(g.GetComponent<BoxCollider>());
+             EXPECT_EQ(Hit(), "Shared");
+             g.AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(4)});
+             g.AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.25f});
+         },
+         4.f},
+        {"body destroyed while its change waits for the sync", true,
+         [&](GameObject& g) {
+             moveOntoTheRay(g);
+             auto* body = g.GetComponent<Rigidbody>();
+             body->SetMass(2);
+             GameObject::DestroyImmediate(body);
+         },
+         4.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* g = GameObject::Create("Shared");
+        g->GetTransform().SetPosition({0, 10, 6});
+        g->AddComponent<BoxCollider>(BoxCollider::Settings{.size = Vector3(4)});
+        g->AddComponent<SphereCollider>(SphereCollider::Settings{.radius = 0.5f});
+        if (c.withBody) g->AddComponent<Rigidbody>(Rigidbody::Settings{.isKinematic = true});
+        Steps(1);
+        ASSERT_EQ(Hit(), "");
+        c.change(*g);
+        for (const char* when : {"at once", "after a step", "after it moved back and forth"}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100)) << when;
+            EXPECT_EQ(hit.gameObject, g) << when;
+            EXPECT_NEAR(hit.point.z, c.hitZ, 1e-3f) << when;
+            Steps(1);
+            if (std::string_view(when) == "after a step") {
+                g->GetTransform().SetPosition({0, 10, 6});
+                EXPECT_EQ(Hit(), "") << "moved off the ray";
+                moveOntoTheRay(*g);
+            }
+        }
+        GameObject::DestroyImmediate(g);
     }
 }
 

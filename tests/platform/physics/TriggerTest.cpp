@@ -551,5 +551,125 @@ TEST_F(TriggerTest, LayerMatrixDecidesWhichLayersOverlap) {
     EXPECT_EQ(Take(), (Lines{"Mover: enter Zone", "Zone: enter Mover"}));
 }
 
+// In one step pairs begin ahead of, among and after the ones that last or end: each event still
+// reaches its own pair, in key order, exits last.
+TEST_F(TriggerTest, PairsBegunAndEndedInOneStepEachHearTheirOwnEvents) {
+    GameObject* near = StaticBox("Near", {0, 0, 0}, Vector3(2), true);
+    GameObject* far = StaticBox("Far", {4, 0, 0}, Vector3(2), true);
+    GameObject* wide = StaticBox("Wide", {0, 0, 0}, Vector3(20), true);
+    for (GameObject* zone : {near, far, wide}) zone->AddComponent<Listener>(zone->Name(), &heard);
+    GameObject* mover = Box("Mover", {30, 0, 0}, {.isKinematic = true});
+    mover->AddComponent<Listener>("Mover", &heard);
+    struct Move {
+        float x;
+        Lines heard;  // in the order they come
+    };
+    const Move moves[] = {
+        {0, {"Near: enter Mover", "Mover: enter Near", "Wide: enter Mover", "Mover: enter Wide"}},
+        {4,
+         {"Far: enter Mover", "Mover: enter Far", "Wide: stay Mover", "Mover: stay Wide", "Near: exit Mover",
+          "Mover: exit Near"}},
+        {2, {"Wide: stay Mover", "Mover: stay Wide", "Far: exit Mover", "Mover: exit Far"}},
+        {0, {"Near: enter Mover", "Mover: enter Near", "Wide: stay Mover", "Mover: stay Wide"}},
+        {30, {"Near: exit Mover", "Mover: exit Near", "Wide: exit Mover", "Mover: exit Wide"}},
+        {4, {"Far: enter Mover", "Mover: enter Far", "Wide: enter Mover", "Mover: enter Wide"}},
+        {4, {"Far: stay Mover", "Mover: stay Far", "Wide: stay Mover", "Mover: stay Wide"}},
+    };
+    Steps(1);
+    ASSERT_TRUE(heard.empty());
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.x);
+        mover->GetTransform().SetPosition({m.x, 0, 0});
+        Steps(1);
+        EXPECT_EQ(heard, m.heard);
+        heard.clear();
+    }
+}
+
+// What Bullet does to a pair's manifold within a step (keeps it untouched while the body sleeps,
+// or drops it and makes a new one) does not break a pair whose shapes still overlap.
+TEST_F(TriggerTest, APairLastsThroughItsManifoldBeingKeptAsleepOrMadeAnew) {
+    struct Case {
+        const char* name;
+        bool sleep;  // left to fall asleep first
+        std::function<void(GameObject& body)> change;
+    };
+    const Case cases[] = {
+        {"nothing changes", false, [](GameObject&) {}},
+        {"the body falls asleep", true, [](GameObject&) {}},
+        {"the body is woken", true, [](GameObject& body) { body.GetComponent<Rigidbody>()->WakeUp(); }},
+        {"the body goes to another layer", false, [](GameObject& body) { body.SetLayer(3); }},
+        {"the body turns kinematic", false,
+         [](GameObject& body) { body.GetComponent<Rigidbody>()->SetIsKinematic(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        heard.clear();
+        Physics::SetGravity({0, -9.81f, 0});
+        Ground();
+        GameObject* zone = StaticBox("Zone", {0, 1, 0}, Vector3(4), true);
+        zone->AddComponent<Listener>("Zone", &heard);
+        GameObject* body = Box("Body", {0, 0.6f, 0}, {});
+        body->AddComponent<Listener>("Body", &heard);
+        Steps(1);
+        ASSERT_EQ(heard, (Lines{"Zone: enter Body", "Body: enter Zone"}));
+        for (int step = 0; step < (c.sleep ? 200 : 3); ++step) {
+            heard.clear();
+            Steps(1);
+            ASSERT_EQ(heard, (Lines{"Zone: stay Body", "Body: stay Zone"})) << "step " << step;
+        }
+        ASSERT_EQ(body->GetComponent<Rigidbody>()->IsSleeping(), c.sleep);
+        c.change(*body);
+        for (int step = 0; step < 3; ++step) {
+            heard.clear();
+            Steps(1);
+            EXPECT_EQ(heard, (Lines{"Zone: stay Body", "Body: stay Zone"})) << "step " << step << " after";
+        }
+        heard.clear();
+        zone->GetTransform().SetPosition({10, 1, 0});
+        Steps(1);
+        EXPECT_EQ(heard, (Lines{"Zone: exit Body", "Body: exit Zone"}));
+    }
+}
+
+// A collider switched off and on again between two steps ends its pairs at once and begins them
+// anew at the next step, while the pairs of the other colliders it touched go on.
+TEST_F(TriggerTest, AColliderSwitchedOffAndOnBetweenStepsEntersAgainBesideThePairsThatLast) {
+    struct Case {
+        const char* name;
+        bool switchedFirst;  // its collider older than the mover's and the other zone's
+    };
+    const Case cases[] = {{"the older zone", true}, {"the younger zone", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        heard.clear();
+        GameObject* switched = nullptr;
+        auto zone = [&](const char* name) {
+            GameObject* g = StaticBox(name, {0, 0, 0}, Vector3(2), true);
+            g->AddComponent<Listener>(name, &heard);
+            return g;
+        };
+        if (c.switchedFirst) switched = zone("Switched");
+        GameObject* mover = Box("Mover", {0, 0, 0}, {.isKinematic = true});
+        mover->AddComponent<Listener>("Mover", &heard);
+        zone("Other");
+        if (!c.switchedFirst) switched = zone("Switched");
+        Steps(2);
+        heard.clear();
+        auto* collider = switched->GetComponent<BoxCollider>();
+        collider->SetEnabled(false);
+        EXPECT_EQ(Take(), (Lines{"Mover: exit Switched", "Switched: exit Mover"}));
+        collider->SetEnabled(true);
+        for (const Lines& expected :
+             {Lines{"Mover: enter Switched", "Mover: stay Other", "Other: stay Mover", "Switched: enter Mover"},
+              Lines{"Mover: stay Other", "Mover: stay Switched", "Other: stay Mover", "Switched: stay Mover"}}) {
+            Steps(1);
+            EXPECT_EQ(Take(), expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Engine::Testing
