@@ -202,14 +202,14 @@ private:
     // frame; this spares each write a visit to children that are already marked.
     mutable bool _childrenMarked = false;
     bool _hasChildren = false;  // !_children.empty(), kept beside the flags
-    std::uint64_t _childrenStamp = ++_lastStamp;
+    void* _followerNote = nullptr;
     // The world pose, worked out when first asked for and kept until this transform or an
     // ancestor changes (the same arithmetic as working it out each time, so the same values).
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable Vector3 _worldPosition{0};
     mutable Vector3 _lossyScale{1};
-    void* _followerNote = nullptr;
     std::vector<Transform*> _children;
+    std::uint64_t _childrenStamp = ++_lastStamp;
     static inline std::uint64_t _lastStamp = 0;
     static inline std::vector<Transform*> _movedQueue;
     static inline std::uint64_t _hierarchyVersion = 0;
