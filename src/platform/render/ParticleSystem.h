@@ -3,11 +3,13 @@
 // cone), moves them with their speed and gravity, and fades their colour and size over their
 // life. Drawn as camera-facing quads. Simulated in the frame hooks (scaled time unless the
 // settings ask for real time), headless too, so IsPlaying means the same in every host. Ages are
-// kept at every step (they decide when particles die); motion is brought up to date only when the
-// particles are read, by replaying the steps logged since, so an effect nothing draws pays for
-// its ages alone and one that is drawn moves exactly as if stepped every frame. An idle effect
-// (paused, or stopped with no particle left) sleeps through the frame passes until it plays or
-// emits again.
+// kept at every step (they decide when particles die), in an array of their own so that a step
+// reads four bytes a particle; while every live particle has the same lifetime (the common case)
+// the oldest die first, and only the oldest ones' ages are compared with it. Motion is brought up
+// to date only when the particles are read, by replaying the steps logged since, so an effect
+// nothing draws pays for its ages alone and one that is drawn moves exactly as if stepped every
+// frame. An idle effect (paused, or stopped with no particle left) sleeps through the frame
+// passes until it plays or emits again.
 //
 // States: playing (emitting, or waiting for its particles to die out after a non-looping cycle),
 // paused (frozen, particles kept), stopped (no emission; the remaining particles finish their
@@ -47,7 +49,6 @@ public:
         Vector3 velocity{0};
         float age = 0;
         float lifetime = 1;
-        std::uint64_t movedTo = 0;  // the effect's step count its motion has been brought up to
     };
 
     Settings settings;
@@ -84,7 +85,12 @@ private:
         float dt;
         float fall;
     };
-    void Spawn();
+    /// The part of a particle brought up to date only when the particles are read.
+    struct Motion {
+        Vector3 position;
+        Vector3 velocity;
+        std::uint64_t movedTo;  // the effect's step count the motion has been brought up to
+    };
     /// Emits from the frame hook, which is awake already.
     void Spawn(int count);
     /// Moves every particle through the steps logged since it was last moved; empties the log.
@@ -93,20 +99,30 @@ private:
     void TrimSteps();
     /// Removes the `died` particles whose age has reached their lifetime.
     void RemoveDead(std::size_t died);
+    /// Ages the particles by `dt`; returns how many died.
+    std::size_t Age(float dt);
     /// Frees the dead leading run for good.
     void Compact() const;
-    std::size_t LiveCount() const { return _particles.size() - _head; }
+    std::size_t LiveCount() const { return _ages.size() - _head; }
+    bool Dead(std::size_t i) const { return _ages[i] >= _lifetimes[i]; }
 
+    // What every step reads comes first.
     State _state = State::Stopped;
     float _cycleTime = 0;
     float _emitDebt = 0;
-    // Particles die mostly oldest first: the dead leading run, up to _head, is only skipped and
-    // freed once it is as long as the live part, or when the particles are read.
-    mutable std::vector<Particle> _particles;
+    bool _oneLifetime = true;  // every live particle has the lifetime _lifetime
+    float _lifetime = 0;
+    // One particle per index in all three arrays. Particles die mostly oldest first: the dead
+    // leading run, up to _head, is only skipped and freed once it is as long as the live part, or
+    // when the particles are read.
     mutable std::size_t _head = 0;
+    mutable std::vector<float> _ages;
     mutable std::vector<Step> _steps;  // logged steps, the first being step number _firstStep
     mutable std::uint64_t _firstStep = 0;
-    Rng _rng;  // its own generator: effects never disturb the game's random sequence
+    mutable std::vector<float> _lifetimes;
+    mutable std::vector<Motion> _motions;
+    Rng _rng;                             // its own generator: effects never disturb the game's random sequence
+    mutable std::vector<Particle> _read;  // what Particles() hands out
 };
 
 }  // namespace Engine

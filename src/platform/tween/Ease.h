@@ -1,10 +1,11 @@
 #pragma once
 // Easing curves: map the linear progress of a tween loop, 0..1, to the eased progress. Every curve
 // maps 0 to 0 and 1 to 1; OutBack overshoots on the way.
+#include <cstdint>
 
 namespace Engine {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     /// A flash: the value leaps toward the end at once and settles onto it while the remaining
     /// distance decays exponentially, like a flash fading to a steady light:

@@ -20,23 +20,23 @@ void Sequence::Insert(float time, Tween& child) {
         EngineLog::Warning("Tween sequence: a tween that loops forever plays once inside a sequence");
         child.loops = 1;
     }
-    child.owner = this;
-    _end = std::max(_end, time + static_cast<float>(child.Span()));
+    TweenManager::Instance().Adopt(child, *this);
+    Lengthen(time + static_cast<float>(child.Span()));
     Place(Item{time, child.handle, {}});
 }
 
 void Sequence::InsertCallback(float time, std::function<void()> callback) {
     time = std::max(0.f, time);
-    _end = std::max(_end, time);
+    Lengthen(time);
     Place(Item{time, {}, std::move(callback)});
 }
 
-void Sequence::AppendInterval(float seconds) { _end += std::max(0.f, seconds); }
+void Sequence::AppendInterval(float seconds) { SetDuration(Duration() + std::max(0.f, seconds)); }
 
 void Sequence::PrependInterval(float seconds) {
     seconds = std::max(0.f, seconds);
     for (Item& item : _items) item.time += seconds;
-    _end += seconds;
+    SetDuration(Duration() + seconds);
     _lastStart += seconds;
 }
 
@@ -50,8 +50,7 @@ void Sequence::Startup() {
     // Children's options may have changed since they were added; the timeline covers them all.
     auto& manager = TweenManager::Instance();
     for (Item& item : _items)
-        if (Tween* child = manager.Find(item.child))
-            _end = std::max(_end, item.time + static_cast<float>(child->Span()));
+        if (Tween* child = manager.Find(item.child)) Lengthen(item.time + static_cast<float>(child->Span()));
 }
 
 void Sequence::Apply(std::int64_t loop, float loopTime, bool fire) {
@@ -61,7 +60,7 @@ void Sequence::Apply(std::int64_t loop, float loopTime, bool fire) {
         if (loopType != LoopType::Yoyo || loop != _loop + 1) RewindChildren();
         _loop = loop;
     }
-    MoveTo(backwards ? _end - loopTime : loopTime, fire);
+    MoveTo(backwards ? Duration() - loopTime : loopTime, fire);
 }
 
 void Sequence::MoveTo(float local, bool fire) {

@@ -14,6 +14,7 @@
 //
 // Items can be added only before the sequence's first update; a child's delay and loops count
 // from its start time in the sequence (a child looping forever plays once).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,7 +27,7 @@ namespace Engine {
 class Sequence final : public Tween {
 public:
     /// The timeline's length so far: where Append puts the next item.
-    float End() const { return _end; }
+    float End() const { return Duration(); }
     /// Start time of the last tween or callback added: where Join puts the next one.
     float LastStart() const { return _lastStart; }
 
@@ -45,16 +46,16 @@ private:
     };
     static constexpr float kBeforeStart = -1;
 
-    float Duration() const override { return _end; }
     void Startup() override;
     void Apply(std::int64_t loop, float loopTime, bool fire) override;
     /// Moves the play head to `local` seconds into the timeline, driving children and callbacks on the way.
     void MoveTo(float local, bool fire);
     void RewindChildren();
     void Place(Item item);
+    /// Makes the timeline reach at least `end`.
+    void Lengthen(float end) { SetDuration(std::max(Duration(), end)); }
 
     std::vector<Item> _items;
-    float _end = 0;
     float _lastStart = 0;
     float _local = kBeforeStart;  // play head within the current loop
     std::int64_t _loop = -1;

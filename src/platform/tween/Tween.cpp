@@ -37,8 +37,7 @@ std::int64_t Tween::LoopsDoneAt(double played, float duration) const {
     return count < 0 ? done : std::min<std::int64_t>(done, count);
 }
 
-// The duration is read once before the start and once after it (a sequence lays out its timeline
-// when it starts), not at every use: each read is a virtual call.
+// The duration is read again after the start: a sequence lays out its timeline when it starts.
 void Tween::Goto(double elapsed, bool fire) {
     if (killed) return;
     if (TargetLost()) {
@@ -74,7 +73,7 @@ void Tween::Goto(double elapsed, bool fire) {
         while (_completedLoops < done && !(atEnd && _completedLoops == last)) {
             if (!Drive(_completedLoops, duration, true, std::exchange(targetChecked, false))) return;
             ++_completedLoops;
-            if (!Raise(onStepComplete)) return;
+            if (!Raise(&Callbacks::onStepComplete)) return;
         }
     }
     _completedLoops = atEnd ? last : done;
@@ -84,11 +83,11 @@ void Tween::Goto(double elapsed, bool fire) {
                                : static_cast<float>(std::clamp(played - static_cast<double>(_completedLoops) * duration,
                                                                0.0, static_cast<double>(duration)));
     if (!Drive(_completedLoops, loopTime, fire, targetChecked)) return;
-    if (fire && onUpdate && !Raise(onUpdate)) return;
+    if (fire && _callbacks && _callbacks->onUpdate && !Raise(&Callbacks::onUpdate)) return;
     const bool reachedEnd = atEnd && !_atEnd;
     _atEnd = atEnd;
     if (fire && reachedEnd) {
-        if (!Raise(onStepComplete)) return;
+        if (!Raise(&Callbacks::onStepComplete)) return;
         TweenManager::Instance().Finished(*this);
     }
 }
@@ -104,6 +103,13 @@ void Tween::JumpToEnd() {
     _elapsed = std::min(_elapsed, Span());
     Goto(Span(), true);
 }
+
+Tween::Callbacks& Tween::EditCallbacks() {
+    if (!_callbacks) _callbacks = std::make_unique<Callbacks>();
+    return *_callbacks;
+}
+
+bool Tween::Raise(Callback which) { return _callbacks ? Raise(_callbacks.get()->*which) : !killed; }
 
 bool Tween::Raise(const std::function<void()>& callback) {
     if (callback) {

@@ -12,6 +12,7 @@
 // inside a sequence as well as on its own.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/core/Object.h"
@@ -21,24 +22,31 @@
 
 namespace Engine {
 
-class Tween {
+// Aligned to a cache line, so that the fields a pass reads span as few lines as they can.
+class alignas(64) Tween {
 public:
+    /// The callbacks a handle can set. Most tweens have none, so they live apart from the record.
+    struct Callbacks {
+        std::function<void()> onComplete, onStepComplete, onUpdate, onKill;
+    };
+    using Callback = std::function<void()> Callbacks::*;
+
     virtual ~Tween() = default;
 
+    // The record starts with what moving it reads, and a value tween's value comes right after
+    // the few fields below it, so a pass reads two cache lines of each tween it moves.
+
     // Options (set through the handle).
+    ObjectId target;  // slot 0: none
     float delay = 0;
-    Ease ease = Ease::OutQuad;
     int loops = 1;  // -1: forever
+    Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    UpdateMode updateMode = UpdateMode::Frame;
+    UpdateMode updateMode = UpdateMode::Frame;  // changed through TweenManager::SetUpdateMode
     bool ignoreTimeScale = false;
     bool relative = false;
-    ObjectId target;  // slot 0: none
-    std::function<void()> onComplete, onStepComplete, onUpdate, onKill;
 
     // Bookkeeping of the manager.
-    TweenHandle handle;
-    Tween* owner = nullptr;  // the sequence that drives this tween
     bool paused = false;
     bool killed = false;
     bool fresh = true;  // not advanced yet: its first update advances by 0
@@ -46,6 +54,18 @@ public:
     /// next pass of that mode, then advances by the full step, so a tween restarted from its own
     /// completion keeps its rhythm instead of losing a frame every cycle.
     std::optional<UpdateMode> madeInPass;
+
+private:
+    bool _started = false;
+    bool _atEnd = false;
+    float _duration = 0;
+    double _elapsed = 0;
+    std::int64_t _completedLoops = 0;
+
+public:
+    Tween* owner = nullptr;  // the sequence that drives this tween; set through TweenManager::Adopt
+    TweenHandle handle;
+    std::uint32_t index = 0;  // its place in the manager's list of records
 
     /// Seconds from creation to the end, delay included; infinite for endless loops.
     double Span() const;
@@ -64,6 +84,10 @@ public:
     /// Plays on to the end, callbacks included; a tween looping forever ends with its current loop.
     void JumpToEnd();
 
+    /// The callbacks, made on first use.
+    Callbacks& EditCallbacks();
+    /// Runs one of the callbacks, if set; false if the tween was killed meanwhile.
+    bool Raise(Callback which);
     /// Runs `callback` (a copy: the callback may replace itself); false if the tween was killed meanwhile.
     bool Raise(const std::function<void()>& callback);
     /// Kills the tweens this one drives, silently.
@@ -71,7 +95,8 @@ public:
 
 protected:
     /// Seconds of one loop.
-    virtual float Duration() const = 0;
+    float Duration() const { return _duration; }
+    void SetDuration(float seconds) { _duration = seconds; }
     /// Captures start values; called once, when the delay has passed.
     virtual void Startup() = 0;
     /// Shows the state `loopTime` seconds into loop `loop`.
@@ -88,10 +113,7 @@ private:
     /// `targetChecked`: nothing has run since the target was last found alive.
     bool Drive(std::int64_t loop, float loopTime, bool fire, bool targetChecked);
 
-    double _elapsed = 0;
-    std::int64_t _completedLoops = 0;
-    bool _started = false;
-    bool _atEnd = false;
+    std::unique_ptr<Callbacks> _callbacks;
 };
 
 }  // namespace Engine

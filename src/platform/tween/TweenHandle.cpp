@@ -51,7 +51,7 @@ TweenHandle& TweenHandle::SetLoops(int count, LoopType type) {
 }
 
 TweenHandle& TweenHandle::SetUpdate(UpdateMode mode) {
-    if (Tween* tween = Lookup(*this)) tween->updateMode = mode;
+    if (Tween* tween = Lookup(*this)) TweenManager::Instance().SetUpdateMode(*tween, mode);
     return *this;
 }
 
@@ -71,22 +71,22 @@ TweenHandle& TweenHandle::SetTarget(Object* target) {
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-    if (Tween* tween = Lookup(*this)) tween->onComplete = std::move(callback);
+    if (Tween* tween = Lookup(*this)) tween->EditCallbacks().onComplete = std::move(callback);
     return *this;
 }
 
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> callback) {
-    if (Tween* tween = Lookup(*this)) tween->onStepComplete = std::move(callback);
+    if (Tween* tween = Lookup(*this)) tween->EditCallbacks().onStepComplete = std::move(callback);
     return *this;
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-    if (Tween* tween = Lookup(*this)) tween->onUpdate = std::move(callback);
+    if (Tween* tween = Lookup(*this)) tween->EditCallbacks().onUpdate = std::move(callback);
     return *this;
 }
 
 TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
-    if (Tween* tween = Lookup(*this)) tween->onKill = std::move(callback);
+    if (Tween* tween = Lookup(*this)) tween->EditCallbacks().onKill = std::move(callback);
     return *this;
 }
 

@@ -33,7 +33,9 @@ TweenHandle TweenManager::Add(std::unique_ptr<Tween> tween) {
     _slots[slot].tween = tween.get();
     tween->madeInPass = _pass;
     tween->handle = TweenHandle(slot, _slots[slot].generation);
+    tween->index = static_cast<std::uint32_t>(_records.size());
     const TweenHandle handle = tween->handle;
+    _lanes.push_back(LaneOf(*tween));
     _records.push_back(std::move(tween));
     return handle;
 }
@@ -47,10 +49,11 @@ Tween* TweenManager::Find(TweenHandle handle) const {
 void TweenManager::Update(UpdateMode mode) {
     Scope scope(*this);
     _pass = mode;
+    const Lane lane = mode == UpdateMode::Physics ? Lane::Physics : Lane::Frame;
     const std::size_t count = _records.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (_lanes[i] != lane) continue;
         Tween& tween = *_records[i];  // by index: callbacks may add records
-        if (tween.killed || tween.owner || tween.updateMode != mode) continue;
         if (tween.paused) {
             // A playing tween finds a lost target itself, first thing when it moves.
             if (tween.TargetLost()) KillSilently(tween);
@@ -76,7 +79,7 @@ void TweenManager::Kill(Tween& tween, bool complete) {
     }
     Retire(tween);
     tween.ReleaseChildren();
-    tween.Raise(tween.onKill);
+    tween.Raise(&Tween::Callbacks::onKill);
 }
 
 void TweenManager::KillSilently(Tween& tween) {
@@ -106,13 +109,23 @@ void TweenManager::KillTarget(ObjectId target, bool complete) {
 
 void TweenManager::Finished(Tween& tween) {
     if (tween.owner) {
-        tween.Raise(tween.onComplete);
+        tween.Raise(&Tween::Callbacks::onComplete);
         return;
     }
     Retire(tween);
     tween.ReleaseChildren();
-    tween.Raise(tween.onComplete);
-    tween.Raise(tween.onKill);
+    tween.Raise(&Tween::Callbacks::onComplete);
+    tween.Raise(&Tween::Callbacks::onKill);
+}
+
+void TweenManager::Adopt(Tween& child, Tween& owner) {
+    child.owner = &owner;
+    Relane(child);
+}
+
+void TweenManager::SetUpdateMode(Tween& tween, UpdateMode mode) {
+    tween.updateMode = mode;
+    Relane(tween);
 }
 
 int TweenManager::ActiveCount() const {
@@ -122,8 +135,14 @@ int TweenManager::ActiveCount() const {
     return count;
 }
 
+TweenManager::Lane TweenManager::LaneOf(const Tween& tween) {
+    if (tween.killed || tween.owner) return Lane::None;
+    return tween.updateMode == UpdateMode::Physics ? Lane::Physics : Lane::Frame;
+}
+
 void TweenManager::Retire(Tween& tween) {
     tween.killed = true;
+    _lanes[tween.index] = Lane::None;
     Slot& slot = _slots[tween.handle._slot];
     slot.tween = nullptr;
     ++slot.generation;
@@ -143,11 +162,19 @@ void TweenManager::Sweep() {
     std::vector<std::unique_ptr<Tween>> dead;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _records.size(); ++i) {
-        if (_records[i]->killed) dead.push_back(std::move(_records[i]));
-        else if (i != kept) _records[kept++] = std::move(_records[i]);
-        else ++kept;
+        if (_records[i]->killed) {
+            dead.push_back(std::move(_records[i]));
+            continue;
+        }
+        if (i != kept) {
+            _records[i]->index = static_cast<std::uint32_t>(kept);
+            _records[kept] = std::move(_records[i]);
+            _lanes[kept] = _lanes[i];
+        }
+        ++kept;
     }
     _records.resize(kept);
+    _lanes.resize(kept);
 }
 
 }  // namespace Engine

@@ -13,6 +13,9 @@
 // that keeps starting zero-length tweens cannot hang a frame); killed records are only flagged and
 // are freed once no manager call is in progress. A callback that throws is logged and its tween
 // (top-level tween or sequence) is killed silently, so it does not fail again every frame.
+//
+// Beside the records the manager keeps one byte a record naming the pass that advances it (none
+// for killed tweens and those inside a sequence), so that a pass reads only the tweens it moves.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,6 +57,9 @@ public:
     void KillAll(bool complete);
     /// Every live tween with this target, inside sequences too.
     void KillTarget(ObjectId target, bool complete);
+    /// Hands `child` to the sequence `owner`, which drives it from now on.
+    void Adopt(Tween& child, Tween& owner);
+    void SetUpdateMode(Tween& tween, UpdateMode mode);
     /// Called by a tween that reached its end moving forward: a top-level tween ends there
     /// (OnComplete, then OnKill); a tween inside a sequence only raises OnComplete.
     void Finished(Tween& tween);
@@ -66,12 +72,17 @@ private:
         std::uint32_t generation = 1;
     };
 
+    enum class Lane : std::uint8_t { None, Frame, Physics };
+
     TweenManager();
+    static Lane LaneOf(const Tween& tween);
+    void Relane(const Tween& tween) { _lanes[tween.index] = LaneOf(tween); }
     void Retire(Tween& tween);
     void Clear();
     void Sweep();
 
     std::vector<std::unique_ptr<Tween>> _records;  // creation order is update order
+    std::vector<Lane> _lanes;                      // one a record
     std::vector<Slot> _slots{Slot{}};              // slot 0 stays empty
     std::vector<std::uint32_t> _freeSlots;
     int _depth = 0;

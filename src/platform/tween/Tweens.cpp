@@ -1,6 +1,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -11,10 +12,10 @@
 
 namespace Engine::Tweens {
 namespace {
-template <class T>
-TweenHandle Make(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
-    return TweenManager::Instance().Add(
-        std::make_unique<ValueTween<T>>(std::move(getter), std::move(setter), endValue, std::max(0.f, duration)));
+template <class T, class Getter, class Setter>
+TweenHandle Make(Getter getter, Setter setter, T endValue, float duration) {
+    return TweenManager::Instance().Add(std::make_unique<ValueTween<T, Getter, Setter>>(
+        std::move(getter), std::move(setter), endValue, std::max(0.f, duration)));
 }
 
 Vector3 PositionOf(const Transform& t, bool local) { return local ? t.LocalPosition() : t.Position(); }
@@ -40,6 +41,16 @@ TweenHandle MoveAxis(Transform& transform, int axis, float endValue, float durat
         .SetTarget(t);
 }
 
+// Math::Euler, bit for bit; a turn about one axis alone (a spinning obstacle's) skips the products
+// of the turns at rest.
+Quaternion EulerTurn(Vector3 degrees) {
+    const auto atRest = [](float angle) { return angle == 0.f && !std::signbit(angle); };
+    for (int axis = 0; axis < 3; ++axis)
+        if (atRest(degrees[(axis + 1) % 3]) && atRest(degrees[(axis + 2) % 3]))
+            return Math::EulerAbout(axis, degrees[axis]);
+    return Math::Euler(degrees);
+}
+
 TweenHandle RotateWith(Transform& transform, Vector3 euler, float duration, RotateMode mode, bool local) {
     Transform* t = &transform;
     auto get = [t, local] { return local ? t->LocalRotation() : t->Rotation(); };
@@ -49,7 +60,7 @@ TweenHandle RotateWith(Transform& transform, Vector3 euler, float duration, Rota
         case RotateMode::Fast: handle = Make<Quaternion>(get, set, Math::Euler(euler), duration); break;
         case RotateMode::FastBeyond360:
             handle = Make<Vector3>([get] { return Math::ToEuler(get()); },
-                                   [set](Vector3 angles) { set(Math::Euler(angles)); }, euler, duration);
+                                   [set](Vector3 angles) { set(EulerTurn(angles)); }, euler, duration);
             break;
         case RotateMode::WorldAxisAdd: {
             // The added angles run from 0 to `euler` on top of the rotation found at the start.
@@ -59,7 +70,7 @@ TweenHandle RotateWith(Transform& transform, Vector3 euler, float duration, Rota
                     *start = get();
                     return Vector3(0);
                 },
-                [set, start](Vector3 added) { set(Math::Euler(added) * *start); }, euler, duration);
+                [set, start](Vector3 added) { set(EulerTurn(added) * *start); }, euler, duration);
             break;
         }
     }

@@ -41,15 +41,17 @@ template <class T>
 using PreparedChange = decltype(Prepare(std::declval<T>()));
 }  // namespace TweenValues
 
-template <class T>
+/// `Getter` and `Setter` are any callables; the transform tweens pass their own small lambdas, so
+/// a frame's write is a direct call on values stored in the record.
+template <class T, class Getter = std::function<T()>, class Setter = std::function<void(T)>>
 class ValueTween final : public Tween {
 public:
-    ValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration)
-        : _getter(std::move(getter)), _setter(std::move(setter)), _end(endValue), _duration(duration) {}
+    ValueTween(Getter getter, Setter setter, T endValue, float duration)
+        : _setter(std::move(setter)), _getter(std::move(getter)), _end(endValue) {
+        SetDuration(duration);
+    }
 
 private:
-    float Duration() const override { return _duration; }
-
     void Startup() override {
         _start = _getter();
         _change = TweenValues::Prepare(relative ? _end : TweenValues::Change(_start, _end));
@@ -57,15 +59,15 @@ private:
 
     void Apply(std::int64_t loop, float loopTime, bool) override {
         const float base = loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.f;
-        _setter(TweenValues::Offset(_start, _change, base + Progress(loop, loopTime, _duration)));
+        _setter(TweenValues::Offset(_start, _change, base + Progress(loop, loopTime, Duration())));
     }
 
-    std::function<T()> _getter;
-    std::function<void(T)> _setter;
-    T _end;
+    // What every update reads first, next to the tween's own state.
+    Setter _setter;
     T _start{};
     TweenValues::PreparedChange<T> _change{};
-    float _duration;
+    Getter _getter;
+    T _end;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -284,4 +286,100 @@ TEST_F(ParticleSystemTest, AnIdleEffectWokenAgainRunsFromTheFrameItIsWokenIn) {
         ASSERT_EQ(particles.size(), c.count);
         EXPECT_EQ(particles.back().age, Aged(c.aged, kDt));
     }
+}
+
+// Two like effects, one read after every frame (its lists close up at once), one read only at the
+// end. Straight up with no gravity, every particle's height is its speed times its age, and
+// particles are listed oldest first. With one lifetime the oldest die first; with two the young
+// die before the old, so the lists close up in the middle as well as at the front. Both across
+// the states an effect goes through.
+TEST_F(ParticleSystemTest, EveryParticleKeepsItsOwnAgeAndMotionThroughStopPlayAndIdleFrames) {
+    constexpr float kDt = 1.f / 60.f;
+    constexpr float kSpeed = 2.f;
+    enum class Then { StopAndPlay, StopClearAndPlay, PauseAndPlay, DieOutThenEmit };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {
+        {"stopped and played again", Then::StopAndPlay},
+        {"stopped, cleared and played again", Then::StopClearAndPlay},
+        {"paused and played again", Then::PauseAndPlay},
+        {"died out, idle, then emitting", Then::DieOutThenEmit},
+    };
+    const ParticleSystem::Settings settings{.duration = 1,
+                                            .rateOverTime = 12,
+                                            .burstCount = 4,
+                                            .startLifetime = 0.5f,
+                                            .startSpeed = kSpeed,
+                                            .spreadAngle = 0};
+    for (const bool twoLifetimes : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (twoLifetimes ? ", two lifetimes" : ", one lifetime"));
+            Runtime::Reset();
+            ParticleSystem* effects[] = {Make(settings), Make(settings)};
+            ParticleSystem* watched = effects[0];
+            ParticleSystem* unread = effects[1];
+            auto frames = [&](int count) {
+                for (int i = 0; i < count; ++i) {
+                    Step(1, kDt);
+                    watched->Particles();
+                }
+            };
+            auto both = [&](auto&& change) {
+                for (ParticleSystem* e : effects) change(*e);
+            };
+            // Born every fifth frame; with two lifetimes, long-lived and short-lived in turn.
+            for (int i = 0; i < 30; ++i) {
+                const bool shortLived = twoLifetimes && (i / 5) % 2 != 0;
+                both([&](ParticleSystem& e) { e.settings.startLifetime = shortLived ? 0.2f : 0.5f; });
+                frames(1);
+            }
+            both([](ParticleSystem& e) { e.settings.startLifetime = 0.5f; });
+            switch (c.then) {
+                case Then::StopAndPlay:
+                    both([](ParticleSystem& e) { e.Stop(); });
+                    frames(12);  // the old ones die meanwhile
+                    both([](ParticleSystem& e) { e.Play(); });
+                    frames(6);
+                    break;
+                case Then::StopClearAndPlay:
+                    both([](ParticleSystem& e) { e.Stop(), e.Clear(); });
+                    frames(3);
+                    both([](ParticleSystem& e) { e.Play(); });
+                    frames(3);
+                    break;
+                case Then::PauseAndPlay:
+                    both([](ParticleSystem& e) { e.Pause(); });
+                    frames(20);  // frozen: nothing ages, nothing dies
+                    both([](ParticleSystem& e) { e.Play(); });
+                    frames(1);
+                    break;
+                case Then::DieOutThenEmit:
+                    both([](ParticleSystem& e) { e.Stop(); });
+                    frames(60);
+                    ASSERT_TRUE(watched->Particles().empty());
+                    frames(20);  // asleep
+                    both([](ParticleSystem& e) { e.Emit(3); });
+                    frames(5);
+                    break;
+            }
+            const auto expected = watched->Particles();
+            const auto& particles = unread->Particles();
+            ASSERT_EQ(particles.size(), expected.size());
+            ASSERT_FALSE(particles.empty());
+            for (std::size_t i = 0; i < particles.size(); ++i) {
+                const auto& particle = particles[i];
+                EXPECT_EQ(particle.position, expected[i].position) << i;
+                EXPECT_EQ(particle.velocity, expected[i].velocity) << i;
+                EXPECT_EQ(particle.age, expected[i].age) << i;
+                EXPECT_EQ(particle.lifetime, expected[i].lifetime) << i;
+                EXPECT_GT(particle.age, 0.f) << i;
+                EXPECT_LT(particle.age, particle.lifetime) << i;
+                EXPECT_NEAR(particle.position.y, kSpeed * particle.age, 1e-4f) << i;
+                if (i > 0) {
+                    EXPECT_GE(particles[i - 1].age, particle.age) << i;
+                }
+            }
+        }
 }

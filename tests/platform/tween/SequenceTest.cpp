@@ -316,3 +316,22 @@ TEST_F(SequenceTest, ASequenceRestartedFromItsOwnCompletionKeepsItsRhythm) {
     // A 1 s cycle is four frames of 0.25 s; the first one also has the creation frame's zero step.
     EXPECT_EQ(events, (std::vector<std::string>{"done@5", "done@9", "done@13"}));
 }
+
+TEST_F(SequenceTest, EveryCallbackOfASequenceAndItsChildRunsInOrder) {
+    SequenceHandle s = Tweens::Sequence();
+    s.Append(ValueTo(1, 0.5f)
+                 .OnUpdate(RecordFrame("child update"))
+                 .OnStepComplete(RecordFrame("child step"))
+                 .OnComplete(RecordFrame("child complete"))
+                 .OnKill(RecordFrame("child kill")));
+    s.AppendCallback(RecordFrame("item"));
+    s.OnUpdate(RecordFrame("update"))
+        .OnStepComplete(RecordFrame("step"))
+        .OnComplete(RecordFrame("complete"))
+        .OnKill(RecordFrame("kill"));
+    Frames(5);
+    // The child ends with its sequence, silently: it raises no OnKill.
+    EXPECT_EQ(events, (std::vector<std::string>{"child update@1", "update@1", "child update@2", "update@2",
+                                                "child update@3", "child step@3", "child complete@3", "item@3",
+                                                "update@3", "step@3", "complete@3", "kill@3"}));
+}

@@ -396,3 +396,80 @@ TEST_F(TweenTest, AThrowingSetterIsLoggedAndItsTweenKilled) {
     EXPECT_FALSE(bad.IsActive());
     EXPECT_FLOAT_EQ(value, 0.5f);
 }
+
+// A callback acts on another tween, made before it (moved already in this pass) or after it (not
+// yet moved). The other tween's values over the frames show what the pass did with it.
+TEST_F(TweenTest, ACallbackChangingAnotherTweenMidPassTakesEffectWhereThePassStands) {
+    enum class Action { Kill, Pause, Play, ToPhysics, Complete, Restart };
+    struct Case {
+        const char* name;
+        Action action;
+        bool otherFirst;
+        std::vector<float> values;  // after frames 1 to 5; the action runs in frame 3
+    };
+    // Frames of 0.25 s; a physics tween moves 0.1 s a frame (five steps, the most one frame catches up).
+    const Case cases[] = {
+        {"kill, moved already", Action::Kill, true, {0, 0.25f, 0.5f, 0.5f, 0.5f}},
+        {"kill, not moved yet", Action::Kill, false, {0, 0.25f, 0.25f, 0.25f, 0.25f}},
+        {"pause, moved already", Action::Pause, true, {0, 0.25f, 0.5f, 0.5f, 0.5f}},
+        {"pause, not moved yet", Action::Pause, false, {0, 0.25f, 0.25f, 0.25f, 0.25f}},
+        {"play a paused one, passed already", Action::Play, true, {0, 0, 0, 0, 0.25f}},
+        {"play a paused one, still ahead", Action::Play, false, {0, 0, 0, 0.25f, 0.5f}},
+        {"to the physics step, moved already", Action::ToPhysics, true, {0, 0.25f, 0.5f, 0.6f, 0.7f}},
+        {"to the physics step, not moved yet", Action::ToPhysics, false, {0, 0.25f, 0.25f, 0.35f, 0.45f}},
+        {"complete, moved already", Action::Complete, true, {0, 0.25f, 1, 1, 1}},
+        {"complete, not moved yet", Action::Complete, false, {0, 0.25f, 1, 1, 1}},
+        // A new tween from where the value stands, made in the pass: its first update moves a whole frame.
+        {"restart, moved already", Action::Restart, true, {0, 0.25f, 0.5f, 0.625f, 0.75f}},
+        {"restart, not moved yet", Action::Restart, false, {0, 0.25f, 0.25f, 0.4375f, 0.625f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        value = 0;
+        TweenHandle other;
+        auto act = [&] {
+            switch (c.action) {
+                case Action::Kill: other.Kill(); break;
+                case Action::Pause: other.Pause(); break;
+                case Action::Play: other.Play(); break;
+                case Action::ToPhysics: other.SetUpdate(UpdateMode::Physics); break;
+                case Action::Complete: other.Complete(); break;
+                case Action::Restart:
+                    other.Kill();
+                    other = ValueTo(1, 1);
+                    break;
+            }
+        };
+        if (c.otherFirst) other = ValueTo(1, 1);
+        Tweens::DelayedCall(0.5f, act);
+        if (!c.otherFirst) other = ValueTo(1, 1);
+        if (c.action == Action::Play) other.Pause();
+        ExpectValues(ValuesOver(5), c.values);
+    }
+}
+
+TEST_F(TweenTest, TweensKeepTheirPassWhenKilledOnesLeaveTheList) {
+    float values[6] = {};
+    std::vector<TweenHandle> tweens;
+    for (float& v : values)
+        tweens.push_back(Tweens::To([&v] { return v; }, [&v](float x) { v = x; }, 10.f, 10.f).SetEase(Ease::Linear));
+    Frames();
+    tweens[0].Kill();
+    tweens[1].Kill();  // the list closes up behind them
+    tweens[3].SetUpdate(UpdateMode::Physics);
+    tweens[4].Pause();
+    Frames(2);
+    EXPECT_FLOAT_EQ(values[0], 0);
+    EXPECT_FLOAT_EQ(values[1], 0);
+    EXPECT_FLOAT_EQ(values[2], 0.5f);
+    EXPECT_NEAR(values[3], 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(values[4], 0);
+    EXPECT_FLOAT_EQ(values[5], 0.5f);
+    tweens[3].SetUpdate(UpdateMode::Frame);
+    tweens[4].Play();
+    Frames();
+    EXPECT_NEAR(values[3], 0.45f, 1e-4f);
+    EXPECT_FLOAT_EQ(values[4], 0.25f);
+    EXPECT_EQ(Tweens::ActiveCount(), 4);
+}

@@ -117,6 +117,33 @@ TEST_F(TweenTransformTest, IncrementalTurnsSpinAtAConstantRate) {
     }
 }
 
+// By angle, the rotation written is exactly the one of the angles reached, whether the turn is
+// about one axis or several.
+TEST_F(TweenTransformTest, TurnsByAngleWriteExactlyTheRotationOfTheirAngles) {
+    struct Case {
+        RotateMode mode;
+        Vector3 end;
+    };
+    const Case cases[] = {
+        {RotateMode::FastBeyond360, {0, -180, 0}}, {RotateMode::FastBeyond360, {37, 0, 0}},
+        {RotateMode::FastBeyond360, {0, 0, 290}},  {RotateMode::FastBeyond360, {-0.f, 75, -0.f}},
+        {RotateMode::FastBeyond360, {20, 90, 0}},  {RotateMode::FastBeyond360, {10, 20, 30}},
+        {RotateMode::WorldAxisAdd, {0, 130, 0}},   {RotateMode::WorldAxisAdd, {45, 0, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 1000 + c.end.x + c.end.y * 7 + c.end.z * 13);
+        Transform& t = Make("Turned");
+        Transform& reference = Make("Reference");
+        Tweens::Rotate(t, c.end, 1, c.mode).SetEase(Ease::Linear);
+        for (int frame = 0; frame < 4; ++frame) {
+            Frames();
+            reference.SetEulerAngles(c.end * (static_cast<float>(frame) * kDt));
+            EXPECT_EQ(t.Rotation(), reference.Rotation()) << "frame " << frame;
+        }
+        Tweens::KillAll();
+    }
+}
+
 TEST_F(TweenTransformTest, LocalRotationIsRelativeToTheParent) {
     Transform& parent = Make("Parent");
     parent.SetEulerAngles({0, 90, 0});
