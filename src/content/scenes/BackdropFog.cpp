@@ -2,7 +2,7 @@
 
 namespace Tarvex::Content {
 
-void BackdropFog::OnFrame() {
+void BackdropFog::OnBeforeRender() {
     Engine::Camera* camera = settings.camera.Get();
     const Engine::UIImage* backdrop = settings.backdrop.Get();
     const Engine::Material* material = backdrop ? backdrop->material.Get() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the camera's background, and with it the fog that distant track fades into, the colour
-// of the backdrop image's material, which the palettes change from level to level.
+// of the backdrop image's material, which the palettes change from level to level. Only drawing
+// reads the background, so it is set just before a frame is drawn; a headless race sets nothing.
 #include "platform/core/Component.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UIImage.h"
@@ -19,7 +20,7 @@ public:
     BackdropFog() = default;
     explicit BackdropFog(Settings s) : settings(std::move(s)) {}
 
-    void OnFrame() override;
+    void OnBeforeRender() override;
     void VisitRefs(Engine::RefVisitor& v) override {
         v(settings.camera);
         v(settings.backdrop);

@@ -6,25 +6,14 @@
 
 namespace Tarvex::Content {
 
-// Ids carry a generation, so a line destroyed and another made in its slot read as different.
-bool ConsoleLineLayout::UpToDate() const {
-    const auto& children = GetTransform().Children();
-    if (lineHeight != _laidOutHeight || children.size() != _laidOut.size()) return false;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const Engine::GameObject& line = children[i]->GetGameObject();
-        if (_laidOut[i] != Line{line.Id(), line.ActiveSelf()}) return false;
-    }
-    return true;
-}
-
 void ConsoleLineLayout::OnAfterFrame() {
-    if (UpToDate()) return;
-    _laidOut.clear();
+    const Engine::Transform& lines = GetTransform();
+    if (lineHeight == _laidOutHeight && lines.ChildrenStamp() == _laidOutStamp) return;
     _laidOutHeight = lineHeight;
+    _laidOutStamp = lines.ChildrenStamp();
     int row = 0;
-    for (Engine::Transform* child : GetTransform().Children()) {
+    for (Engine::Transform* child : lines.Children()) {
         Engine::GameObject& line = child->GetGameObject();
-        _laidOut.push_back({line.Id(), line.ActiveSelf()});
         Engine::UIRect* rect = line.GetComponent<Engine::UIRect>();
         if (!line.ActiveSelf() || !rect) continue;
         rect->anchorMin = {0, 1};

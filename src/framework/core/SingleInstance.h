@@ -13,27 +13,24 @@ enum class DuplicateDestroy { EndOfFrame, Immediately };
 template <class Slot>
 class SingleInstance {
 public:
-    static Slot* Get() { return SlotRef().Get(); }
-    static void Set(Slot* holder) { SlotRef() = holder; }
+    static Slot* Get() { return _slot.Get(); }
+    static void Set(Slot* holder) { _slot = holder; }
 
     /// Makes `holder` (the component `self`, seen as Slot) the instance unless another live one
     /// holds the slot; then destroys self's object and returns false.
     static bool Claim(Engine::Component& self, Slot* holder, DuplicateDestroy when = DuplicateDestroy::EndOfFrame) {
-        Engine::Ref<Slot>& slot = SlotRef();
-        if (slot && slot.Get() != holder) {
+        if (_slot && _slot.Get() != holder) {
             if (when == DuplicateDestroy::Immediately) Engine::GameObject::DestroyImmediate(&self.GetGameObject());
             else Engine::GameObject::Destroy(&self.GetGameObject());
             return false;
         }
-        slot = holder;
+        _slot = holder;
         return true;
     }
 
 private:
-    static Engine::Ref<Slot>& SlotRef() {
-        static Engine::Ref<Slot> slot;
-        return slot;
-    }
+    // Constant-initialised, so reading it takes no guard.
+    static inline Engine::Ref<Slot> _slot;
 };
 
 }  // namespace Lumeno

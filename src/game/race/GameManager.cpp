@@ -52,10 +52,6 @@ void SendProgression(Engine::AnalyticsClient::ProgressionStatus status) {
 
 }  // namespace
 
-GameManager* GameManager::Instance() { return Lumeno::SingleInstance<GameManager>::Get(); }
-
-PlayerController* GameManager::Player() const { return settings.player.Get(); }
-
 const Engine::GameObject* GameManager::PlayerObject() {
     const GameManager* game = Instance();
     const PlayerController* player = game ? game->Player() : nullptr;

@@ -14,6 +14,7 @@
 // Debug keys: W completes the level, R restarts it, in every state.
 #include <functional>
 
+#include "framework/core/SingleInstance.h"
 #include "framework/input/IInputController.h"
 #include "framework/input/IMouseData.h"
 #include "game/race/GameState.h"
@@ -50,9 +51,9 @@ public:
     explicit GameManager(Settings s) : settings(std::move(s)) {}
 
     /// The live race controller, or null.
-    static GameManager* Instance();
+    static GameManager* Instance() { return Lumeno::SingleInstance<GameManager>::Get(); }
 
-    Tarvex::PlayerController* Player() const;
+    Tarvex::PlayerController* Player() const { return settings.player.Get(); }
     /// The live race's player runner, or null: what race moments are matched against.
     static const Engine::GameObject* PlayerObject();
     Tarvex::LevelsGenerator* LevelsGenerator() const;

@@ -33,8 +33,20 @@ void LavaWarning::OnFrame() {
     const float distance =
         chasing ? player->GetTransform().Position().z - lava->GetTransform().Position().z : kFarDistance;
     if (Engine::UIImage* glow = settings.glow.Get()) glow->color.a = chasing ? GlowAlpha(distance) : 0.f;
-    if (Engine::UIText* marker = settings.marker.Get())
-        marker->text = chasing ? fmt::format("LAVA {} m", static_cast<int>(std::round(std::max(distance, 0.f)))) : "";
+    if (Engine::UIText* marker = settings.marker.Get()) {
+        if (!chasing) marker->text.clear();
+        else if (const std::string& text = MarkerText(static_cast<int>(std::round(std::max(distance, 0.f))));
+                 marker->text != text)
+            marker->text = text;
+    }
+}
+
+const std::string& LavaWarning::MarkerText(int metres) {
+    if (metres != _markerMetres) {
+        _markerText = fmt::format("LAVA {} m", metres);
+        _markerMetres = metres;
+    }
+    return _markerText;
 }
 
 }  // namespace Tarvex

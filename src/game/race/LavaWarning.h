@@ -2,6 +2,8 @@
 // Shows the lava while it chases: it trails the player's runner behind the camera, so a red glow
 // along the bottom of the screen brightens as it closes in, and a marker reads its distance
 // ("LAVA 12 m"). Both stay hidden outside a race and on levels without lava.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
@@ -32,6 +34,13 @@ public:
 
     void OnFrame() override;
     void VisitRefs(Engine::RefVisitor& v) override;
+
+private:
+    /// The marker's text for `metres`, written out again only when the distance shown changes.
+    const std::string& MarkerText(int metres);
+
+    std::string _markerText;
+    int _markerMetres = -1;
 };
 
 }  // namespace Tarvex

@@ -58,14 +58,16 @@ private:
     /// Body velocity with the given horizontal part and the body's own vertical part.
     void SetHorizontalVelocity(float x, float z);
 
-    Engine::Ref<Engine::NavigationAgent> _navigationAgent;
-    Engine::Ref<Engine::Transform> _target;
+    // Laid out by use: every frame reads the flags beside the settings, then the four components
+    // below on one cache line of their own (the class is aligned for it).
+    bool _isDead = false;
     bool _isCanMove = false;
+    Engine::Ref<Engine::Transform> _target;
+    alignas(64) Engine::Ref<PersonController> _personController;
+    Engine::Ref<Engine::NavigationAgent> _navigationAgent;
     Engine::Ref<Engine::Rigidbody> _body;
     Engine::Ref<Engine::Animator> _animationController;
-    Engine::Ref<PersonController> _personController;
     Engine::Ref<RagdollController> _ragdollController;
-    bool _isDead = false;
     Engine::TweenHandle _emojiTween;
 };
 

@@ -12,6 +12,8 @@ Component::Component(const Component& other) : Object(other), _enabled(other._en
 
 Component::~Component() = default;
 
+const Component::PassEntries& Component::Entries() const { return PassEntriesOf<Component>(); }
+
 const std::string& Component::Name() const { return _gameObject->Name(); }
 
 void Component::SetEnabled(bool enabled) {

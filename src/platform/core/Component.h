@@ -3,6 +3,7 @@
 // enabled, before first frame, then per frame: physics step(s), frame, after frame, and before
 // render in the frames a host draws; disabled and destroyed at the end. Hooks are protected
 // virtuals; the engine calls them through Lifecycle.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,7 +27,7 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     const std::string& Name() const;
 
     bool Enabled() const { return _enabled; }
@@ -62,6 +63,13 @@ public:
         kAllHooks = 255
     };
     virtual unsigned Hooks() const { return kAllHooks; }
+    /// The frame passes' way into a class's hooks: plain functions, so that the walk calls a
+    /// component without reading it (its class pointer and its class's table) first.
+    using PassEntry = void (*)(Component&);
+    struct PassEntries {
+        PassEntry physicsStep, frame, afterFrame, beforeRender;
+    };
+    virtual const PassEntries& Entries() const;
     /// Declares the component's reference fields (see RefVisitor).
     virtual void VisitRefs(RefVisitor&) {}
 
@@ -88,12 +96,15 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     GameObject* _gameObject = nullptr;
+    // Its object's transform, which never changes: reaching it reads neither the object nor more
+    // than this component's first cache line.
+    Transform* _transform = nullptr;
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
     bool _live = false;  // in the engine's update lists
     // Its slot in each pass's update list while live, so leaving them takes no search.
-    std::size_t _passSlots[4] = {};
+    std::uint32_t _passSlots[4] = {};
     bool _destroying = false;
     bool _isTransform = false;
 };
@@ -119,16 +130,35 @@ constexpr unsigned OverriddenHooks() {
 }
 }  // namespace Engine
 
+namespace Engine {
+/// T's hooks as pass entries. A final class's are called by name, which spares the virtual call;
+/// another's through the virtual call, in case a class below it overrides them.
+template <class T>
+const Component::PassEntries& PassEntriesOf() {
+    if constexpr (std::is_final_v<T>) {
+        static constexpr Component::PassEntries entries{[](Component& c) { static_cast<T&>(c).T::OnPhysicsStep(); },
+                                                        [](Component& c) { static_cast<T&>(c).T::OnFrame(); },
+                                                        [](Component& c) { static_cast<T&>(c).T::OnAfterFrame(); },
+                                                        [](Component& c) { static_cast<T&>(c).T::OnBeforeRender(); }};
+        return entries;
+    } else {
+        static constexpr Component::PassEntries entries{
+            [](Component& c) { c.OnPhysicsStep(); }, [](Component& c) { c.OnFrame(); },
+            [](Component& c) { c.OnAfterFrame(); }, [](Component& c) { c.OnBeforeRender(); }};
+        return entries;
+    }
+}
+}  // namespace Engine
+
 /// Declares the copy, type-name and frame-hook declarations of a concrete component class.
 #define ENGINE_COMPONENT(Type)                                                                            \
 public:                                                                                                   \
     const char* TypeName() const override { return #Type; }                                               \
     std::unique_ptr<::Engine::Component> Clone() const override { return std::make_unique<Type>(*this); } \
-    unsigned Hooks() const override { return ::Engine::OverriddenHooks<Type>(); }
+    unsigned Hooks() const override { return ::Engine::OverriddenHooks<Type>(); }                         \
+    const PassEntries& Entries() const override { return ::Engine::PassEntriesOf<Type>(); }
 
 #include "platform/core/GameObject.h"
-
-inline Engine::Transform& Engine::Component::GetTransform() const { return _gameObject->GetTransform(); }
 
 template <class T>
 T* Engine::Component::GetComponent() const {

@@ -23,12 +23,12 @@ public:
     Event& operator=(Event&&) = delete;
 
     /// Adds a free handler; keep the token to remove it.
-    EventToken Add(std::function<void(Args...)> handler) { return Push(std::move(handler), nullptr, {}); }
+    EventToken Add(std::function<void(Args...)> handler) { return Push(std::move(handler), nullptr, nullptr, {}); }
 
     /// Adds a member handler; `Remove(object, member)` with the same pair removes it.
     template <class O, class M>
     EventToken Add(O* object, M member) {
-        return Push([object, member](Args... args) { (object->*member)(args...); }, object, Key(member));
+        return Push({}, &CallMember<O, M>, object, Key(member));
     }
 
     void Remove(EventToken token) {
@@ -75,17 +75,30 @@ public:
             }
         } done{*state};
         for (std::size_t i = 0; i < count; ++i) {
-            if (!state->entries[i].live) continue;
-            auto handler = state->entries[i].handler;  // the handler may remove itself while running
-            handler(args...);
+            const Entry& e = state->entries[i];
+            if (!e.live) continue;
+            // Taken out of the list first: a handler may add others, which can move the list.
+            if (e.callMember) {
+                const auto call = e.callMember;
+                const void* object = e.object;
+                const MemberKey member = e.member;
+                call(object, member, args...);
+            } else {
+                auto handler = e.handler;
+                handler(args...);
+            }
         }
     }
 
 private:
     using MemberKey = std::array<unsigned char, 16>;
+    // A member handler is called through a plain function given the object and the member, so a
+    // raise copies no closure (one holding both would not fit a std::function's own storage).
+    using CallMemberFn = void (*)(const void* object, const MemberKey& member, Args... args);
     struct Entry {
         EventToken token;
-        std::function<void(Args...)> handler;
+        std::function<void(Args...)> handler;  // a free handler; empty for a member one
+        CallMemberFn callMember;
         const void* object;
         MemberKey member;
         bool live;
@@ -107,9 +120,17 @@ private:
         return key;
     }
 
-    EventToken Push(std::function<void(Args...)> handler, const void* object, MemberKey member) {
+    template <class O, class M>
+    static void CallMember(const void* object, const MemberKey& key, Args... args) {
+        M member;
+        std::memcpy(&member, key.data(), sizeof(M));
+        (static_cast<O*>(const_cast<void*>(object))->*member)(args...);
+    }
+
+    EventToken Push(std::function<void(Args...)> handler, CallMemberFn callMember, const void* object,
+                    MemberKey member) {
         EventToken token = ++_state->nextToken;
-        _state->entries.push_back(Entry{token, std::move(handler), object, member, true});
+        _state->entries.push_back(Entry{token, std::move(handler), callMember, object, member, true});
         return token;
     }
 

@@ -11,6 +11,7 @@ namespace Engine {
 GameObject::GameObject(std::string name, Scene* scene) : _name(std::move(name)), _scene(scene) {
     auto t = std::make_unique<Transform>();
     t->_gameObject = this;
+    t->_transform = t.get();
     t->_isTransform = true;
     _transform = t.get();
     _components.push_back(std::move(t));
@@ -42,6 +43,7 @@ bool GameObject::Live(const Component* c) { return c->IsAlive(); }
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
+    c._transform = _transform;
     _components.push_back(std::move(component));
     Lifecycle::ComponentAdded(c);
 }
@@ -56,6 +58,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    if (Transform* parent = _transform->Parent()) parent->ChildrenChanged();
     ActivationChanged(was);
 }
 
@@ -173,6 +176,7 @@ void GameObject::CopyComponents(const GameObject& original, std::vector<Componen
         if (c->_isTransform || !c->IsAlive()) continue;
         std::unique_ptr<Component> clone = c->Clone();
         clone->_gameObject = this;
+        clone->_transform = _transform;
         clone->_enabled = c->_enabled;
         map.emplace_back(c.get(), clone.get());
         copies.push_back(clone.get());

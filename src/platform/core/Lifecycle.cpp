@@ -13,11 +13,15 @@
 namespace Engine {
 namespace {
 // Components that run a pass, in the order they went live; null where one left. `running` is the
-// same list with the sleepers nulled too: the walk reads only that, a pointer a place, and so passes
-// a sleeper by in its place without touching its memory.
+// same list with the sleepers nulled too, beside each one's entry into the pass: the walk reads only
+// that, and so neither touches a sleeper's memory nor reads a runner's before calling it.
+struct Runner {
+    Component* component;
+    Component::PassEntry entry;
+};
 struct UpdateList {
     std::vector<Component*> order;
-    std::vector<Component*> running;
+    std::vector<Runner> running;
     std::size_t holes = 0;
 };
 bool Holds(const UpdateList& list, const Component& c, std::size_t slot) {
@@ -26,6 +30,9 @@ bool Holds(const UpdateList& list, const Component& c, std::size_t slot) {
 constexpr int kPasses = 4;
 constexpr unsigned kPassHook[kPasses] = {Component::kPhysicsStepHook, Component::kFrameHook, Component::kAfterFrameHook,
                                          Component::kBeforeRenderHook};
+constexpr Component::PassEntry Component::PassEntries::*kPassEntry[kPasses] = {
+    &Component::PassEntries::physicsStep, &Component::PassEntries::frame, &Component::PassEntries::afterFrame,
+    &Component::PassEntries::beforeRender};
 struct State {
     // One list per pass, holding only the components that override its hook: most components
     // (colliders, renderers) have none, and the passes need not visit them.
@@ -45,16 +52,14 @@ State& S() {
 
 bool Alive(const GameObject& g) { return g.IsAlive() && g.GetScene() && g.GetScene()->IsLive(); }
 
-// One walk per hook, so the call in the loop is a plain virtual call. Components made during the
-// walk join from the next one (the count is taken first); the list is read by index because they
-// are appended to it.
-template <void (Component::*Hook)()>
-void Walk(const std::vector<Component*>& running) {
+// Components made during the walk join from the next one (the count is taken first); the list is
+// read by index, and each place copied before its call, because they are appended to it.
+void Walk(const std::vector<Runner>& running) {
     const std::size_t count = running.size();
     for (std::size_t i = 0; i < count; ++i) {
         // Only live components hold a place (leaving clears it), so nothing more is checked.
-        Component* c = running[i];
-        if (c) Guarded([c] { (c->*Hook)(); });
+        const Runner r = running[i];
+        if (r.component) Guarded([r] { r.entry(*r.component); });
     }
 }
 
@@ -75,11 +80,12 @@ void Lifecycle::GoLive(Component& c) {
     ++s.live;
     ++s.liveChanges;
     const unsigned hooks = c.Hooks();
+    const Component::PassEntries* entries = hooks ? &c.Entries() : nullptr;
     for (int p = 0; p < kPasses; ++p) {
         if (!(hooks & kPassHook[p])) continue;
-        c._passSlots[p] = s.passes[p].order.size();
+        c._passSlots[p] = static_cast<std::uint32_t>(s.passes[p].order.size());
         s.passes[p].order.push_back(&c);
-        s.passes[p].running.push_back(&c);
+        s.passes[p].running.push_back({&c, entries->*kPassEntry[p]});
     }
     Guarded([&] { c.OnEnabled(); });
     if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
@@ -97,7 +103,7 @@ void Lifecycle::LeaveLive(Component& c) {
         const std::size_t slot = c._passSlots[p];
         if (Holds(list, c, slot)) {
             list.order[slot] = nullptr;
-            list.running[slot] = nullptr;
+            list.running[slot].component = nullptr;
             ++list.holes;
         }
     }
@@ -234,23 +240,20 @@ void Lifecycle::EndOfFrame() {
 void Lifecycle::SetAsleep(Component& c, Pass pass, bool asleep) {
     const auto p = static_cast<std::size_t>(pass);
     UpdateList& list = S().passes[p];
-    if (Holds(list, c, c._passSlots[p])) list.running[c._passSlots[p]] = asleep ? nullptr : &c;
+    if (Holds(list, c, c._passSlots[p])) list.running[c._passSlots[p]].component = asleep ? nullptr : &c;
 }
 
 void Lifecycle::RunPass(Pass pass) {
     auto& s = S();
-    const std::vector<Component*>& running = s.passes[static_cast<int>(pass)].running;
+    const std::vector<Runner>& running = s.passes[static_cast<int>(pass)].running;
     ++s.passDepth;
-    switch (pass) {
-        case Pass::PhysicsStep: Walk<&Component::OnPhysicsStep>(running); break;
-        case Pass::Frame:
-            // Logged for the work that waits until a frame is drawn.
-            FrameHistory::BeginFramePass(Time::DeltaTime());
-            Walk<&Component::OnFrame>(running);
-            FrameHistory::EndFramePass();
-            break;
-        case Pass::AfterFrame: Walk<&Component::OnAfterFrame>(running); break;
-        case Pass::BeforeRender: Walk<&Component::OnBeforeRender>(running); break;
+    if (pass == Pass::Frame) {
+        // Logged for the work that waits until a frame is drawn.
+        FrameHistory::BeginFramePass(Time::DeltaTime());
+        Walk(running);
+        FrameHistory::EndFramePass();
+    } else {
+        Walk(running);
     }
     --s.passDepth;
     if (s.passDepth == 0) Compact();
@@ -280,7 +283,7 @@ void Lifecycle::Compact() {
             if (!c) continue;
             list.running[kept] = list.running[i];
             list.order[kept] = c;
-            c->_passSlots[p] = kept++;
+            c->_passSlots[p] = static_cast<std::uint32_t>(kept++);
         }
         list.order.resize(kept);
         list.running.resize(kept);

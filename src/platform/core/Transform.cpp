@@ -33,17 +33,24 @@ void Transform::MarkTree(std::uint8_t stale) {
         _queued = true;
         _movedQueue.push_back(this);
     }
-    if (_hasChildren)
-        for (Transform* c : _children) c->MarkChanged();
+    if (_hasChildren && !_childrenMarked) {
+        bool allMarked = true;
+        for (Transform* c : _children) {
+            c->MarkChanged();
+            allMarked = allMarked && c->_treeMarked;
+        }
+        _childrenMarked = allMarked;
+    }
     // A follower that has not heard of this change must still hear of the next.
-    _treeMarked = _cached == 0 && (_queued || !_followed);
+    _treeMarked = (!_hasChildren || _childrenMarked) && _cached == 0 && (_queued || !_followed);
 }
 
 void Transform::AdoptChild(Transform& child) {
     child._parent = this;
     _children.push_back(&child);
     _hasChildren = true;
-    Unmark();
+    ChildrenChanged();
+    ChildJoined();
 }
 
 void Transform::DetachFromParent() {
@@ -51,6 +58,7 @@ void Transform::DetachFromParent() {
     if (_parent) {
         std::erase(_parent->_children, this);
         _parent->_hasChildren = !_parent->_children.empty();
+        _parent->ChildrenChanged();
         _parent = nullptr;
     } else if (auto* scene = GetGameObject().GetScene()) {
         scene->RemoveRoot(GetGameObject());
@@ -72,7 +80,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent->_children.push_back(this);
         parent->_hasChildren = true;
-        parent->Unmark();
+        parent->ChildrenChanged();
+        parent->ChildJoined();
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
         GetGameObject().GetScene()->AddRoot(GetGameObject());
@@ -116,6 +125,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (_parent) _parent->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

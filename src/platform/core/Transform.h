@@ -29,6 +29,11 @@ public:
     Transform* Find(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// Changes whenever a child joins, leaves or moves among its siblings, or a child's own active
+    /// flag changes. No two transforms ever hold the same stamp, so one taken from another never
+    /// matches.
+    std::uint64_t ChildrenStamp() const { return _childrenStamp; }
+
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -152,10 +157,23 @@ private:
     /// glm::inverse, bit for bit: the conjugate divided by the squared length, which for most
     /// stored rotations is exactly 1 (see Normalized), so the divisions are left out.
     static Quaternion Inverse(Quaternion q) { return glm::dot(q, q) == 1.f ? glm::conjugate(q) : glm::inverse(q); }
-    /// This transform and all above it may now hold something MarkChanged has to undo.
+    /// This transform and all above it may now hold something MarkChanged has to undo. A clear
+    /// flag here means that none above holds `_childrenMarked` either, so there is nothing to do.
     void Unmark() const {
-        for (const Transform* t = this; t && t->_treeMarked; t = t->_parent) t->_treeMarked = false;
+        if (!_treeMarked) return;
+        _treeMarked = false;
+        for (const Transform* p = _parent; p; p = p->_parent) {
+            p->_childrenMarked = false;
+            if (!p->_treeMarked) return;
+            p->_treeMarked = false;
+        }
     }
+    /// A child joined: what is below may no longer be all marked.
+    void ChildJoined() {
+        _childrenMarked = false;
+        Unmark();
+    }
+    void ChildrenChanged() { _childrenStamp = ++_lastStamp; }
     /// Appends `child`, which has no parent yet.
     void AdoptChild(Transform& child);
     void DetachFromParent();
@@ -179,14 +197,20 @@ private:
     // those for a transform clears the flag on it and on every transform above it; so a set flag
     // implies set flags below, and the walk up stops at the first clear one.
     mutable bool _treeMarked = false;
+    // Set when every transform below this one holds `_treeMarked`, whatever this one holds: a root
+    // keeps its world values, so it never holds `_treeMarked` itself, and is written several times a
+    // frame; this spares each write a visit to children that are already marked.
+    mutable bool _childrenMarked = false;
     bool _hasChildren = false;  // !_children.empty(), kept beside the flags
+    void* _followerNote = nullptr;
     // The world pose, worked out when first asked for and kept until this transform or an
     // ancestor changes (the same arithmetic as working it out each time, so the same values).
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable Vector3 _worldPosition{0};
     mutable Vector3 _lossyScale{1};
-    void* _followerNote = nullptr;
     std::vector<Transform*> _children;
+    std::uint64_t _childrenStamp = ++_lastStamp;
+    static inline std::uint64_t _lastStamp = 0;
     static inline std::vector<Transform*> _movedQueue;
     static inline std::uint64_t _hierarchyVersion = 0;
     static inline std::uint64_t _detachVersion = 0;

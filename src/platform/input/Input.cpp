@@ -157,12 +157,19 @@ bool Input::PointerHeld() { return S().held; }
 bool Input::PointerReleased() { return S().released; }
 Vector2 Input::PointerPosition() { return S().position; }
 
-bool Input::KeyWentDown(std::string_view name) { return S().keysDown.contains(name); }
+// Most frames hold no key at all: the sets are asked only when they hold one.
+bool Input::KeyWentDown(std::string_view name) {
+    const State& s = S();
+    return !s.keysDown.empty() && s.keysDown.contains(name);
+}
 bool Input::KeyHeld(std::string_view name) {
     const State& s = S();
-    return s.keysHeld.contains(name) || s.keysDown.contains(name);
+    return (!s.keysHeld.empty() && s.keysHeld.contains(name)) || (!s.keysDown.empty() && s.keysDown.contains(name));
 }
-bool Input::KeyReleased(std::string_view name) { return S().keysUp.contains(name); }
+bool Input::KeyReleased(std::string_view name) {
+    const State& s = S();
+    return !s.keysUp.empty() && s.keysUp.contains(name);
+}
 
 bool Input::MultiTouchEnabled() { return S().multiTouch; }
 void Input::SetMultiTouchEnabled(bool enabled) {

@@ -28,6 +28,7 @@ public:
         line->AddComponent<Engine::UIRect>();
         return line;
     }
+    void NextFrame() { Step(); }
     Transform& Child(std::size_t i) const { return *layout->GetTransform().GetChild(i); }
     /// Every active line one height below the one before, from the top, in sibling order.
     void ExpectStacked() const {
@@ -61,6 +62,19 @@ TEST_F(ConsoleLineLayoutTest, EveryChangeOfTheLinesIsLaidOutAgain) {
          [](ConsoleLineLayoutTest& t) {
              GameObject::DestroyImmediate(&t.Child(0).GetGameObject());
              t.AddLine()->GetTransform().SetSiblingIndex(1);
+         }},
+        {"line moved under another object",
+         [](ConsoleLineLayoutTest& t) { t.Child(0).SetParent(&GameObject::Create("Elsewhere")->GetTransform()); }},
+        {"line destroyed at the end of a frame",
+         [](ConsoleLineLayoutTest& t) {
+             GameObject::Destroy(&t.Child(1).GetGameObject());
+             t.NextFrame();
+         }},
+        {"hidden line shown again",
+         [](ConsoleLineLayoutTest& t) {
+             t.Child(2).GetGameObject().SetActive(false);
+             t.NextFrame();
+             t.Child(2).GetGameObject().SetActive(true);
          }},
         {"height changed", [](ConsoleLineLayoutTest& t) { t.layout->lineHeight = 55; }},
     };

@@ -12,6 +12,7 @@
 #include "game/track/ChunkArea.h"
 #include "game/race/RaceWorld.h"
 #include "game/racers/PlayerController.h"
+#include "game/racers/RaceState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
@@ -382,6 +383,22 @@ TEST_F(GameManagerTest, TheSdksStartOnceAndASecondManagerLeavesThemAlone) {
     EXPECT_EQ(GameManager::Instance(), manager);
     EXPECT_EQ(Engine::SocialSdk::ActivationCount(), 1);
     EXPECT_EQ(CountLines("Level Number: 1"), 1) << "only the first manager built a level";
+}
+
+// What runners ask every frame must follow the manager that lives now, not one found before.
+TEST_F(GameManagerTest, TheRaceStateIsTheLiveManagersThroughAReplacement) {
+    StartScene();
+    manager->SetCurrentGameState(GameState::Gameplay);
+    EXPECT_TRUE(RaceState::Is(GameState::Gameplay));
+    GameObject::DestroyImmediate(&manager->GetGameObject());
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    for (GameState state : {GameState::Gameplay, GameState::Win, GameState::InMenu})
+        EXPECT_FALSE(RaceState::Is(state)) << "no manager, no state";
+    auto* next = GameObject::Create("GameManager2")->AddComponent<GameManager>();
+    EXPECT_EQ(GameManager::Instance(), next);
+    next->SetCurrentGameState(GameState::Paused);
+    EXPECT_TRUE(RaceState::Is(GameState::Paused));
+    EXPECT_FALSE(RaceState::Is(GameState::Gameplay));
 }
 
 TEST_F(GameManagerTest, ADestroyedManagerNoLongerHearsTheTouch) {

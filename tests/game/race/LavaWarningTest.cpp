@@ -42,10 +42,21 @@ TEST_F(LavaWarningTest, TheGlowBrightensAsTheLavaClosesInAndTheMarkerReadsItsDis
     EXPECT_GT(glow->color.a, 0.3f);
     EXPECT_EQ(marker->text, "LAVA " + std::to_string(static_cast<int>(std::round(z))) + " m");
 
+    const auto expected = [&] {
+        const float d = player->GetTransform().Position().z - lava->GetTransform().Position().z;
+        return "LAVA " + std::to_string(static_cast<int>(std::round(d))) + " m";
+    };
+    marker->text = "overwritten";
+    Step(1, kDt);
+    EXPECT_EQ(marker->text, expected()) << "the distance is shown again over whatever stood there";
+
     lava->GetGameObject().SetActive(false);  // a bonus level
     Step(1, kDt);
     EXPECT_FLOAT_EQ(glow->color.a, 0.f);
     EXPECT_EQ(marker->text, "");
+    lava->GetGameObject().SetActive(true);
+    Step(1, kDt);
+    EXPECT_EQ(marker->text, expected()) << "the distance is shown again after a pause in the chase";
 }
 
 }  // namespace

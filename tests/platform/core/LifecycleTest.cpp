@@ -394,6 +394,46 @@ TEST_F(LifecycleTest, EachPassRunsTheHooksOfBaseAndDerivedClassesInTheOrderTheyW
 }
 
 namespace {
+// Sealed classes: the passes call their hooks by name, which must still find the nearest override.
+class SealedProbe final : public Probe {
+    ENGINE_COMPONENT(SealedProbe)
+public:
+    void OnFrame() override { g_calls.push_back(tag + ".own-frame"); }
+};
+class SealedStepAndFrame final : public StepAndFrame {
+    ENGINE_COMPONENT(SealedStepAndFrame)
+};
+}  // namespace
+
+TEST_F(LifecycleTest, EachPassRunsTheNearestOverrideOfSealedAndOpenClasses) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> add;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"sealed, own frame hook",
+         [](GameObject& g) { g.AddComponent<SealedProbe>()->tag = "x"; },
+         {"x.start", "x.physics", "x.own-frame", "x.after"}},
+        {"sealed, every hook inherited",
+         [](GameObject& g) { g.AddComponent<SealedStepAndFrame>()->tag = "x"; },
+         {"x.physics", "x.frame"}},
+        {"open, derived", [](GameObject& g) { g.AddComponent<StepAndFrame>()->tag = "x"; }, {"x.physics", "x.frame"}},
+        {"open, seen as its base", [](GameObject& g) { g.AddComponent<StepOnly>()->tag = "x"; }, {"x.physics"}},
+        {"hand-written", [](GameObject& g) { g.AddComponent<HandWritten>(); }, {"h.after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* g = GameObject::Create("G");
+        c.add(*g);
+        g_calls.clear();
+        Step(1, 0.02f);
+        EXPECT_EQ(g_calls, c.calls);
+        GameObject::DestroyImmediate(g);
+    }
+}
+
+namespace {
 // Does something to another component from inside its own frame hook.
 class ActsInFrame : public Probe {
     ENGINE_COMPONENT(ActsInFrame)

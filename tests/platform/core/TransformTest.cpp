@@ -110,6 +110,19 @@ TEST_F(TransformTest, EveryMoveOfAParentReachesTheTransformsBelowWhateverTheyDid
              t.extra = &GameObject::Create("E", *t.child)->GetTransform();
              t.extra->ClearChanged();
          }},
+        {"nothing", [](Tree&) {}},
+        {"moved in from elsewhere",
+         [](Tree& t) {
+             t.extra = &GameObject::Create("E")->GetTransform();
+             (void)t.extra->Position();
+             t.extra->SetParent(t.child, false);
+             t.extra->ClearChanged();
+         }},
+        {"own local written, then read",
+         [](Tree& t) {
+             t.grandchild->SetLocalScale({1, 1, 1});
+             (void)t.grandchild->Position();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
