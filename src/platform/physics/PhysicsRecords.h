@@ -109,10 +109,13 @@ struct alignas(64) ColliderRecord {
 struct alignas(64) BodyRecord {
     // Read by contacts, queries and the pair filter through the owner, and by every step.
     Owner owner;
-    std::vector<ColliderRecord*> solids;  // compound children, in this order; by the owner, as contacts read both
-    Vector3 preStepVelocity{0};           // before the last step's contacts changed it
-    bool kinematic = false;               // as placed
-    bool detect = true;                   // as placed
+    // The first of `solids` and whether there are more, so that a body of one solid (most) names it
+    // to a contact or a ray without a look into the list.
+    ColliderRecord* firstSolid = nullptr;
+    bool severalSolids = false;
+    Vector3 preStepVelocity{0};  // before the last step's contacts changed it
+    bool kinematic = false;      // as placed
+    bool detect = true;          // as placed
     bool inWorld = false;
     /// Kept out of the world: a kinematic body that detects nothing (a limb following the
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
@@ -134,17 +137,33 @@ struct alignas(64) BodyRecord {
     bool settingDetect = true;
     int depth = 0;  // hierarchy depth of the object, for parent-first write-back
     std::unique_ptr<btRigidBody> body;
-    Transform* transform = nullptr;  // its object's
-    Owner* nextFollower = nullptr;   // the next record following the same transform
-    std::uint64_t layerSeen = 0;     // the object layers' version when `layer` was last compared with its object's
-    int layer = 0;                   // as placed
-    Pose drawn;                      // the pose physics last left in the transform: code moved what differs
+    Transform* transform = nullptr;       // its object's
+    Owner* nextFollower = nullptr;        // the next record following the same transform
+    std::uint64_t layerSeen = 0;          // the object layers' version when `layer` was last compared with its object's
+    int layer = 0;                        // as placed
+    std::vector<ColliderRecord*> solids;  // compound children, in this order: changed by AddSolid and RemoveSolid
+    Pose drawn;                           // the pose physics last left in the transform: code moved what differs
     Rigidbody* component = nullptr;
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = nullptr;  // the body's shape: the compound, or its lone solid's own
     KinematicMotionState motion;
+
+    void AddSolid(ColliderRecord* c) {
+        solids.push_back(c);
+        SolidsChanged();
+    }
+    void RemoveSolid(ColliderRecord* c) {
+        std::erase(solids, c);
+        SolidsChanged();
+    }
+
+private:
+    void SolidsChanged() {
+        firstSolid = solids.empty() ? nullptr : solids.front();
+        severalSolids = solids.size() > 1;
+    }
 };
 
 struct JointRecord {
