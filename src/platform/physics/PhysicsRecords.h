@@ -130,25 +130,26 @@ struct alignas(64) BodyRecord {
     bool holdsDynamic = false;  // found holding a dynamic body by a joint: not parked while it does
     bool driven = false;        // kinematic target set by MovePosition/MoveRotation: the transform follows
     // Read by every blend of a frame, and with the next line by every write-back of a step.
-    Pose previous, current;     // object poses around the last step, for interpolation
+    alignas(64) Pose previous;  // object poses around the last step, for interpolation
+    Pose current;
     bool holdsCurrent = false;  // the transform holds what writing `current` left there, unless it changed since
     bool interpolate = false;   // the component's setting as it is now, kept by its setters as the two below
     bool settingKinematic = false;
     bool settingDetect = true;
     int depth = 0;  // hierarchy depth of the object, for parent-first write-back
     std::unique_ptr<btRigidBody> body;
-    Transform* transform = nullptr;       // its object's
-    Owner* nextFollower = nullptr;        // the next record following the same transform
-    std::uint64_t layerSeen = 0;          // the object layers' version when `layer` was last compared with its object's
-    int layer = 0;                        // as placed
-    std::vector<ColliderRecord*> solids;  // compound children, in this order: changed by AddSolid and RemoveSolid
-    Pose drawn;                           // the pose physics last left in the transform: code moved what differs
+    Transform* transform = nullptr;  // its object's
+    Owner* nextFollower = nullptr;   // the next record following the same transform
+    std::uint64_t layerSeen = 0;     // the object layers' version when `layer` was last compared with its object's
+    int layer = 0;                   // as placed
+    Pose drawn;                      // the pose physics last left in the transform: code moved what differs
     Rigidbody* component = nullptr;
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = nullptr;  // the body's shape: the compound, or its lone solid's own
     KinematicMotionState motion;
+    std::vector<ColliderRecord*> solids;  // compound children, in this order: changed by AddSolid and RemoveSolid
 
     void AddSolid(ColliderRecord* c) {
         solids.push_back(c);
