@@ -58,4 +58,20 @@ bool MoveCorridor(dtPathCorridor& corridor, const float* position, dtNavMeshQuer
     return true;
 }
 
+void TakeShortcut(dtPathCorridor& corridor, const dtPolyRef* visited, int visitedCount, const float* next, float range,
+                  dtNavMeshQuery& query, const dtQueryFilter& filter) {
+    const int count = corridor.getPathCount();
+    std::array<dtPolyRef, kCorridorPolys> path;
+    std::copy_n(corridor.getPath(), count, path.begin());
+    const int merged = dtMergeCorridorStartShortcut(path.data(), count, kCorridorPolys, visited, visitedCount);
+    // setCorridor takes fewer polygons than the corridor holds; the corridor's own shortcut, which
+    // writes its path in place, fills it. It casts the same ray again, which only such a long
+    // corridor pays for.
+    if (merged >= kCorridorPolys) {
+        corridor.optimizePathVisibility(next, range, &query, &filter);
+        return;
+    }
+    corridor.setCorridor(corridor.getTarget(), path.data(), merged);
+}
+
 }  // namespace Engine::NavigationDetail

@@ -1,7 +1,6 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "platform/core/EngineLog.h"
@@ -60,15 +59,7 @@ void ShortcutOverPlainGround(AgentRecord& a) {
     // Merged here rather than cast a second time.
     if (hit.pathCount < 2 || hit.t <= 0.99f) return;
     a.declined.reset();
-    const int count = corridor.getPathCount();
-    if (count > kCorridorPolys) {  // a crowd with longer corridors: let the corridor cast again
-        corridor.optimizePathVisibility(next, range, &data.Query(), filter);
-        return;
-    }
-    std::array<dtPolyRef, kCorridorPolys> path;
-    std::copy_n(corridor.getPath(), count, path.begin());
-    const int merged = dtMergeCorridorStartShortcut(path.data(), count, kCorridorPolys, visited, hit.pathCount);
-    corridor.setCorridor(corridor.getTarget(), path.data(), merged);
+    TakeShortcut(corridor, visited, hit.pathCount, next, range, data.Query(), *filter);
 }
 
 void MarkDirty(std::vector<NavigationData*>& dirty, NavigationData* data) {

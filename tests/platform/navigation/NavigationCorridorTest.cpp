@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,7 @@ using NavigationDetail::kAgentReach;
 using NavigationDetail::kCorridorPolys;
 using NavigationDetail::MoveCorridor;
 using NavigationDetail::NavigationData;
+using NavigationDetail::TakeShortcut;
 
 /// A flat track of two 10 x 10 chunks along +z (x -5..5, z 0..20, top at y = 0), and apart from
 /// it a ramp rising along +z, so that polygons differ in height inside, and a flat platform
@@ -146,6 +148,77 @@ TEST_F(NavigationCorridorTest, AMoveLeavesTheCorridorBitForBitAsTheLibrarysOwn) 
             << theirs.getPos()[0] << " " << theirs.getPos()[1] << " " << theirs.getPos()[2];
         EXPECT_EQ(std::memcmp(ours.getTarget(), theirs.getTarget(), 3 * sizeof(float)), 0);
         EXPECT_EQ(Path(ours), Path(theirs));
+    }
+}
+
+// The corridor ends as the library's own visibility shortcut leaves it, also where the merge fills
+// the corridor: a runner pushed back a polygon grows a corridor at its start, and one that was
+// nearly full then fills it.
+TEST_F(NavigationCorridorTest, AShortcutLeavesTheCorridorBitForBitAsTheLibrarysOwn) {
+    struct Case {
+        const char* name;
+        bool full;  // padded with polygons of the platform, which no ray here crosses; else a loop
+    };
+    const Case cases[] = {{"a corridor with a loop near its start", false}, {"a corridor the merge fills", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<NavigationData> data = Build();
+        ASSERT_TRUE(data);
+        dtPathCorridor aside;
+        Plan(*data, aside, {-20, 2, 7}, {-20, 2, 13});
+        const std::vector<dtPolyRef> platform = Path(aside);
+        ASSERT_GT(platform.size(), 1u);
+        // Both made the same way: a full corridor cannot be copied with setCorridor.
+        auto make = [&](dtPathCorridor& corridor) {
+            Plan(*data, corridor, {0, 0, 4}, {0, 0, 18});
+            std::vector<dtPolyRef> path = Path(corridor);
+            ASSERT_GT(path.size(), 3u);
+            if (c.full) {
+                for (std::size_t i = 0; path.size() < kCorridorPolys - 1; ++i)
+                    path.push_back(platform[i % platform.size()]);
+            } else {
+                path.insert(path.begin() + 3, {path[1], path[2]});
+            }
+            corridor.setCorridor(corridor.getTarget(), path.data(), static_cast<int>(path.size()));
+            // Pushed back out of its first polygon.
+            const Vector3 back(corridor.getPos()[0], corridor.getPos()[1], corridor.getPos()[2] - 2);
+            const int before = corridor.getPathCount();
+            ASSERT_TRUE(corridor.movePosition(&back.x, &data->Query(), &data->Filter()));
+            ASSERT_EQ(corridor.getPathCount(), before + 1) << "the corridor did not grow";
+        };
+        dtPathCorridor ours, theirs;
+        make(ours);
+        make(theirs);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(Path(ours), Path(theirs));
+
+        // The ray the crowd's shortcut casts, towards a corner ahead.
+        const Vector3 next(0, 0, 12);
+        const float range = 15;
+        const float* pos = ours.getPos();
+        float delta[3], goal[3];
+        dtVsub(delta, &next.x, pos);
+        dtVmad(goal, pos, delta, range / std::min(dtVdist2D(pos, &next.x) + 0.01f, range));
+        dtPolyRef visited[32];
+        dtRaycastHit hit{};
+        hit.path = visited;
+        hit.maxPath = 32;
+        ASSERT_TRUE(dtStatusSucceed(
+            data->Query().raycast(ours.getFirstPoly(), pos, goal, &data->Filter(), DT_RAYCAST_USE_COSTS, &hit)));
+        ASSERT_GE(hit.pathCount, 2);
+        ASSERT_GT(hit.t, 0.99f) << "no shortcut to take";
+        std::vector<dtPolyRef> merged(kCorridorPolys);
+        std::copy_n(ours.getPath(), ours.getPathCount(), merged.begin());
+        const int mergedCount =
+            dtMergeCorridorStartShortcut(merged.data(), ours.getPathCount(), kCorridorPolys, visited, hit.pathCount);
+        if (c.full) ASSERT_EQ(mergedCount, kCorridorPolys);
+        else ASSERT_LT(mergedCount, ours.getPathCount()) << "the shortcut cuts nothing";
+
+        TakeShortcut(ours, visited, hit.pathCount, &next.x, range, data->Query(), data->Filter());
+        theirs.optimizePathVisibility(&next.x, range, &data->Query(), &data->Filter());
+        EXPECT_EQ(Path(ours), Path(theirs));
+        EXPECT_EQ(std::memcmp(ours.getPos(), theirs.getPos(), 3 * sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(ours.getTarget(), theirs.getTarget(), 3 * sizeof(float)), 0);
     }
 }
 
