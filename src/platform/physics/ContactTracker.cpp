@@ -20,10 +20,10 @@ std::uint64_t IdOf(const ColliderRecord* r) { return r->id; }
 /// The collider a manifold point belongs to: a compound body names its child by index.
 const ColliderRecord* Resolve(const Owner& owner, int index) {
     if (owner.collider) return owner.collider;
-    if (!owner.body || owner.body->solids.empty()) return nullptr;
-    const auto& solids = owner.body->solids;
-    if (solids.size() == 1 || index < 0 || static_cast<std::size_t>(index) >= solids.size()) return solids.front();
-    return solids[static_cast<std::size_t>(index)];
+    if (!owner.body) return nullptr;
+    const BodyRecord& b = *owner.body;
+    if (!b.severalSolids || index < 0 || static_cast<std::size_t>(index) >= b.solids.size()) return b.firstSolid;
+    return b.solids[static_cast<std::size_t>(index)];
 }
 
 Vector3 VelocityOf(const ColliderRecord& r) { return r.attached ? r.attached->preStepVelocity : Vector3(0); }
@@ -43,7 +43,7 @@ void Receivers(const ColliderRecord& r, unsigned hook, std::vector<Ref<Component
     }
 }
 
-bool Compound(const Owner& owner) { return !owner.collider && owner.body && owner.body->solids.size() > 1; }
+bool Compound(const Owner& owner) { return !owner.collider && owner.body && owner.body->severalSolids; }
 
 /// How far apart a point may be for the pair to count as touching.
 float Reach(const ColliderRecord& a, const ColliderRecord& b) { return a.trigger || b.trigger ? 0.f : kContactSlop; }

@@ -109,10 +109,13 @@ struct alignas(64) ColliderRecord {
 struct alignas(64) BodyRecord {
     // Read by contacts, queries and the pair filter through the owner, and by every step.
     Owner owner;
-    std::vector<ColliderRecord*> solids;  // compound children, in this order; by the owner, as contacts read both
-    Vector3 preStepVelocity{0};           // before the last step's contacts changed it
-    bool kinematic = false;               // as placed
-    bool detect = true;                   // as placed
+    // The first of `solids` and whether there are more, so that a body of one solid (most) names it
+    // to a contact or a ray without a look into the list.
+    ColliderRecord* firstSolid = nullptr;
+    bool severalSolids = false;
+    Vector3 preStepVelocity{0};  // before the last step's contacts changed it
+    bool kinematic = false;      // as placed
+    bool detect = true;          // as placed
     bool inWorld = false;
     /// Kept out of the world: a kinematic body that detects nothing (a limb following the
     /// animation) or has no solid collider has nothing to simulate, unless a joint makes it hold a
@@ -127,7 +130,8 @@ struct alignas(64) BodyRecord {
     bool holdsDynamic = false;  // found holding a dynamic body by a joint: not parked while it does
     bool driven = false;        // kinematic target set by MovePosition/MoveRotation: the transform follows
     // Read by every blend of a frame, and with the next line by every write-back of a step.
-    Pose previous, current;     // object poses around the last step, for interpolation
+    alignas(64) Pose previous;  // object poses around the last step, for interpolation
+    Pose current;
     bool holdsCurrent = false;  // the transform holds what writing `current` left there, unless it changed since
     bool interpolate = false;   // the component's setting as it is now, kept by its setters as the two below
     bool settingKinematic = false;
@@ -145,6 +149,22 @@ struct alignas(64) BodyRecord {
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* shape = nullptr;  // the body's shape: the compound, or its lone solid's own
     KinematicMotionState motion;
+    std::vector<ColliderRecord*> solids;  // compound children, in this order: changed by AddSolid and RemoveSolid
+
+    void AddSolid(ColliderRecord* c) {
+        solids.push_back(c);
+        SolidsChanged();
+    }
+    void RemoveSolid(ColliderRecord* c) {
+        std::erase(solids, c);
+        SolidsChanged();
+    }
+
+private:
+    void SolidsChanged() {
+        firstSolid = solids.empty() ? nullptr : solids.front();
+        severalSolids = solids.size() > 1;
+    }
 };
 
 struct JointRecord {

@@ -68,7 +68,7 @@ void PhysicsSystem::UnplaceCollider(ColliderRecord& c) {
         return;
     }
     if (BodyRecord* b = c.attached) {
-        std::erase(b->solids, &c);
+        b->RemoveSolid(&c);
         Follow(c, true);  // it may have been a parked body's, which follows nothing
         // The compound must not point at a shape that is about to go; rebuilt at the next sync.
         b->compound->removeChildShape(c.shape.shape.get());
@@ -151,7 +151,7 @@ void PhysicsSystem::SyncCollider(ColliderRecord& c) {
     }
     if (!c.inWorld) {
         if (c.attached && !c.trigger) {
-            c.attached->solids.push_back(&c);
+            c.attached->AddSolid(&c);
             c.attached->shapeDirty = true;
             UnplaceBody(*c.attached);
             c.inWorld = true;

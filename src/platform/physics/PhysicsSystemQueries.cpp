@@ -24,10 +24,11 @@ namespace Engine::PhysicsDetail {
 namespace {
 /// The collider a hit on `owner`'s shape stands for: its own, or the compound child `index`.
 ColliderRecord* ColliderOf(const Owner& owner, int index) {
-    if (owner.collider || !owner.body || owner.body->solids.empty()) return owner.collider;
-    const auto& solids = owner.body->solids;
-    return index >= 0 && static_cast<std::size_t>(index) < solids.size() ? solids[static_cast<std::size_t>(index)]
-                                                                         : solids.front();
+    if (owner.collider || !owner.body) return owner.collider;
+    const BodyRecord& b = *owner.body;
+    return b.severalSolids && index >= 0 && static_cast<std::size_t>(index) < b.solids.size()
+               ? b.solids[static_cast<std::size_t>(index)]
+               : b.firstSolid;
 }
 
 /// Closest hit, filtered by each collider's own layer (a compound body's children may differ).
@@ -46,6 +47,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         // Masked objects are skipped here, before Bullet's narrowphase runs on them.
         if (owner->collider) return Passes(owner->collider);
         if (!owner->body) return false;
+        if (!owner->body->severalSolids) return Passes(owner->body->firstSolid);
         const auto& solids = owner->body->solids;
         return std::any_of(solids.begin(), solids.end(), [&](const ColliderRecord* c) { return Passes(c); });
     }

@@ -132,6 +132,40 @@ TEST_F(CollisionTest, CompoundChildReportsItselfAndNotifiesTheBodyObject) {
     EXPECT_EQ(heard, (Lines{"Wheel: collision Ground", "Cart: collision Ground"}));
 }
 
+// A body whose colliders change after it was placed (one added to it, the first it took or another
+// removed) touches and is hit with those it has now, each named as itself.
+TEST_F(CollisionTest, ABodyWhoseCollidersChangeNamesThoseItHasNow) {
+    enum class Change { AddWheel, RemoveWheel, RemoveTop };
+    for (const Change change : {Change::AddWheel, Change::RemoveWheel, Change::RemoveTop}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        GameObject* ground = Ground();
+        GameObject* cart = GameObject::Create("Cart");
+        cart->GetTransform().SetPosition({0, 2, 0});
+        cart->AddComponent<Rigidbody>();
+        auto* recorder = cart->AddComponent<CallbackRecorder>();
+        GameObject* wheel = GameObject::Create("Wheel", cart->GetTransform());
+        wheel->GetTransform().SetLocalPosition({0, -1, 0});
+        if (change != Change::AddWheel) wheel->AddComponent<SphereCollider>();
+        GameObject* top = GameObject::Create("Top", cart->GetTransform());
+        top->GetTransform().SetLocalPosition({0, 1, 0});
+        top->AddComponent<BoxCollider>();
+        Steps(1);  // the body takes what it has
+        if (change == Change::AddWheel) wheel->AddComponent<SphereCollider>();
+        if (change == Change::RemoveWheel) GameObject::DestroyImmediate(wheel);
+        if (change == Change::RemoveTop) GameObject::DestroyImmediate(top);
+        const Collider* low = (change == Change::RemoveWheel ? top : wheel)->GetComponent<Collider>();
+        Steps(100);
+        ASSERT_EQ(recorder->collisions.size(), 1u);
+        ASSERT_FALSE(recorder->collisions[0].contacts.empty());
+        EXPECT_EQ(recorder->collisions[0].contacts[0].thisCollider, low);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20));
+        EXPECT_EQ(hit.collider, change == Change::RemoveTop ? low : top->GetComponent<Collider>());
+        GameObject::DestroyImmediate(cart);
+        GameObject::DestroyImmediate(ground);
+    }
+}
+
 /// Reacts to its first contact by removing the object it touched, or its own.
 class Remover : public Component {
     ENGINE_COMPONENT(Remover)
