@@ -13,15 +13,13 @@
 namespace Engine {
 namespace {
 // Components that run a pass, in the order they went live; null where one left. `running` is the
-// same list with the sleepers nulled too, beside each one's entry into the pass: the walk reads only
-// that, and so neither touches a sleeper's memory nor reads a runner's before calling it.
-struct Runner {
-    Component* component;
-    Component::PassEntry entry;
-};
+// same list with the sleepers nulled too, and `entries` each one's entry into the pass: the walk
+// reads only those, and so neither touches a sleeper's memory nor reads a runner's before calling
+// it. Two lists of pointers rather than one of pairs, so that a place is found by one scaled index.
 struct UpdateList {
     std::vector<Component*> order;
-    std::vector<Runner> running;
+    std::vector<Component*> running;
+    std::vector<Component::PassEntry> entries;
     std::size_t holes = 0;
 };
 bool Holds(const UpdateList& list, const Component& c, std::size_t slot) {
@@ -54,12 +52,14 @@ bool Alive(const GameObject& g) { return g.IsAlive() && g.GetScene() && g.GetSce
 
 // Components made during the walk join from the next one (the count is taken first); the list is
 // read by index, and each place copied before its call, because they are appended to it.
-void Walk(const std::vector<Runner>& running) {
-    const std::size_t count = running.size();
+void Walk(const UpdateList& list) {
+    const std::size_t count = list.running.size();
     for (std::size_t i = 0; i < count; ++i) {
         // Only live components hold a place (leaving clears it), so nothing more is checked.
-        const Runner r = running[i];
-        if (r.component) Guarded([r] { r.entry(*r.component); });
+        Component* c = list.running[i];
+        if (!c) continue;
+        const Component::PassEntry entry = list.entries[i];
+        Guarded([c, entry] { entry(*c); });
     }
 }
 
@@ -85,7 +85,8 @@ void Lifecycle::GoLive(Component& c) {
         if (!(hooks & kPassHook[p])) continue;
         c._passSlots[p] = static_cast<std::uint32_t>(s.passes[p].order.size());
         s.passes[p].order.push_back(&c);
-        s.passes[p].running.push_back({&c, entries->*kPassEntry[p]});
+        s.passes[p].running.push_back(&c);
+        s.passes[p].entries.push_back(entries->*kPassEntry[p]);
     }
     Guarded([&] { c.OnEnabled(); });
     if (!c._started && c.IsAlive()) s.pendingStart.emplace_back(&c);
@@ -103,7 +104,7 @@ void Lifecycle::LeaveLive(Component& c) {
         const std::size_t slot = c._passSlots[p];
         if (Holds(list, c, slot)) {
             list.order[slot] = nullptr;
-            list.running[slot].component = nullptr;
+            list.running[slot] = nullptr;
             ++list.holes;
         }
     }
@@ -240,20 +241,20 @@ void Lifecycle::EndOfFrame() {
 void Lifecycle::SetAsleep(Component& c, Pass pass, bool asleep) {
     const auto p = static_cast<std::size_t>(pass);
     UpdateList& list = S().passes[p];
-    if (Holds(list, c, c._passSlots[p])) list.running[c._passSlots[p]].component = asleep ? nullptr : &c;
+    if (Holds(list, c, c._passSlots[p])) list.running[c._passSlots[p]] = asleep ? nullptr : &c;
 }
 
 void Lifecycle::RunPass(Pass pass) {
     auto& s = S();
-    const std::vector<Runner>& running = s.passes[static_cast<int>(pass)].running;
+    const UpdateList& list = s.passes[static_cast<int>(pass)];
     ++s.passDepth;
     if (pass == Pass::Frame) {
         // Logged for the work that waits until a frame is drawn.
         FrameHistory::BeginFramePass(Time::DeltaTime());
-        Walk(running);
+        Walk(list);
         FrameHistory::EndFramePass();
     } else {
-        Walk(running);
+        Walk(list);
     }
     --s.passDepth;
     if (s.passDepth == 0) Compact();
@@ -282,11 +283,13 @@ void Lifecycle::Compact() {
             Component* c = list.order[i];
             if (!c) continue;
             list.running[kept] = list.running[i];
+            list.entries[kept] = list.entries[i];
             list.order[kept] = c;
             c->_passSlots[p] = static_cast<std::uint32_t>(kept++);
         }
         list.order.resize(kept);
         list.running.resize(kept);
+        list.entries.resize(kept);
         list.holes = 0;
     }
 }
