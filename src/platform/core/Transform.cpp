@@ -75,13 +75,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = GetGameObject().ActiveInHierarchy();
     DetachFromParent();
     ++_hierarchyVersion;
-    _parent = parent;
     _cached = 0;
     if (parent) {
-        parent->_children.push_back(this);
-        parent->_hasChildren = true;
-        parent->ChildrenChanged();
-        parent->ChildJoined();
+        parent->AdoptChild(*this);
         Scene::MoveTree(GetGameObject(), parent->GetGameObject().GetScene());
     } else {
         GetGameObject().GetScene()->AddRoot(GetGameObject());
